@@ -1,0 +1,180 @@
+#include "engine/Models.h"
+
+#include "engine/Localization.h"
+
+#include <cmath>
+
+namespace {
+template <typename E, std::size_t N>
+std::optional<E> fromRaw(const std::array<E, N>& all, const QString& raw)
+{
+    for (E value : all) {
+        if (Enums::rawValue(value) == raw)
+            return value;
+    }
+    return std::nullopt;
+}
+
+// Used share of memory; not limited to 1.
+double usedShare(const MemorySnapshot& s)
+{
+    const double used = std::max<double>(double(s.totalBytes) - double(s.freeBytes), 0.0);
+    return used / double(s.totalBytes);
+}
+} // namespace
+
+namespace Enums {
+const std::array<CleanerModule, 8>& allModules()
+{
+    static constexpr std::array<CleanerModule, 8> all{
+        CleanerModule::smartScan,   CleanerModule::systemJunk,         CleanerModule::largeFiles,
+        CleanerModule::privacy,     CleanerModule::appUninstaller,     CleanerModule::performance,
+        CleanerModule::memoryOptimization, CleanerModule::trash};
+    return all;
+}
+
+const std::array<CleanupRisk, 4>& allRisks()
+{
+    static constexpr std::array<CleanupRisk, 4> all{CleanupRisk::safe, CleanupRisk::cautious, CleanupRisk::high,
+                                                    CleanupRisk::previewOnly};
+    return all;
+}
+
+const std::array<CleanupFilter, 3>& allFilters()
+{
+    static constexpr std::array<CleanupFilter, 3> all{CleanupFilter::all, CleanupFilter::recommended,
+                                                      CleanupFilter::selected};
+    return all;
+}
+
+QString rawValue(CleanerModule module)
+{
+    switch (module) {
+    case CleanerModule::smartScan: return QStringLiteral("smartScan");
+    case CleanerModule::systemJunk: return QStringLiteral("systemJunk");
+    case CleanerModule::largeFiles: return QStringLiteral("largeFiles");
+    case CleanerModule::privacy: return QStringLiteral("privacy");
+    case CleanerModule::appUninstaller: return QStringLiteral("appUninstaller");
+    case CleanerModule::performance: return QStringLiteral("performance");
+    case CleanerModule::memoryOptimization: return QStringLiteral("memoryOptimization");
+    case CleanerModule::trash: return QStringLiteral("trash");
+    }
+    return {};
+}
+
+QString rawValue(CleanupRisk risk)
+{
+    switch (risk) {
+    case CleanupRisk::safe: return QStringLiteral("safe");
+    case CleanupRisk::cautious: return QStringLiteral("cautious");
+    case CleanupRisk::high: return QStringLiteral("high");
+    case CleanupRisk::previewOnly: return QStringLiteral("previewOnly");
+    }
+    return {};
+}
+
+QString rawValue(CleanupFilter filter)
+{
+    switch (filter) {
+    case CleanupFilter::all: return QStringLiteral("all");
+    case CleanupFilter::recommended: return QStringLiteral("recommended");
+    case CleanupFilter::selected: return QStringLiteral("selected");
+    }
+    return {};
+}
+
+std::optional<CleanerModule> moduleFromRaw(const QString& raw) { return fromRaw(allModules(), raw); }
+std::optional<CleanupRisk> riskFromRaw(const QString& raw) { return fromRaw(allRisks(), raw); }
+std::optional<CleanupFilter> filterFromRaw(const QString& raw) { return fromRaw(allFilters(), raw); }
+} // namespace Enums
+
+QString title(CleanerModule module)
+{
+    switch (module) {
+    case CleanerModule::smartScan: return L::tr("智能扫描");
+    case CleanerModule::systemJunk: return L::tr("系统垃圾");
+    case CleanerModule::largeFiles: return L::tr("大文件");
+    case CleanerModule::privacy: return L::tr("隐私保护");
+    case CleanerModule::appUninstaller: return L::tr("应用卸载");
+    case CleanerModule::performance: return L::tr("启动项管理");
+    case CleanerModule::memoryOptimization: return L::tr("内存优化");
+    case CleanerModule::trash: return L::tr("废纸篓");
+    }
+    return {};
+}
+
+QString subtitle(CleanerModule module)
+{
+    switch (module) {
+    case CleanerModule::smartScan: return L::tr("一键检查可清理空间");
+    case CleanerModule::systemJunk: return L::tr("缓存、日志和临时文件");
+    case CleanerModule::largeFiles: return L::tr("查找占用空间的文件");
+    case CleanerModule::privacy: return L::tr("浏览器记录和权限痕迹");
+    case CleanerModule::appUninstaller: return L::tr("移除应用和残留文件");
+    case CleanerModule::performance: return L::tr("登录启动和后台项目");
+    case CleanerModule::memoryOptimization: return L::tr("释放预计可释放内存");
+    case CleanerModule::trash: return L::tr("清空所有废纸篓");
+    }
+    return {};
+}
+
+std::vector<CleanupTarget> CleanupItem::selectedTargets() const
+{
+    std::vector<CleanupTarget> result;
+    for (const auto& target : targets) {
+        if (target.isSelected)
+            result.push_back(target);
+    }
+    return result;
+}
+
+int64_t CleanupItem::selectedBytes() const
+{
+    if (!isSelected || !isCleanable)
+        return 0;
+    int64_t sum = 0;
+    for (const auto& target : targets) {
+        if (target.isSelected)
+            sum += target.bytes;
+    }
+    return sum;
+}
+
+int64_t CleanupItem::selectedFiles() const
+{
+    if (!isSelected || !isCleanable)
+        return 0;
+    int64_t sum = 0;
+    for (const auto& target : targets) {
+        if (target.isSelected)
+            sum += std::max<int64_t>(target.files, 1);
+    }
+    return sum;
+}
+
+int MemorySnapshot::usagePercent() const
+{
+    if (totalBytes < 1)
+        return 0;
+    return int(std::round(std::min(usedShare(*this), 1.0) * 100.0));
+}
+
+QString MemorySnapshot::pressureTitle() const
+{
+    if (totalBytes < 1)
+        return L::tr("良好");
+    const double share = usedShare(*this);
+    if (share < 0.7)
+        return L::tr("良好");
+    if (share < 0.86)
+        return L::tr("偏高");
+    return L::tr("紧张");
+}
+
+QString CleanupReport::message() const
+{
+    const QString freed = formattedBytes(freedBytes);
+    if (failedCount != 0)
+        return L::tr("已处理 %d 项，%d 项失败，预计释放 %@。", {removedCount, failedCount, freed});
+    return L::tr("已处理 %d 项，预计释放 %@。", {removedCount, freed});
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+// What an application bundle's Contents/Info.plist says about it.
+struct BundleInfo
+{
+    std::optional<QString> displayName; // "CFBundleDisplayName"
+    std::optional<QString> name;        // "CFBundleName"
+    std::optional<QString> identifier;  // "CFBundleIdentifier"
+};
+
+// Nothing when the bundle has no readable information dictionary. Keys that are missing, empty or not
+// text are left out.
+std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& bundle);
+
+} // namespace platform

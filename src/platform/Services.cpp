@@ -1,0 +1,33 @@
+#include "platform/Services.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+Services systemServices()
+{
+    Services s;
+    s.homeDirectory = systemHomeDirectory;
+    s.userId = [] { return uint32_t(::getuid()); };
+    s.now = [] { return QDateTime::currentDateTimeUtc(); };
+    s.runProcess = runSystemProcess;
+    s.mountedVolumes = systemMountedVolumes;
+    s.volumeCapacity = systemVolumeCapacity;
+    s.runningApplications = systemRunningApplications;
+    s.physicalMemory = systemPhysicalMemory;
+    s.isReadable = [](const std::filesystem::path& p) { return ::access(p.c_str(), R_OK) == 0; };
+    s.isExecutable = [](const std::filesystem::path& p) { return ::access(p.c_str(), X_OK) == 0; };
+    s.ownBundlePath = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
+    return s;
+}
+
+Services& services()
+{
+    static Services instance = systemServices();
+    return instance;
+}
+
+ScopedServices::ScopedServices(Services replacement) : saved_(services()) { services() = std::move(replacement); }
+ScopedServices::~ScopedServices() { services() = std::move(saved_); }
+
+} // namespace platform

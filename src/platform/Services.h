@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the engine asks of the operating system beyond plain file access. services() holds the real
+// implementations; tests swap single entries with a ScopedServices (set before any work starts).
+namespace platform {
+
+enum class ErrorStream { discard, mergeWithOutput };
+
+struct ProcessOutcome
+{
+    bool started = false;
+    QString startError; // description of why the tool could not be started
+    int status = -1;    // termination status
+    std::string output; // raw bytes read from the pipe
+};
+
+struct MountedVolume
+{
+    std::filesystem::path mountPoint;
+    QString name;
+};
+
+struct VolumeCapacity
+{
+    std::optional<int64_t> total;
+    std::optional<int64_t> availableForImportantUsage;
+};
+
+struct RunningApplication
+{
+    int32_t pid = 0;
+    std::optional<std::filesystem::path> bundlePath;
+    std::optional<QString> bundleIdentifier;
+    QString localizedName;
+    bool isTerminated = false;
+};
+
+struct Services
+{
+    std::function<std::filesystem::path()> homeDirectory;
+    std::function<uint32_t()> userId;
+    std::function<QDateTime()> now;
+    // Runs an absolute path with a fixed argument list, no shell; blocks until the tool has exited.
+    std::function<ProcessOutcome(const std::string& path, const std::vector<std::string>& arguments,
+                                 ErrorStream errors)>
+        runProcess;
+    std::function<std::vector<MountedVolume>()> mountedVolumes;
+    std::function<std::optional<VolumeCapacity>(const std::filesystem::path&)> volumeCapacity;
+    std::function<std::vector<RunningApplication>()> runningApplications;
+    std::function<std::optional<int64_t>()> physicalMemory;
+    std::function<bool(const std::filesystem::path&)> isReadable;
+    std::function<bool(const std::filesystem::path&)> isExecutable;
+    // Bundle path of this application itself, when it runs from one.
+    std::function<std::optional<std::filesystem::path>()> ownBundlePath;
+};
+
+Services& services();
+Services systemServices();
+
+// Replaces the process-wide services for one scope and puts the previous ones back afterwards.
+class ScopedServices
+{
+public:
+    explicit ScopedServices(Services replacement);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    Services saved_;
+};
+
+// The real implementations, one file each.
+std::filesystem::path systemHomeDirectory();
+ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::string>& arguments,
+                                ErrorStream errors);
+std::vector<MountedVolume> systemMountedVolumes();
+std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
+std::vector<RunningApplication> systemRunningApplications();
+std::optional<int64_t> systemPhysicalMemory();
+
+} // namespace platform

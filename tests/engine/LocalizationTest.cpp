@@ -1,0 +1,153 @@
+#include "engine/Localization.h"
+#include "engine/TranslationTable.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+class LocalizationTest : public QObject
+{
+    Q_OBJECT
+
+    static QStringList placeholders(const QString& text)
+    {
+        QStringList found;
+        static const QRegularExpression pattern(QStringLiteral("%[@d]"));
+        for (auto it = pattern.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        return found;
+    }
+
+private slots:
+    void init() { L::setCurrent(AppLanguage::chinese); }
+
+    void tableHas315DistinctKeysWithMatchingPlaceholders()
+    {
+        const auto pairs = L::detail::translationPairs();
+        QSet<QString> keys;
+        for (const auto& pair : pairs) {
+            const QString key = QString::fromUtf8(pair.key);
+            QVERIFY2(!keys.contains(key), qPrintable(key));
+            keys.insert(key);
+            QCOMPARE(placeholders(QString::fromUtf8(pair.english)), placeholders(key));
+        }
+        QCOMPARE(keys.size(), 315);
+    }
+
+    void translation_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chinese is the key") << 0 << "智能扫描" << "智能扫描";
+        QTest::newRow("english") << 1 << "智能扫描" << "Smart Scan";
+        QTest::newRow("missing key stays") << 1 << "不存在的文字" << "不存在的文字";
+        QTest::newRow("comma gets its space") << 1 << "，" << ", ";
+        QTest::newRow("enumeration comma") << 1 << "、" << ", ";
+        QTest::newRow("unscanned module") << 1 << "尚未扫描此模块" << "This module has not been scanned yet";
+    }
+
+    void translation()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        L::setCurrent(language ? AppLanguage::english : AppLanguage::chinese);
+        QCOMPARE(L::tr(key), expected);
+    }
+
+    void formatting_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits without grouping") << L::format("%d 项", {1234}) << "1234 项";
+        QTest::newRow("text and integer") << L::format("%@ / %d", {"a", 7}) << "a / 7";
+        QTest::newRow("argument holding placeholders") << L::format("%@ and %@", {"%@%d", "b"}) << "%@%d and b";
+        QTest::newRow("missing argument stays visible") << L::format("%@ and %@", {"a"}) << "a and %@";
+        QTest::newRow("surplus argument ignored") << L::format("%d", {1, 2}) << "1";
+        QTest::newRow("lone percent") << L::format("100% %d", {5}) << "100% 5";
+        QTest::newRow("negative integer") << L::format("%d", {-3}) << "-3";
+    }
+
+    void formatting()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        QCOMPARE(result, expected);
+    }
+
+    void chineseStillFillsPlaceholders()
+    {
+        QCOMPARE(L::tr("%d 个文件", {3}), QStringLiteral("3 个文件"));
+        L::setCurrent(AppLanguage::english);
+        QCOMPARE(L::tr("%d 个文件", {3}), QStringLiteral("3 files"));
+    }
+
+    void initialLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("stored zh") << QVariant("zh") << QStringList{"en-US"} << 0;
+        QTest::newRow("stored en") << QVariant("en") << QStringList{"zh-Hans"} << 1;
+        QTest::newRow("capitals not accepted") << QVariant("EN") << QStringList{"zh-Hans"} << 0;
+        QTest::newRow("region not accepted") << QVariant("en-US") << QStringList{"zh-Hans"} << 0;
+        QTest::newRow("empty not accepted") << QVariant("") << QStringList{"zh-CN"} << 0;
+        QTest::newRow("not text") << QVariant(1) << QStringList{"en"} << 1;
+        QTest::newRow("nothing stored, ZH-Hant-TW") << QVariant() << QStringList{"ZH-Hant-TW"} << 0;
+        QTest::newRow("nothing stored, en-CN") << QVariant() << QStringList{"en-CN"} << 1;
+        QTest::newRow("no preferred languages") << QVariant() << QStringList{} << 1;
+    }
+
+    void initialLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, preferred);
+        QFETCH(int, expected);
+        QCOMPARE(int(LanguageManager::initialLanguage(stored, preferred)), expected);
+    }
+
+    void assignmentPersistsAndAnnouncesEveryTime()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings settings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
+        auto& manager = LanguageManager::shared();
+        QSignalSpy spy(&manager, &LanguageManager::languageChanged);
+        manager.setLanguage(AppLanguage::english);
+        QCOMPARE(L::tr("退出"), QStringLiteral("Quit"));
+        settings.remove(QLatin1String(LanguageManager::settingsKey));
+        manager.setLanguage(AppLanguage::english); // the same value is still written
+        settings.sync();
+        QCOMPARE(settings.value(QLatin1String(LanguageManager::settingsKey)).toString(), QStringLiteral("en"));
+        QCOMPARE(spy.count(), 2);
+        manager.setLanguage(AppLanguage::chinese);
+        QCOMPARE(L::tr("退出"), QStringLiteral("退出"));
+    }
+
+    void bytes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << qint64(0) << "0 KB";
+        QTest::newRow("a few hundred bytes") << qint64(345) << "1 KB";
+        QTest::newRow("kilobytes") << qint64(12'345) << "12 KB";
+        QTest::newRow("megabytes one digit") << qint64(1'550'000) << "1.6 MB";
+        QTest::newRow("trailing zero dropped") << qint64(2'000'000) << "2 MB";
+        QTest::newRow("gigabytes two digits") << qint64(3'456'000'000) << "3.46 GB";
+        QTest::newRow("terabytes") << qint64(1'500'000'000'000) << "1.5 TB";
+        QTest::newRow("thousands of terabytes") << qint64(4'000'000'000'000'000) << "4,000 TB";
+    }
+
+    void bytes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(formattedBytes(bytes), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalizationTest)
+#include "LocalizationTest.moc"

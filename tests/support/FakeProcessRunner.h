@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Stands in for the system's tools: answers are keyed by path and arguments, and every call is recorded.
+// A call without an answer reads as a tool that could not be started.
+class FakeProcessRunner
+{
+public:
+    struct Call
+    {
+        std::string path;
+        std::vector<std::string> arguments;
+        platform::ErrorStream errors;
+    };
+
+    void answer(const std::string& path, const std::vector<std::string>& arguments, int status,
+                const std::string& output);
+    void answerNotStarted(const std::string& path, const std::vector<std::string>& arguments,
+                          const QString& error = QStringLiteral("No such file or directory"));
+
+    platform::ProcessOutcome run(const std::string& path, const std::vector<std::string>& arguments,
+                                 platform::ErrorStream errors);
+    // A function for platform::Services::runProcess that forwards to this runner.
+    auto function()
+    {
+        return [this](const std::string& p, const std::vector<std::string>& a, platform::ErrorStream e) {
+            return run(p, a, e);
+        };
+    }
+
+    std::vector<Call> calls() const;
+    void clearCalls();
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::pair<std::string, std::vector<std::string>>, platform::ProcessOutcome> answers_;
+    std::vector<Call> calls_;
+};

@@ -1,0 +1,72 @@
+#include "support/TemporaryHome.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <fstream>
+
+TemporaryHome::TemporaryHome()
+{
+    path_ = std::filesystem::path(dir_.path().toStdString()) / "home";
+    std::filesystem::create_directories(path_);
+    platform::Services replacement = platform::services();
+    replacement.homeDirectory = [p = path_] { return p; };
+    scope_ = std::make_unique<platform::ScopedServices>(replacement);
+}
+
+TemporaryHome::~TemporaryHome() = default;
+
+std::filesystem::path TemporaryHome::makeFolder(const std::filesystem::path& relative) const
+{
+    const auto full = path_ / relative;
+    std::filesystem::create_directories(full);
+    return full;
+}
+
+std::filesystem::path TemporaryHome::writeFile(const std::filesystem::path& relative, const QByteArray& content) const
+{
+    const auto full = path_ / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(content.constData(), content.size());
+    return full;
+}
+
+std::filesystem::path TemporaryHome::writeSparseFile(const std::filesystem::path& relative, int64_t length) const
+{
+    const auto full = path_ / relative;
+    std::filesystem::create_directories(full.parent_path());
+    { std::ofstream out(full, std::ios::binary | std::ios::trunc); }
+    std::filesystem::resize_file(full, uintmax_t(length));
+    return full;
+}
+
+std::filesystem::path TemporaryHome::makeSymlink(const std::filesystem::path& relative,
+                                                 const std::filesystem::path& target) const
+{
+    const auto full = path_ / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::filesystem::create_symlink(target, full);
+    return full;
+}
+
+void TemporaryHome::setAgeInDays(const std::filesystem::path& path, double days)
+{
+    timeval now{};
+    ::gettimeofday(&now, nullptr);
+    const time_t when = now.tv_sec - time_t(days * 86400.0);
+    timespec times[2] = {{when, 0}, {when, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+int64_t allocatedBytes(const std::filesystem::path& path)
+{
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0)
+        return 0;
+    return int64_t(info.st_blocks) * 512;
+}
