@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Each command gets the words after its name and returns the exit status.
+int benchTree(const std::vector<std::string>& arguments);
+int benchStats(const std::vector<std::string>& arguments);
+int benchMemory(const std::vector<std::string>& arguments);

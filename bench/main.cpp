@@ -1,0 +1,17 @@
+#include "Bench.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+
+int main(int argc, char** argv)
+{
+    const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
+        {"tree", benchTree}, {"stats", benchStats}, {"memory", benchMemory}};
+    if (argc < 2 || !commands.count(argv[1])) {
+        std::fprintf(stderr, "usage: brimlora-bench tree DIR N | stats DIR | memory\n");
+        return 2;
+    }
+    return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));
+}
