@@ -42,6 +42,17 @@ bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, b
     return trashRules && liesInTrash(standardized);
 }
 
+std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> paths;
+    if (auto entries = platform::listDirectory(folder)) {
+        paths.reserve(entries->size());
+        for (auto& entry : *entries)
+            paths.push_back(std::move(entry.path));
+    }
+    return paths;
+}
+
 QDateTime modificationTime(const platform::EntryStatus& status)
 {
     return QDateTime::fromMSecsSinceEpoch(

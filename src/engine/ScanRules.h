@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Engine-internal pieces shared by the measuring walk and the large-file search.
 namespace CleanerService::detail {
@@ -29,5 +30,17 @@ QDateTime modificationTime(const platform::EntryStatus& status);
 // cancellation poll; stats(for:) itself passes none. Lets tests cancel at an exact entry.
 CleanerService::PathStats statsProbed(const std::filesystem::path& url,
                                       const std::function<void(int64_t entry)>& probe);
+
+// The visible immediate children of a folder, in listing order; none when it cannot be listed.
+std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);
+
+// A folder the large-file search treats as one opaque document rather than entering it.
+bool isPackage(std::string_view name);
+
+// The large-file search with its size threshold as a parameter, so tests need no files of hundreds of
+// megabytes; largeFiles(limit) and largeFileItems() pass largeFileThreshold.
+constexpr int64_t largeFileThreshold = 262'144'000; // 250 MiB
+std::vector<ScannedPath> largeFiles(int limit, int64_t threshold);
+std::vector<CleanupItem> largeFileItems(int64_t threshold);
 
 } // namespace CleanerService::detail
