@@ -95,9 +95,11 @@ std::optional<int64_t> numberInLine(QStringView line)
 {
     QString kept;
     const QList<uint> codePoints = line.toUcs4();
-    for (const uint codePoint : codePoints)
-        if (QChar::isNumber(char32_t(codePoint)))
-            kept.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1));
+    for (const uint codePoint : codePoints) {
+        const char32_t c = codePoint;
+        if (QChar::isNumber(c))
+            kept.append(QString::fromUcs4(&c, 1));
+    }
     return parseDecimal<int64_t>(kept);
 }
 
