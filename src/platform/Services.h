@@ -61,6 +61,8 @@ struct Services
     std::function<bool(const std::filesystem::path&)> isExecutable;
     // Bundle path of this application itself, when it runs from one.
     std::function<std::optional<std::filesystem::path>()> ownBundlePath;
+    // The system-wide applications folders ("/Applications"); the user's own one lies in homeDirectory().
+    std::function<std::vector<std::filesystem::path>()> applicationFolders;
 };
 
 Services& services();
