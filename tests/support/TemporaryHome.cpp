@@ -16,7 +16,12 @@ TemporaryHome::TemporaryHome()
     scope_ = std::make_unique<platform::ScopedServices>(replacement);
 }
 
-TemporaryHome::~TemporaryHome() = default;
+TemporaryHome::~TemporaryHome()
+{
+    // QTemporaryDir cannot remove names that are not valid UTF-8; the OS's bytes can.
+    std::error_code ignored;
+    std::filesystem::remove_all(path_.parent_path(), ignored);
+}
 
 std::filesystem::path TemporaryHome::makeFolder(const std::filesystem::path& relative) const
 {
