@@ -12,24 +12,6 @@
 namespace CleanerService {
 namespace {
 
-// A volume's content is outside input: a crafted disk could ship ".Trashes/<uid>" as a link into the
-// user's own folders, and emptying the trash deletes for good. So no step from the base down to the
-// trash folder may be a symbolic link.
-bool reachedThroughLink(const std::filesystem::path& base, const std::filesystem::path& relative)
-{
-    auto current = base;
-    for (const auto& component : relative) {
-        current /= component;
-        std::error_code error;
-        const auto status = std::filesystem::symlink_status(current, error);
-        if (std::filesystem::is_symlink(status))
-            return true;
-        if (!std::filesystem::exists(status))
-            return false;
-    }
-    return false;
-}
-
 CleanupItem accessLimitedItem(const TrashSource& source)
 {
     const auto folder = source.url;
@@ -60,6 +42,21 @@ CleanupItem accessLimitedItem(const TrashSource& source)
 
 } // namespace
 
+bool reachedThroughLink(const std::filesystem::path& base, const std::filesystem::path& folder)
+{
+    auto current = base;
+    for (const auto& component : folder.lexically_relative(base)) {
+        current /= component;
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(current, error);
+        if (std::filesystem::is_symlink(status))
+            return true;
+        if (!std::filesystem::exists(status))
+            return false;
+    }
+    return false;
+}
+
 std::vector<TrashSource> trashSources()
 {
     auto& services = platform::services();
@@ -85,7 +82,7 @@ std::vector<TrashSource> trashSources()
     for (auto& [source, base] : candidates) {
         if (!seen.insert(standardizedPath(source.url)).second)
             continue;
-        if (reachedThroughLink(base, source.url.lexically_relative(base)))
+        if (reachedThroughLink(base, source.url))
             continue;
         sources.push_back(std::move(source));
     }
