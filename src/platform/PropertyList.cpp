@@ -15,7 +15,7 @@ namespace {
 constexpr int maxDepth = 64;
 
 // libplist 2.2 parses binary containers recursively and frees every tree recursively, so a small file
-// of deeply nested arrays overflows the stack, and it asserts on binary UTF-16 texts that hold U+0000.
+// of deeply nested arrays overflows the stack, and it asserts on texts that hold U+0000.
 // The checks below look at the input before libplist does, without recursion, and refuse anything
 // nested deeper than convert() would accept anyway.
 
@@ -131,9 +131,12 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
 }
 
 // Counts open <array> and <dict> elements. Comments and character data are passed over, so that tags
-// written inside them can neither add nor hide nesting.
-bool xmlNestingWithin(const QByteArray& bytes, int limit)
+// written inside them can neither add nor hide nesting. A NUL byte, which no XML document may hold,
+// makes libplist's text accessors abort.
+bool xmlIsSafeToParse(const QByteArray& bytes, int limit)
 {
+    if (bytes.contains('\0'))
+        return false;
     int depth = 0;
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
@@ -270,7 +273,7 @@ std::optional<QVariant> parsePropertyList(const QByteArray& bytes)
             return std::nullopt;
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
     } else {
-        if (!xmlNestingWithin(bytes, maxDepth))
+        if (!xmlIsSafeToParse(bytes, maxDepth))
             return std::nullopt;
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     }

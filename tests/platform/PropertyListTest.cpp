@@ -96,6 +96,10 @@ void PropertyListTest::parsesVariants_data()
     QTest::newRow("nesting hidden behind comments")
         << xmlDocument(repeated("<array><!-- </array> -->", 5000) + repeated("</array>", 5000)) << false
         << QVariant();
+    QTest::newRow("XML text holding a NUL byte")
+        << xmlDocument(QByteArray("<string>a\0b</string>", 20)) << false << QVariant();
+    QTest::newRow("XML text holding an escaped NUL")
+        << xmlDocument("<string>a&#0;b</string>") << false << QVariant();
     QTest::newRow("many empty siblings")
         << xmlDocument("<array>" + repeated("<array/>", 5000) + "</array>") << true << QVariant();
 }
