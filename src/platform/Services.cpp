@@ -18,6 +18,7 @@ Services systemServices()
     s.isReadable = [](const std::filesystem::path& p) { return ::access(p.c_str(), R_OK) == 0; };
     s.isExecutable = [](const std::filesystem::path& p) { return ::access(p.c_str(), X_OK) == 0; };
     s.ownBundlePath = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
+    s.applicationFolders = [] { return std::vector<std::filesystem::path>{"/Applications"}; };
     return s;
 }
 
@@ -27,7 +28,13 @@ Services& services()
     return instance;
 }
 
-ScopedServices::ScopedServices(Services replacement) : saved_(services()) { services() = std::move(replacement); }
-ScopedServices::~ScopedServices() { services() = std::move(saved_); }
+ScopedServices::ScopedServices(Services replacement) : saved_(services())
+{
+    services() = std::move(replacement);
+}
+ScopedServices::~ScopedServices()
+{
+    services() = std::move(saved_);
+}
 
 } // namespace platform
