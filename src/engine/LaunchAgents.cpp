@@ -9,7 +9,6 @@
 
 #include <QCollator>
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace CleanerService {
@@ -92,9 +91,10 @@ std::vector<StartupItem> launchAgentItems(const std::filesystem::path& folder, b
 {
     std::vector<StartupItem> items;
     for (const auto& entry : visibleEntries(folder)) {
+        // ASCII folding: std::tolower follows the process locale, which Qt takes from the environment.
         std::string extension = extensionOf(entry);
         std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
         if (extension != "plist")
             continue;
         if (auto item = launchAgentItem(entry, isEnabled))
