@@ -27,8 +27,8 @@ class CleanerStore : public QObject
     Q_OBJECT
 
 public:
-    // The real engine on the process-wide thread launcher.
-    explicit CleanerStore(QObject* parent = nullptr);
+    // The window's store is CleanerStore(defaultStoreEngine(), ThreadLauncher::shared()). There is no
+    // default constructor: the meta-object would name it and so pull the whole engine into every program.
     CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent = nullptr);
     // Stops a running scan. A clean or a login-item change goes on to its end; nothing reaches the store.
     ~CleanerStore() override;
