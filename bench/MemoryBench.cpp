@@ -2,4 +2,8 @@
 
 #include <cstdio>
 
-int benchMemory(const std::vector<std::string>&) { std::fprintf(stderr, "not built yet\n"); return 1; }
+int benchMemory(const std::vector<std::string>&)
+{
+    std::fprintf(stderr, "not built yet\n");
+    return 1;
+}

@@ -2,5 +2,13 @@
 
 #include <cstdio>
 
-int benchTree(const std::vector<std::string>&) { std::fprintf(stderr, "not built yet\n"); return 1; }
-int benchStats(const std::vector<std::string>&) { std::fprintf(stderr, "not built yet\n"); return 1; }
+int benchTree(const std::vector<std::string>&)
+{
+    std::fprintf(stderr, "not built yet\n");
+    return 1;
+}
+int benchStats(const std::vector<std::string>&)
+{
+    std::fprintf(stderr, "not built yet\n");
+    return 1;
+}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +10,8 @@ namespace CleanerService {
 
 struct CommandResult
 {
-    int32_t status;     // -1 when the tool could not be started
-    QString output;     // standard output and error as written; empty when not valid UTF-8
+    int32_t status; // -1 when the tool could not be started
+    QString output; // standard output and error as written; empty when not valid UTF-8
     QString launchError;
 
     QString combinedOutput() const;

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSettings>
-
 #include <cmath>
 #include <mutex>
 
@@ -29,7 +28,10 @@ const QHash<QString, QString>& englishTable()
     return table;
 }
 
-QSettings appSettings() { return QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora")); }
+QSettings appSettings()
+{
+    return QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
+}
 } // namespace
 
 namespace Languages {
@@ -90,7 +92,10 @@ QString tr(const QString& key)
     return english(key).value_or(key);
 }
 
-QString tr(const QString& key, std::initializer_list<Arg> arguments) { return format(tr(key), arguments); }
+QString tr(const QString& key, std::initializer_list<Arg> arguments)
+{
+    return format(tr(key), arguments);
+}
 
 QString format(const QString& templ, std::initializer_list<Arg> arguments)
 {
@@ -123,7 +128,8 @@ LanguageManager& LanguageManager::shared()
 }
 
 LanguageManager::LanguageManager()
-    : language_(initialLanguage(appSettings().value(QLatin1String(settingsKey)), QLocale::system().uiLanguages()))
+    : language_(
+          initialLanguage(appSettings().value(QLatin1String(settingsKey)), QLocale::system().uiLanguages()))
 {
     L::setCurrent(language_);
 }
@@ -150,7 +156,7 @@ AppLanguage LanguageManager::systemDefaultLanguage(const QStringList& preferredL
     if (preferredLanguages.isEmpty())
         return AppLanguage::english;
     return preferredLanguages.first().toLower().startsWith(QLatin1String("zh")) ? AppLanguage::chinese
-                                                                                  : AppLanguage::english;
+                                                                                : AppLanguage::english;
 }
 
 QString formattedBytes(int64_t bytes)

@@ -5,8 +5,7 @@
 #include <cmath>
 
 namespace {
-template <typename E, std::size_t N>
-std::optional<E> fromRaw(const std::array<E, N>& all, const QString& raw)
+template <typename E, std::size_t N> std::optional<E> fromRaw(const std::array<E, N>& all, const QString& raw)
 {
     for (E value : all) {
         if (Enums::rawValue(value) == raw)
@@ -27,16 +26,17 @@ namespace Enums {
 const std::array<CleanerModule, 8>& allModules()
 {
     static constexpr std::array<CleanerModule, 8> all{
-        CleanerModule::smartScan,   CleanerModule::systemJunk,         CleanerModule::largeFiles,
-        CleanerModule::privacy,     CleanerModule::appUninstaller,     CleanerModule::performance,
+        CleanerModule::smartScan,          CleanerModule::systemJunk,
+        CleanerModule::largeFiles,         CleanerModule::privacy,
+        CleanerModule::appUninstaller,     CleanerModule::performance,
         CleanerModule::memoryOptimization, CleanerModule::trash};
     return all;
 }
 
 const std::array<CleanupRisk, 4>& allRisks()
 {
-    static constexpr std::array<CleanupRisk, 4> all{CleanupRisk::safe, CleanupRisk::cautious, CleanupRisk::high,
-                                                    CleanupRisk::previewOnly};
+    static constexpr std::array<CleanupRisk, 4> all{CleanupRisk::safe, CleanupRisk::cautious,
+                                                    CleanupRisk::high, CleanupRisk::previewOnly};
     return all;
 }
 
@@ -50,14 +50,22 @@ const std::array<CleanupFilter, 3>& allFilters()
 QString rawValue(CleanerModule module)
 {
     switch (module) {
-    case CleanerModule::smartScan: return QStringLiteral("smartScan");
-    case CleanerModule::systemJunk: return QStringLiteral("systemJunk");
-    case CleanerModule::largeFiles: return QStringLiteral("largeFiles");
-    case CleanerModule::privacy: return QStringLiteral("privacy");
-    case CleanerModule::appUninstaller: return QStringLiteral("appUninstaller");
-    case CleanerModule::performance: return QStringLiteral("performance");
-    case CleanerModule::memoryOptimization: return QStringLiteral("memoryOptimization");
-    case CleanerModule::trash: return QStringLiteral("trash");
+    case CleanerModule::smartScan:
+        return QStringLiteral("smartScan");
+    case CleanerModule::systemJunk:
+        return QStringLiteral("systemJunk");
+    case CleanerModule::largeFiles:
+        return QStringLiteral("largeFiles");
+    case CleanerModule::privacy:
+        return QStringLiteral("privacy");
+    case CleanerModule::appUninstaller:
+        return QStringLiteral("appUninstaller");
+    case CleanerModule::performance:
+        return QStringLiteral("performance");
+    case CleanerModule::memoryOptimization:
+        return QStringLiteral("memoryOptimization");
+    case CleanerModule::trash:
+        return QStringLiteral("trash");
     }
     return {};
 }
@@ -65,10 +73,14 @@ QString rawValue(CleanerModule module)
 QString rawValue(CleanupRisk risk)
 {
     switch (risk) {
-    case CleanupRisk::safe: return QStringLiteral("safe");
-    case CleanupRisk::cautious: return QStringLiteral("cautious");
-    case CleanupRisk::high: return QStringLiteral("high");
-    case CleanupRisk::previewOnly: return QStringLiteral("previewOnly");
+    case CleanupRisk::safe:
+        return QStringLiteral("safe");
+    case CleanupRisk::cautious:
+        return QStringLiteral("cautious");
+    case CleanupRisk::high:
+        return QStringLiteral("high");
+    case CleanupRisk::previewOnly:
+        return QStringLiteral("previewOnly");
     }
     return {};
 }
@@ -76,29 +88,49 @@ QString rawValue(CleanupRisk risk)
 QString rawValue(CleanupFilter filter)
 {
     switch (filter) {
-    case CleanupFilter::all: return QStringLiteral("all");
-    case CleanupFilter::recommended: return QStringLiteral("recommended");
-    case CleanupFilter::selected: return QStringLiteral("selected");
+    case CleanupFilter::all:
+        return QStringLiteral("all");
+    case CleanupFilter::recommended:
+        return QStringLiteral("recommended");
+    case CleanupFilter::selected:
+        return QStringLiteral("selected");
     }
     return {};
 }
 
-std::optional<CleanerModule> moduleFromRaw(const QString& raw) { return fromRaw(allModules(), raw); }
-std::optional<CleanupRisk> riskFromRaw(const QString& raw) { return fromRaw(allRisks(), raw); }
-std::optional<CleanupFilter> filterFromRaw(const QString& raw) { return fromRaw(allFilters(), raw); }
+std::optional<CleanerModule> moduleFromRaw(const QString& raw)
+{
+    return fromRaw(allModules(), raw);
+}
+std::optional<CleanupRisk> riskFromRaw(const QString& raw)
+{
+    return fromRaw(allRisks(), raw);
+}
+std::optional<CleanupFilter> filterFromRaw(const QString& raw)
+{
+    return fromRaw(allFilters(), raw);
+}
 } // namespace Enums
 
 QString title(CleanerModule module)
 {
     switch (module) {
-    case CleanerModule::smartScan: return L::tr("智能扫描");
-    case CleanerModule::systemJunk: return L::tr("系统垃圾");
-    case CleanerModule::largeFiles: return L::tr("大文件");
-    case CleanerModule::privacy: return L::tr("隐私保护");
-    case CleanerModule::appUninstaller: return L::tr("应用卸载");
-    case CleanerModule::performance: return L::tr("启动项管理");
-    case CleanerModule::memoryOptimization: return L::tr("内存优化");
-    case CleanerModule::trash: return L::tr("废纸篓");
+    case CleanerModule::smartScan:
+        return L::tr("智能扫描");
+    case CleanerModule::systemJunk:
+        return L::tr("系统垃圾");
+    case CleanerModule::largeFiles:
+        return L::tr("大文件");
+    case CleanerModule::privacy:
+        return L::tr("隐私保护");
+    case CleanerModule::appUninstaller:
+        return L::tr("应用卸载");
+    case CleanerModule::performance:
+        return L::tr("启动项管理");
+    case CleanerModule::memoryOptimization:
+        return L::tr("内存优化");
+    case CleanerModule::trash:
+        return L::tr("废纸篓");
     }
     return {};
 }
@@ -106,14 +138,22 @@ QString title(CleanerModule module)
 QString subtitle(CleanerModule module)
 {
     switch (module) {
-    case CleanerModule::smartScan: return L::tr("一键检查可清理空间");
-    case CleanerModule::systemJunk: return L::tr("缓存、日志和临时文件");
-    case CleanerModule::largeFiles: return L::tr("查找占用空间的文件");
-    case CleanerModule::privacy: return L::tr("浏览器记录和权限痕迹");
-    case CleanerModule::appUninstaller: return L::tr("移除应用和残留文件");
-    case CleanerModule::performance: return L::tr("登录启动和后台项目");
-    case CleanerModule::memoryOptimization: return L::tr("释放预计可释放内存");
-    case CleanerModule::trash: return L::tr("清空所有废纸篓");
+    case CleanerModule::smartScan:
+        return L::tr("一键检查可清理空间");
+    case CleanerModule::systemJunk:
+        return L::tr("缓存、日志和临时文件");
+    case CleanerModule::largeFiles:
+        return L::tr("查找占用空间的文件");
+    case CleanerModule::privacy:
+        return L::tr("浏览器记录和权限痕迹");
+    case CleanerModule::appUninstaller:
+        return L::tr("移除应用和残留文件");
+    case CleanerModule::performance:
+        return L::tr("登录启动和后台项目");
+    case CleanerModule::memoryOptimization:
+        return L::tr("释放预计可释放内存");
+    case CleanerModule::trash:
+        return L::tr("清空所有废纸篓");
     }
     return {};
 }

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +12,21 @@
 // Value records and enumerations handed between the engine, the store and the views.
 
 using Identifier = QUuid;
-inline Identifier newIdentifier() { return QUuid::createUuid(); }
+inline Identifier newIdentifier()
+{
+    return QUuid::createUuid();
+}
 
-enum class CleanerModule { smartScan, systemJunk, largeFiles, privacy, appUninstaller, performance,
-                           memoryOptimization, trash };
+enum class CleanerModule {
+    smartScan,
+    systemJunk,
+    largeFiles,
+    privacy,
+    appUninstaller,
+    performance,
+    memoryOptimization,
+    trash
+};
 
 enum class CleanupRisk { safe, cautious, high, previewOnly };
 

@@ -5,7 +5,6 @@
 
 #include <QSet>
 #include <QString>
-
 #include <filesystem>
 #include <vector>
 
@@ -13,13 +12,13 @@
 // platform::CancellationError when the current task is cancelled; the others never throw.
 namespace CleanerService {
 
-std::vector<CleanupItem> systemJunkItems();                             // throws
+std::vector<CleanupItem> systemJunkItems(); // throws
 std::vector<std::filesystem::path> downloadResidualFiles();
-std::vector<ScannedPath> largeFiles(int limit);                         // throws
-std::vector<CleanupItem> largeFileItems(bool selectedByDefault);        // throws
+std::vector<ScannedPath> largeFiles(int limit);                  // throws
+std::vector<CleanupItem> largeFileItems(bool selectedByDefault); // throws
 std::vector<CleanupItem> privacyItems();
 QSet<QString> runningProcessNames();
-std::vector<CleanupItem> applicationItems();                            // throws
+std::vector<CleanupItem> applicationItems(); // throws
 std::vector<CleanupItem> performanceItems();
 MemorySnapshot memorySnapshot();
 std::vector<MemoryApp> memoryApps();

@@ -5,8 +5,14 @@ namespace {
 thread_local std::stop_token current;
 }
 
-std::stop_token currentStopToken() { return current; }
-bool isCancelled() { return current.stop_requested(); }
+std::stop_token currentStopToken()
+{
+    return current;
+}
+bool isCancelled()
+{
+    return current.stop_requested();
+}
 
 void throwIfCancelled()
 {
@@ -19,5 +25,8 @@ CancellationScope::CancellationScope(std::stop_token token) : previous_(std::mov
     current = std::move(token);
 }
 
-CancellationScope::~CancellationScope() { current = std::move(previous_); }
+CancellationScope::~CancellationScope()
+{
+    current = std::move(previous_);
+}
 } // namespace platform

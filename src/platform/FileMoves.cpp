@@ -9,10 +9,12 @@
 
 namespace platform {
 
-std::error_code moveWithoutReplacing(const std::filesystem::path& source, const std::filesystem::path& destination)
+std::error_code moveWithoutReplacing(const std::filesystem::path& source,
+                                     const std::filesystem::path& destination)
 {
 #ifdef SYS_renameat2
-    if (::syscall(SYS_renameat2, AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+    if (::syscall(SYS_renameat2, AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) ==
+        0)
         return {};
     if (errno != ENOSYS && errno != EINVAL)
         return {errno, std::generic_category()};
@@ -29,6 +31,9 @@ std::error_code moveWithoutReplacing(const std::filesystem::path& source, const 
     return {};
 }
 
-QString errorDescription(const std::error_code& error) { return QString::fromLocal8Bit(error.message()); }
+QString errorDescription(const std::error_code& error)
+{
+    return QString::fromLocal8Bit(error.message());
+}
 
 } // namespace platform

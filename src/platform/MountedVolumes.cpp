@@ -2,5 +2,8 @@
 
 namespace platform {
 // Placeholder until the mount table reader lands.
-std::vector<MountedVolume> systemMountedVolumes() { return {}; }
+std::vector<MountedVolume> systemMountedVolumes()
+{
+    return {};
+}
 } // namespace platform

@@ -1,11 +1,199 @@
+#include "platform/MemoryStatistics.h"
 #include "platform/Services.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace platform {
-// Placeholder until the spawning runner lands: every tool reads as one that could not be started.
-ProcessOutcome runSystemProcess(const std::string&, const std::vector<std::string>&, ErrorStream)
+namespace {
+
+QString errorText(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+void closeDescriptor(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// Keeps a pipe end off descriptors 0 to 2: a dup2 onto itself would keep its close-on-exec flag and the
+// child would start with that stream closed.
+bool moveAboveStandardStreams(int& fd)
+{
+    if (fd > STDERR_FILENO)
+        return true;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved < 0)
+        return false;
+    ::close(fd);
+    fd = moved;
+    return true;
+}
+
+class SpawnSetup
+{
+public:
+    SpawnSetup()
+    {
+        actionsReady_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+        attributesReady_ = ::posix_spawnattr_init(&attributes_) == 0;
+    }
+    ~SpawnSetup()
+    {
+        if (actionsReady_)
+            ::posix_spawn_file_actions_destroy(&actions_);
+        if (attributesReady_)
+            ::posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // 0 or the error number of the step that failed.
+    int prepare(int outputFd, ErrorStream errors)
+    {
+        if (!actionsReady_ || !attributesReady_)
+            return ENOMEM;
+        if (int e = ::posix_spawn_file_actions_adddup2(&actions_, outputFd, STDOUT_FILENO))
+            return e;
+        if (errors == ErrorStream::mergeWithOutput) {
+            if (int e = ::posix_spawn_file_actions_adddup2(&actions_, outputFd, STDERR_FILENO))
+                return e;
+        } else if (int e = ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY,
+                                                              0)) {
+            return e;
+        }
+        // The tool starts with no blocked signals and default dispositions, whatever this thread set up.
+        sigset_t none;
+        sigset_t all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        if (int e = ::posix_spawnattr_setsigmask(&attributes_, &none))
+            return e;
+        if (int e = ::posix_spawnattr_setsigdefault(&attributes_, &all))
+            return e;
+        return ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attributes_{};
+    bool actionsReady_ = false;
+    bool attributesReady_ = false;
+};
+
+ProcessOutcome notStarted(int error)
 {
     ProcessOutcome outcome;
-    outcome.startError = QStringLiteral("not available");
+    outcome.startError = errorText(error);
     return outcome;
 }
+
+int terminationStatus(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return WTERMSIG(waitStatus);
+    return -1;
+}
+
+ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::string>& arguments,
+                               ErrorStream errors)
+{
+    if (path.empty() || path.front() != '/')
+        return notStarted(ENOENT);
+
+    int fds[2] = {-1, -1};
+    // Close-on-exec from the start: another thread may spawn at the same moment and must not inherit it.
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return notStarted(errno);
+    int readFd = fds[0];
+    int writeFd = fds[1];
+    if (!moveAboveStandardStreams(readFd) || !moveAboveStandardStreams(writeFd)) {
+        const int error = errno;
+        closeDescriptor(readFd);
+        closeDescriptor(writeFd);
+        return notStarted(error);
+    }
+
+    SpawnSetup setup;
+    if (int error = setup.prepare(writeFd, errors)) {
+        closeDescriptor(readFd);
+        closeDescriptor(writeFd);
+        return notStarted(error);
+    }
+
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int spawnError =
+        ::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+    closeDescriptor(writeFd);
+    if (spawnError != 0) {
+        closeDescriptor(readFd);
+        return notStarted(spawnError);
+    }
+
+    ProcessOutcome outcome;
+    outcome.started = true;
+    // Everything is read before the wait, so a tool that writes more than the pipe holds still finishes.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(readFd, buffer, sizeof buffer);
+        if (got > 0) {
+            outcome.output.append(buffer, size_t(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    closeDescriptor(readFd);
+
+    int waitStatus = 0;
+    pid_t waited;
+    do {
+        waited = ::waitpid(pid, &waitStatus, 0);
+    } while (waited < 0 && errno == EINTR);
+    outcome.status = waited == pid ? terminationStatus(waitStatus) : -1;
+    return outcome;
+}
+
+} // namespace
+
+ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::string>& arguments,
+                                ErrorStream errors)
+{
+    // This system has no vm_stat; its page statistics are written in that tool's format from the kernel's
+    // own figures, so the memory figures read true. Where the tool exists it is always the one run.
+    if (path == vmStatPath && arguments.empty() && ::access(vmStatPath, F_OK) != 0) {
+        if (auto text = systemVmStatText()) {
+            ProcessOutcome outcome;
+            outcome.started = true;
+            outcome.status = 0;
+            outcome.output = std::move(*text);
+            return outcome;
+        }
+    }
+    return spawnAndCollect(path, arguments, errors);
+}
+
 } // namespace platform

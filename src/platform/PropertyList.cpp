@@ -2,10 +2,8 @@
 
 #include <QDateTime>
 #include <QFile>
-
-#include <plist/plist.h>
-
 #include <memory>
+#include <plist/plist.h>
 
 namespace platform {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QVariant>
-
 #include <filesystem>
 #include <optional>
 

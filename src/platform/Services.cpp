@@ -27,7 +27,13 @@ Services& services()
     return instance;
 }
 
-ScopedServices::ScopedServices(Services replacement) : saved_(services()) { services() = std::move(replacement); }
-ScopedServices::~ScopedServices() { services() = std::move(saved_); }
+ScopedServices::ScopedServices(Services replacement) : saved_(services())
+{
+    services() = std::move(replacement);
+}
+ScopedServices::~ScopedServices()
+{
+    services() = std::move(saved_);
+}
 
 } // namespace platform

@@ -1,10 +1,9 @@
 #include "platform/Services.h"
 
+#include <cstdlib>
 #include <pwd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace platform {
 
@@ -19,7 +18,9 @@ std::filesystem::path systemHomeDirectory()
 
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path)
 {
-    struct statvfs info{};
+    struct statvfs info
+    {
+    };
     if (::statvfs(path.c_str(), &info) != 0)
         return std::nullopt;
     VolumeCapacity capacity;
@@ -39,6 +40,9 @@ std::optional<int64_t> systemPhysicalMemory()
 }
 
 // No application bundles run on this system.
-std::vector<RunningApplication> systemRunningApplications() { return {}; }
+std::vector<RunningApplication> systemRunningApplications()
+{
+    return {};
+}
 
 } // namespace platform

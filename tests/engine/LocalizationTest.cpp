@@ -1,4 +1,5 @@
 #include "engine/Localization.h"
+
 #include "engine/TranslationTable.h"
 
 #include <QRegularExpression>
@@ -41,12 +42,18 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("chinese is the key") << 0 << "智能扫描" << "智能扫描";
-        QTest::newRow("english") << 1 << "智能扫描" << "Smart Scan";
-        QTest::newRow("missing key stays") << 1 << "不存在的文字" << "不存在的文字";
-        QTest::newRow("comma gets its space") << 1 << "，" << ", ";
-        QTest::newRow("enumeration comma") << 1 << "、" << ", ";
-        QTest::newRow("unscanned module") << 1 << "尚未扫描此模块" << "This module has not been scanned yet";
+        QTest::newRow("chinese is the key") << 0 << "智能扫描"
+                                            << "智能扫描";
+        QTest::newRow("english") << 1 << "智能扫描"
+                                 << "Smart Scan";
+        QTest::newRow("missing key stays") << 1 << "不存在的文字"
+                                           << "不存在的文字";
+        QTest::newRow("comma gets its space") << 1 << "，"
+                                              << ", ";
+        QTest::newRow("enumeration comma") << 1 << "、"
+                                           << ", ";
+        QTest::newRow("unscanned module") << 1 << "尚未扫描此模块"
+                                          << "This module has not been scanned yet";
     }
 
     void translation()
@@ -64,7 +71,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("digits without grouping") << L::format("%d 项", {1234}) << "1234 项";
         QTest::newRow("text and integer") << L::format("%@ / %d", {"a", 7}) << "a / 7";
-        QTest::newRow("argument holding placeholders") << L::format("%@ and %@", {"%@%d", "b"}) << "%@%d and b";
+        QTest::newRow("argument holding placeholders")
+            << L::format("%@ and %@", {"%@%d", "b"}) << "%@%d and b";
         QTest::newRow("missing argument stays visible") << L::format("%@ and %@", {"a"}) << "a and %@";
         QTest::newRow("surplus argument ignored") << L::format("%d", {1, 2}) << "1";
         QTest::newRow("lone percent") << L::format("100% %d", {5}) << "100% 5";
@@ -120,7 +128,8 @@ private slots:
         settings.remove(QLatin1String(LanguageManager::settingsKey));
         manager.setLanguage(AppLanguage::english); // the same value is still written
         settings.sync();
-        QCOMPARE(settings.value(QLatin1String(LanguageManager::settingsKey)).toString(), QStringLiteral("en"));
+        QCOMPARE(settings.value(QLatin1String(LanguageManager::settingsKey)).toString(),
+                 QStringLiteral("en"));
         QCOMPARE(spy.count(), 2);
         manager.setLanguage(AppLanguage::chinese);
         QCOMPARE(L::tr("退出"), QStringLiteral("退出"));

@@ -20,7 +20,8 @@ void FakeProcessRunner::answerNotStarted(const std::string& path, const std::vec
     answers_[{path, arguments}] = outcome;
 }
 
-platform::ProcessOutcome FakeProcessRunner::run(const std::string& path, const std::vector<std::string>& arguments,
+platform::ProcessOutcome FakeProcessRunner::run(const std::string& path,
+                                                const std::vector<std::string>& arguments,
                                                 platform::ErrorStream errors)
 {
     std::lock_guard guard(mutex_);

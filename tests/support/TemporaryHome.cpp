@@ -1,13 +1,11 @@
 #include "support/TemporaryHome.h"
 
 #include <QFile>
-
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
-
-#include <fstream>
 
 TemporaryHome::TemporaryHome()
 {
@@ -18,7 +16,12 @@ TemporaryHome::TemporaryHome()
     scope_ = std::make_unique<platform::ScopedServices>(replacement);
 }
 
-TemporaryHome::~TemporaryHome() = default;
+TemporaryHome::~TemporaryHome()
+{
+    // QTemporaryDir cannot remove names that are not valid UTF-8; the OS's bytes can.
+    std::error_code ignored;
+    std::filesystem::remove_all(path_.parent_path(), ignored);
+}
 
 std::filesystem::path TemporaryHome::makeFolder(const std::filesystem::path& relative) const
 {
@@ -27,7 +30,8 @@ std::filesystem::path TemporaryHome::makeFolder(const std::filesystem::path& rel
     return full;
 }
 
-std::filesystem::path TemporaryHome::writeFile(const std::filesystem::path& relative, const QByteArray& content) const
+std::filesystem::path TemporaryHome::writeFile(const std::filesystem::path& relative,
+                                               const QByteArray& content) const
 {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
@@ -36,11 +40,14 @@ std::filesystem::path TemporaryHome::writeFile(const std::filesystem::path& rela
     return full;
 }
 
-std::filesystem::path TemporaryHome::writeSparseFile(const std::filesystem::path& relative, int64_t length) const
+std::filesystem::path TemporaryHome::writeSparseFile(const std::filesystem::path& relative,
+                                                     int64_t length) const
 {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
-    { std::ofstream out(full, std::ios::binary | std::ios::trunc); }
+    {
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    }
     std::filesystem::resize_file(full, uintmax_t(length));
     return full;
 }
@@ -65,7 +72,9 @@ void TemporaryHome::setAgeInDays(const std::filesystem::path& path, double days)
 
 int64_t allocatedBytes(const std::filesystem::path& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(path.c_str(), &info) != 0)
         return 0;
     return int64_t(info.st_blocks) * 512;

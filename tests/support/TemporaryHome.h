@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <memory>
 
@@ -22,10 +21,12 @@ public:
 
     // Fixture builders; parent folders are created as needed. Returns the absolute path.
     std::filesystem::path makeFolder(const std::filesystem::path& relative) const;
-    std::filesystem::path writeFile(const std::filesystem::path& relative, const QByteArray& content = "x") const;
+    std::filesystem::path writeFile(const std::filesystem::path& relative,
+                                    const QByteArray& content = "x") const;
     // A file of the given length that allocates (almost) no blocks.
     std::filesystem::path writeSparseFile(const std::filesystem::path& relative, int64_t length) const;
-    std::filesystem::path makeSymlink(const std::filesystem::path& relative, const std::filesystem::path& target) const;
+    std::filesystem::path makeSymlink(const std::filesystem::path& relative,
+                                      const std::filesystem::path& target) const;
     // Sets the modification time to the given number of days before now.
     static void setAgeInDays(const std::filesystem::path& path, double days);
 

@@ -1,0 +1,157 @@
+#include "engine/Cleaner.h"
+
+#include "engine/CleanerService.h"
+#include "engine/CommandRunner.h"
+#include "engine/Localization.h"
+#include "engine/Scanners.h"
+#include "platform/Services.h"
+#include "platform/Trash.h"
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace CleanerService {
+namespace {
+
+// Permanent removal only for what already lies in a trash folder; everything else goes to the Trash.
+bool liesInTrash(const std::filesystem::path& url)
+{
+    const std::string& standardized = url.lexically_normal().native();
+    return standardized.find("/.Trash/") != std::string::npos ||
+           standardized.find("/.Trashes/") != std::string::npos;
+}
+
+struct Tally
+{
+    int64_t removed = 0;
+    int64_t failed = 0;
+    int64_t freedBytes = 0;
+    std::vector<QString> failures;
+
+    void fail(const QString& text)
+    {
+        ++failed;
+        if (failures.size() < 5)
+            failures.push_back(text);
+    }
+};
+
+void removeTarget(const CleanupTarget& target, Tally& tally)
+{
+    std::error_code ignored;
+    // Follows links, as the file manager's test does: a link whose destination is gone counts as missing.
+    if (!std::filesystem::exists(target.url, ignored))
+        return;
+    const std::error_code error =
+        liesInTrash(target.url)
+            ? platform::removePermanently(target.url)
+            : platform::moveToTrash(target.url,
+                                    platform::homeTrashFolder(platform::services().homeDirectory()));
+    if (!error) {
+        ++tally.removed;
+        tally.freedBytes += target.bytes;
+        return;
+    }
+    const auto name = target.url.has_filename() ? target.url.filename() : target.url.parent_path().filename();
+    tally.fail(QString::fromStdString(name.native()) + QStringLiteral(": ") +
+               platform::trashErrorDescription(error));
+}
+
+// The tool's own words, on one line, when it printed any; else the fallback text.
+MemoryReleaseResult failureFrom(const CommandResult& result, const QString& fallback)
+{
+    QString detail = result.combinedOutput().trimmed();
+    detail.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return {false, detail.isEmpty() ? fallback : detail};
+}
+
+} // namespace
+
+std::optional<std::string> purgeExecutablePath()
+{
+    static const std::array<const char*, 4> candidates{"/usr/sbin/purge", "/usr/bin/purge", "/sbin/purge",
+                                                       "/bin/purge"};
+    for (const char* candidate : candidates) {
+        if (platform::services().isExecutable(candidate))
+            return std::string(candidate);
+    }
+    return std::nullopt;
+}
+
+MemoryReleaseResult optimizeMemory()
+{
+    const auto path = purgeExecutablePath();
+    if (!path)
+        return {false, L::tr("当前系统未提供 purge 工具，无法执行内存整理。")};
+
+    const CommandResult plain = commandResult(*path, {});
+    if (plain.status == 0)
+        return {true, L::tr("已请求 macOS 释放预计可释放的文件缓存。")};
+    if (!plain.combinedOutput().contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive))
+        return failureFrom(plain, L::tr("内存整理失败，purge 返回状态码 %d。", {plain.status}));
+
+    // The script holds nothing but one of the fixed tool paths, none of which needs quoting.
+    const std::string script = "do shell script \"" + *path + "\" with administrator privileges";
+    const CommandResult elevated = commandResult("/usr/bin/osascript", {"-e", script});
+    if (elevated.status == 0)
+        return {true, L::tr("已通过管理员授权请求 macOS 释放预计可释放的文件缓存。")};
+    if (elevated.combinedOutput().contains(QLatin1String("User canceled"), Qt::CaseInsensitive))
+        return {false, L::tr("已取消管理员授权，内存优化未执行。")};
+    return failureFrom(elevated, L::tr("管理员授权执行失败，返回状态码 %d。", {elevated.status}));
+}
+
+CleanupReport clean(const std::vector<CleanupItem>& items)
+{
+    std::vector<const CleanupItem*> toClean;
+    int64_t attempted = 0;
+    for (const auto& item : items) {
+        if (item.isSelected && item.isCleanable) {
+            toClean.push_back(&item);
+            attempted += int64_t(item.selectedTargets().size());
+        }
+    }
+
+    Tally tally;
+    std::optional<MemorySnapshot> memoryBefore;
+    std::optional<MemorySnapshot> memoryAfter;
+    bool memoryReleased = false;
+    for (const CleanupItem* item : toClean) {
+        if (item->module == CleanerModule::memoryOptimization) {
+            // The item's one target stands for the system's memory; it is never touched as a file.
+            if (memoryReleased)
+                continue;
+            memoryReleased = true;
+            memoryBefore = memorySnapshot();
+            const auto result = optimizeMemory();
+            if (result.succeeded) {
+                ++tally.removed;
+                tally.freedBytes += item->selectedBytes();
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            } else {
+                tally.fail(result.message);
+            }
+            memoryAfter = memorySnapshot();
+            continue;
+        }
+        for (const auto& target : item->targets) {
+            if (target.isSelected)
+                removeTarget(target, tally);
+        }
+    }
+
+    CleanupReport report;
+    report.id = newIdentifier();
+    report.attemptedCount = attempted;
+    report.removedCount = tally.removed;
+    report.failedCount = tally.failed;
+    report.freedBytes = tally.freedBytes;
+    report.failures = std::move(tally.failures);
+    report.memoryBefore = memoryBefore;
+    report.memoryAfter = memoryAfter;
+    report.completedAt = platform::services().now();
+    return report;
+}
+
+} // namespace CleanerService

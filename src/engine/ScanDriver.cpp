@@ -1,0 +1,217 @@
+#include "engine/ScanDriver.h"
+
+#include "engine/CleanerService.h"
+#include "engine/Localization.h"
+#include "engine/Measuring.h"
+#include "engine/Scanners.h"
+#include "platform/Cancellation.h"
+#include "platform/Services.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace CleanerService {
+namespace {
+
+struct StageTexts
+{
+    const char* start;
+    const char* done;
+};
+
+StageTexts stageTexts(CleanerModule module)
+{
+    switch (module) {
+    case CleanerModule::systemJunk:
+        return {"正在扫描系统垃圾...", "系统垃圾扫描完成"};
+    case CleanerModule::largeFiles:
+        return {"正在查找大文件...", "大文件扫描完成"};
+    case CleanerModule::privacy:
+        return {"正在检查隐私痕迹...", "隐私扫描完成"};
+    case CleanerModule::appUninstaller:
+        return {"正在分析应用残留...", "应用残留扫描完成"};
+    case CleanerModule::performance:
+        return {"正在检查性能项目...", "性能项目扫描完成"};
+    case CleanerModule::memoryOptimization:
+        return {"正在读取内存状态...", "内存状态读取完成"};
+    case CleanerModule::trash:
+    case CleanerModule::smartScan:
+        break;
+    }
+    return {"正在读取废纸篓...", "废纸篓扫描完成"};
+}
+
+std::vector<CleanupItem> runStage(CleanerModule module, const MemorySnapshot& memory)
+{
+    switch (module) {
+    case CleanerModule::systemJunk:
+        return systemJunkItems();
+    case CleanerModule::largeFiles:
+        return largeFileItems(false);
+    case CleanerModule::privacy:
+        return privacyItems();
+    case CleanerModule::appUninstaller:
+        return applicationItems();
+    case CleanerModule::performance:
+        return performanceItems();
+    case CleanerModule::memoryOptimization:
+        return memoryItems(memory);
+    case CleanerModule::trash:
+        return trashItems();
+    case CleanerModule::smartScan:
+        break;
+    }
+    return {};
+}
+
+// Direct entries of a folder, hidden ones left out; 0 when it cannot be listed.
+int64_t visibleEntryCount(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error)
+        return 0;
+    int64_t count = 0;
+    for (const std::filesystem::directory_iterator end; it != end;) {
+        if (!it->path().filename().native().starts_with('.'))
+            ++count;
+        if (it.increment(error); error)
+            break;
+    }
+    return count;
+}
+
+QString displayName(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.filename().native());
+}
+
+} // namespace
+
+std::vector<CleanerModule> scanStages(CleanerModule module)
+{
+    if (module != CleanerModule::smartScan)
+        return {module};
+    return {CleanerModule::systemJunk,     CleanerModule::largeFiles,  CleanerModule::privacy,
+            CleanerModule::appUninstaller, CleanerModule::performance, CleanerModule::memoryOptimization,
+            CleanerModule::trash};
+}
+
+std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& items)
+{
+    std::vector<ScannedPath> paths;
+    for (const auto& item : items) {
+        if (item.module == CleanerModule::memoryOptimization)
+            continue;
+        for (const auto& target : item.targets) {
+            if (target.bytes >= 1)
+                paths.push_back({target.url, target.bytes, target.files, modificationDate(target.url)});
+        }
+    }
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    if (paths.size() > 8)
+        paths.resize(8);
+
+    std::vector<FileCandidate> candidates;
+    candidates.reserve(paths.size());
+    for (const auto& path : paths) {
+        // A folder written with a trailing slash is still named by its last component.
+        const auto url = path.url.has_filename() ? path.url : path.url.parent_path();
+        candidates.push_back({newIdentifier(), displayName(url), displayPath(url.parent_path()),
+                              formattedBytes(path.bytes), relativeDate(path.modified), symbol(path.url),
+                              path.url});
+    }
+    return candidates;
+}
+
+DiskSnapshot diskSnapshot(int64_t cleanableBytes)
+{
+    const auto capacity = platform::services().volumeCapacity(platform::services().homeDirectory());
+    if (!capacity)
+        return {{}, L::tr("无法读取磁盘容量")};
+    const int64_t total = capacity->total.value_or(0);
+    const int64_t available = capacity->availableForImportantUsage.value_or(0);
+    const int64_t used = std::max<int64_t>(total - available, 0);
+    const int64_t cleanable = std::min(cleanableBytes, used);
+    const int64_t usedOther = std::max<int64_t>(used - cleanable, 0);
+
+    const auto fraction = [total](int64_t bytes) {
+        if (total < 1)
+            return 0.0;
+        // Every shown part stays visible in the bar, even when that makes the parts add up past 1.
+        return std::max(double(bytes) / double(total), 0.015);
+    };
+    DiskSnapshot snapshot;
+    const struct
+    {
+        const char* label;
+        int64_t bytes;
+        Tint color;
+    } parts[] = {{"已使用", usedOther, Tint::cyan},
+                 {"可清理", cleanable, Tint::green},
+                 {"可用", available, Tint::gray}};
+    for (const auto& part : parts) {
+        const double share = fraction(part.bytes);
+        if (share > 0)
+            snapshot.segments.push_back(
+                {newIdentifier(), L::tr(part.label), formattedBytes(part.bytes), share, part.color});
+    }
+    snapshot.summary = L::tr("%@ / %@ 已使用", {formattedBytes(used), formattedBytes(total)});
+    return snapshot;
+}
+
+ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgressUpdate&)>& progress)
+{
+    const auto report = [&progress](const char* text, double fraction) {
+        progress({L::tr(QString::fromUtf8(text)), std::min(fraction, 0.96)});
+    };
+
+    report("正在读取系统状态...", 0.01);
+    ScanSnapshot snapshot{};
+    snapshot.memorySnapshot = memorySnapshot();
+    snapshot.memoryApps = memoryApps();
+    snapshot.startupItems = startupItems();
+
+    const auto stages = scanStages(module);
+    const double steps = double(stages.size() + 2);
+    int done = 0;
+    for (const CleanerModule stage : stages) {
+        platform::throwIfCancelled();
+        const auto texts = stageTexts(stage);
+        report(texts.start, done / steps);
+        auto items = runStage(stage, snapshot.memorySnapshot);
+        snapshot.cleanupItems.insert(snapshot.cleanupItems.end(), std::make_move_iterator(items.begin()),
+                                     std::make_move_iterator(items.end()));
+        ++done;
+        report(texts.done, done / steps);
+    }
+
+    platform::throwIfCancelled();
+    report("正在整理扫描结果...", done / steps);
+    int64_t cleanableBytes = 0;
+    for (const auto& item : snapshot.cleanupItems) {
+        if (item.isCleanable)
+            cleanableBytes += item.bytes;
+    }
+    snapshot.fileCandidates = makeFileCandidates(snapshot.cleanupItems);
+    auto disk = diskSnapshot(cleanableBytes);
+    snapshot.storageSegments = std::move(disk.segments);
+    snapshot.diskSummary = std::move(disk.summary);
+    report("扫描结果已整理", (done + 1) / steps);
+
+    platform::throwIfCancelled();
+    report("正在检测权限状态...", (done + 1) / steps);
+    const auto library = platform::services().homeDirectory() / "Library";
+    snapshot.startupCount = visibleEntryCount(library / "LaunchAgents");
+    snapshot.backgroundCount = visibleEntryCount(library / "Application Scripts");
+    snapshot.privacyCount = 0;
+    for (const auto& item : snapshot.cleanupItems) {
+        if (item.module == CleanerModule::privacy)
+            snapshot.privacyCount += std::max<int64_t>(item.files, 1);
+    }
+    snapshot.permissionHints = permissionHints();
+    return snapshot;
+}
+
+} // namespace CleanerService

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The pieces of a scan that the store reuses: the stage list, the largest targets and the disk bar.
+namespace CleanerService {
+
+// The seven other modules in their declaration order for the smart scan, else the module alone.
+std::vector<CleanerModule> scanStages(CleanerModule module);
+
+// At most the eight largest targets of at least one byte, memory items left out; equal sizes keep the
+// order in which they were gathered. Dates are read afresh from the file system.
+std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& items);
+
+struct DiskSnapshot
+{
+    std::vector<StorageSegment> segments;
+    QString summary;
+};
+
+// The home volume's used, cleanable and available parts.
+DiskSnapshot diskSnapshot(int64_t cleanableBytes);
+
+} // namespace CleanerService

@@ -1,0 +1,203 @@
+#include "platform/MemoryStatistics.h"
+#include "platform/Services.h"
+
+#include <QtTest>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+using platform::ErrorStream;
+using platform::runSystemProcess;
+
+namespace {
+const std::string sh = "/bin/sh";
+
+size_t openDescriptorCount()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+std::set<std::string> lines(const std::string& text)
+{
+    std::set<std::string> found;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        found.insert(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return found;
+}
+} // namespace
+
+class ProcessRunnerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toolsThatCannotStart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/tool");
+        QTest::newRow("relative") << QStringLiteral("bin/sh");
+        QTest::newRow("bare name") << QStringLiteral("sh");
+        QTest::newRow("folder") << QStringLiteral("/tmp");
+        QTest::newRow("empty") << QString();
+    }
+    void toolsThatCannotStart()
+    {
+        QFETCH(QString, path);
+        const auto outcome = runSystemProcess(path.toStdString(), {}, ErrorStream::mergeWithOutput);
+        QVERIFY(!outcome.started);
+        QVERIFY(!outcome.startError.isEmpty());
+        QCOMPARE(outcome.status, -1);
+        QVERIFY(outcome.output.empty());
+    }
+
+    void argumentsReachTheToolVerbatim()
+    {
+        const auto outcome =
+            runSystemProcess("/bin/echo", {"a  b", "$HOME", "*", "; true"}, ErrorStream::discard);
+        QVERIFY(outcome.started);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.output, std::string("a  b $HOME * ; true\n"));
+    }
+
+    void terminationStatus_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("success") << "printf ok" << 0 << "ok";
+        QTest::newRow("exit 1 after printing") << "printf partial; exit 1" << 1 << "partial";
+        QTest::newRow("exit 255") << "exit 255" << 255 << "";
+        QTest::newRow("killed by a signal") << "printf x; kill -9 $$" << 9 << "x";
+    }
+    void terminationStatus()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        const auto outcome = runSystemProcess(sh, {"-c", script.toStdString()}, ErrorStream::discard);
+        QVERIFY(outcome.started);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(QString::fromStdString(outcome.output), output);
+    }
+
+    void errorStream_data()
+    {
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("discarded") << false << "ac";
+        QTest::newRow("merged in the order written") << true << "abc";
+    }
+    void errorStream()
+    {
+        QFETCH(bool, merged);
+        QFETCH(QString, output);
+        const auto outcome = runSystemProcess(sh, {"-c", "printf a; printf b >&2; printf c"},
+                                              merged ? ErrorStream::mergeWithOutput : ErrorStream::discard);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QString::fromStdString(outcome.output), output);
+    }
+
+    void outputLargerThanThePipeIsReadToTheEnd()
+    {
+        const auto outcome =
+            runSystemProcess("/usr/bin/head", {"-c", "1000000", "/dev/zero"}, ErrorStream::discard);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.output.size(), size_t(1000000));
+        QCOMPARE(outcome.output.find_first_not_of('\0'), std::string::npos);
+    }
+
+    void rawBytesAreKept()
+    {
+        const auto outcome = runSystemProcess(sh, {"-c", "printf '\\377\\000\\n'"}, ErrorStream::discard);
+        QCOMPARE(outcome.output, std::string("\xff\0\n", 3));
+    }
+
+    void leavesNoDescriptorOpen()
+    {
+        const size_t before = openDescriptorCount();
+        for (int i = 0; i < 20; ++i) {
+            runSystemProcess(sh, {"-c", "printf x; printf y >&2"},
+                             i % 2 ? ErrorStream::discard : ErrorStream::mergeWithOutput);
+            runSystemProcess("/nonexistent/tool", {}, ErrorStream::discard);
+        }
+        QCOMPARE(openDescriptorCount(), before);
+    }
+
+    // A tool started on one thread must not hold the pipe of a tool started on another, or that one's read
+    // would wait for the wrong process.
+    void concurrentToolsDoNotInheritEachOthersPipes()
+    {
+        std::string slowOutput;
+        std::thread slow([&] {
+            slowOutput =
+                runSystemProcess(sh, {"-c", "readlink /proc/$$/fd/1; sleep 1"}, ErrorStream::discard).output;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto lister = runSystemProcess(sh, {"-c", "for f in /proc/$$/fd/*; do readlink \"$f\"; done"},
+                                             ErrorStream::discard);
+        slow.join();
+        const auto slowPipe = lines(slowOutput);
+        QCOMPARE(slowPipe.size(), size_t(1));
+        QVERIFY(QString::fromStdString(*slowPipe.begin()).startsWith("pipe:"));
+        QVERIFY(!lines(lister.output).count(*slowPipe.begin()));
+    }
+
+    void vmStatStandInFollowsTheToolsFormat()
+    {
+        const std::string meminfo = "MemTotal:       16000000 kB\n"
+                                    "MemFree:         4096000 kB\n"
+                                    "Cached:          3000000 kB\n"
+                                    "Active:          2048000 kB\n"
+                                    "Inactive:        1024000 kB\n"
+                                    "Active(file):    1000000 kB\n"
+                                    "Inactive(file):   600000 kB\n"
+                                    "Unevictable:        4096 kB\n"
+                                    "HugePages_Total:       0\n"
+                                    "garbage line\n";
+        const auto text = platform::vmStatTextFromMeminfo(meminfo, 4096);
+        QVERIFY(text);
+        const QStringList got = QString::fromStdString(*text).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(got.first(), QStringLiteral("Mach Virtual Memory Statistics: (page size of 4096 bytes)"));
+        auto figure = [&](const QString& label) {
+            for (const QString& line : got)
+                if (line.startsWith(label + ':'))
+                    return line.mid(label.size() + 1).trimmed();
+            return QString();
+        };
+        QCOMPARE(figure("Pages free"), QStringLiteral("1024000."));
+        QCOMPARE(figure("Pages active"), QStringLiteral("512000."));
+        QCOMPARE(figure("Pages inactive"), QStringLiteral("256000."));
+        QCOMPARE(figure("Pages wired down"), QStringLiteral("1024."));
+        QCOMPARE(figure("File-backed pages"), QStringLiteral("400000."));
+        for (const char* zero : {"Pages speculative", "Pages purgeable", "Pages occupied by compressor"})
+            QCOMPARE(figure(zero), QStringLiteral("0."));
+
+        QVERIFY(!platform::vmStatTextFromMeminfo("MemTotal: 1 kB\n", 4096));
+        QVERIFY(!platform::vmStatTextFromMeminfo(meminfo, 0));
+    }
+
+    void vmStatIsAnsweredWhereTheToolIsMissing()
+    {
+        if (std::filesystem::exists(platform::vmStatPath))
+            QSKIP("this system ships vm_stat; the real tool runs");
+        const auto outcome = runSystemProcess(platform::vmStatPath, {}, ErrorStream::discard);
+        QVERIFY(outcome.started);
+        QCOMPARE(outcome.status, 0);
+        QVERIFY(QString::fromStdString(outcome.output)
+                    .startsWith("Mach Virtual Memory Statistics: (page size of "));
+        // Only the plain call is answered; anything else reads as the missing tool it is.
+        QVERIFY(!runSystemProcess(platform::vmStatPath, {"-c", "1"}, ErrorStream::discard).started);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProcessRunnerTest)
+#include "ProcessRunnerTest.moc"
