@@ -54,9 +54,10 @@ LanguageManager& languageSetting()
 
 } // namespace
 
-BrimloraApp::BrimloraApp(StatusBarController& statusBar)
+BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
+                         std::shared_ptr<TaskLauncher> launcher)
     : quitApplication([] { QCoreApplication::quit(); }), statusBar_(statusBar), delegate_(statusBar),
-      languageManager_(languageSetting())
+      languageManager_(languageSetting()), engine_(std::move(engine)), launcher_(std::move(launcher))
 {
     // Closing the last window quits only when no tray shows the status item; that is decided here.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -121,7 +122,7 @@ QWidget* BrimloraApp::openWindow(const QString& identifier)
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* content = new ContentView(languageManager_, window);
+    auto* content = new ContentView(languageManager_, engine_, launcher_, window);
     content->setMinimumSize(minimumContentSize);
     layout->addWidget(content);
 

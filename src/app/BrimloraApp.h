@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "state/StoreEngine.h"
+#include "state/TaskLauncher.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <functional>
+#include <memory>
 
 class LanguageManager;
 class QAction;
@@ -23,7 +26,8 @@ public:
     static constexpr QSize minimumContentSize{1080, 720};
 
     // Needs a QApplication. Creates the language setting, so the first window shows the stored language.
-    explicit BrimloraApp(StatusBarController& statusBar);
+    // Every window's store runs on this engine and launcher.
+    BrimloraApp(StatusBarController& statusBar, StoreEngine engine, std::shared_ptr<TaskLauncher> launcher);
     ~BrimloraApp() override;
 
     // Opens the first window and lets the delegate finish launching once the event loop runs.
@@ -48,6 +52,8 @@ private:
     StatusBarController& statusBar_;
     AppDelegate delegate_;
     LanguageManager& languageManager_;
+    StoreEngine engine_;
+    std::shared_ptr<TaskLauncher> launcher_;
     QList<QPointer<QWidget>> windows_;
     QList<QAction*> editActions_;
     QMenuBar* menuBar_ = nullptr;

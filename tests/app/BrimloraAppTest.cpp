@@ -3,6 +3,8 @@
 #include "app/StatusBarController.h"
 #include "engine/Localization.h"
 #include "support/FakeStatusItem.h"
+#include "support/ManualLauncher.h"
+#include "support/StoreFixtures.h"
 #include "ui/main_window/ContentView.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@ class BrimloraAppTest : public QObject
 
     std::unique_ptr<FakeStatusItemFactory> factory;
     std::unique_ptr<StatusBarController> statusBar;
+    FakeStoreEngine engine;
     std::unique_ptr<BrimloraApp> app;
     int quits = 0;
 
@@ -43,7 +46,7 @@ class BrimloraAppTest : public QObject
         factory = std::make_unique<FakeStatusItemFactory>();
         factory->trayAvailable = trayAvailable;
         statusBar = std::make_unique<StatusBarController>(factory->function());
-        app = std::make_unique<BrimloraApp>(*statusBar);
+        app = std::make_unique<BrimloraApp>(*statusBar, engine.engine(), std::make_shared<ManualLauncher>());
         quits = 0;
         app->quitApplication = [this] { ++quits; };
         app->launch();

@@ -1,12 +1,18 @@
 #include "ui/main_window/ContentView.h"
 
+#include "state/CleanerStore.h"
+
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
-ContentView::ContentView(LanguageManager& languageManager, QWidget* parent)
-    : QWidget(parent), languageManager_(languageManager), shownLanguage_(languageManager.language())
+ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
+                         std::shared_ptr<TaskLauncher> launcher, QWidget* parent)
+    : QWidget(parent), languageManager_(languageManager), permissionHints_(engine.permissionHints),
+      store_(std::make_unique<CleanerStore>(std::move(engine), std::move(launcher))),
+      shownLanguage_(languageManager.language())
 {
     setObjectName(QStringLiteral("contentView"));
     auto* layout = new QVBoxLayout(this);
@@ -16,21 +22,45 @@ ContentView::ContentView(LanguageManager& languageManager, QWidget* parent)
     rebuildPage();
 }
 
+ContentView::~ContentView()
+{
+    // The page reads the store; it goes first.
+    delete page_;
+}
+
 void ContentView::setSelectedModule(CleanerModule module)
 {
     if (module == selectedModule_)
         return;
     selectedModule_ = module;
     selectedFilter_ = CleanupFilter::all;
+    store_->show(module);
     rebuildPage();
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the minimised state keeps its page.
+    if (!event->spontaneous())
+        appear();
+}
+
+void ContentView::appear()
+{
+    // Nothing is scanned until the user asks.
+    store_->setPermissionHints(permissionHints_());
+    store_->persistActiveState();
+    store_->show(CleanerModule::smartScan);
 }
 
 void ContentView::languageChanged(AppLanguage language)
 {
-    // The manager announces every assignment; only a real change rebuilds.
+    // The manager announces every assignment; only a real change resets and rebuilds.
     if (language == shownLanguage_)
         return;
     shownLanguage_ = language;
+    store_->resetForLanguageChange();
     rebuildPage();
 }
 
