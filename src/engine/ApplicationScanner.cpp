@@ -1,6 +1,6 @@
 #include "engine/ApplicationScan.h"
-#include "engine/DirectoryListing.h"
 #include "engine/Localization.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/ApplicationBundle.h"
 #include "platform/Cancellation.h"
@@ -12,6 +12,11 @@
 
 namespace CleanerService {
 namespace {
+
+QString pathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.native());
+}
 
 // User-perceived characters, so that a letter with combining marks counts once.
 int characterCount(const QString& text)
@@ -90,10 +95,7 @@ std::vector<std::filesystem::path> residualPaths(const ApplicationMetadata& meta
     std::vector<std::filesystem::path> matches;
     for (const char* root : residualRoots) {
         platform::throwIfCancelled();
-        const auto entries = directoryEntries(home / root, false);
-        if (!entries)
-            continue;
-        for (const auto& entry : *entries) {
+        for (const auto& entry : detail::visibleEntries(home / root)) {
             platform::throwIfCancelled();
             if (bundleKey) {
                 if (pathText(entry.filename()).toLower().contains(*bundleKey))
@@ -104,10 +106,10 @@ std::vector<std::filesystem::path> residualPaths(const ApplicationMetadata& meta
         }
     }
 
-    std::set<std::filesystem::path> seen{standardizedPath(metadata.appURL)};
+    std::set<std::string> seen{detail::standardizedPath(metadata.appURL)};
     std::vector<std::filesystem::path> residuals;
     for (auto& match : matches) {
-        if (seen.insert(standardizedPath(match)).second)
+        if (seen.insert(detail::standardizedPath(match)).second)
             residuals.push_back(std::move(match));
     }
     return residuals;
@@ -129,7 +131,7 @@ std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)
 
     std::vector<std::filesystem::path> candidates;
     for (const auto& root : applicationRoots()) {
-        for (auto& entry : directoryEntries(root, false).value_or(std::vector<std::filesystem::path>{})) {
+        for (auto& entry : detail::visibleEntries(root)) {
             if (entry.extension() == ".app")
                 candidates.push_back(std::move(entry));
         }

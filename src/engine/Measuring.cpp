@@ -162,7 +162,7 @@ PathStats stats(const std::filesystem::path& url)
 bool shouldSkipDuringDeepScan(const std::filesystem::path& url)
 {
     const std::string standardized = detail::standardizedPath(url);
-    return detail::skipsDuringDeepScan(standardized, url.filename().native());
+    return detail::skipsDuringDeepScan(standardized, std::filesystem::path(standardized).filename().native());
 }
 
 CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> measured, bool selected)

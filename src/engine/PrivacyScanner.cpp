@@ -2,11 +2,11 @@
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
 #include "engine/Scanners.h"
+#include "platform/DirectoryWalker.h"
 #include "platform/Services.h"
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <system_error>
 
 namespace CleanerService {
 namespace {
@@ -21,12 +21,6 @@ QString lastPathComponent(const QString& line)
     if (trimmed == QLatin1String("/"))
         return trimmed;
     return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-bool exists(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error);
 }
 
 } // namespace
@@ -134,7 +128,8 @@ std::vector<CleanupItem> privacyItems()
                                            [&](const QString& name) { return running.contains(name); });
         for (const auto& category : browser.categories) {
             std::vector<std::filesystem::path> roots;
-            std::copy_if(category.urls.begin(), category.urls.end(), std::back_inserter(roots), exists);
+            std::copy_if(category.urls.begin(), category.urls.end(), std::back_inserter(roots),
+                         platform::pathExists);
             if (roots.empty())
                 continue;
             const QString description =

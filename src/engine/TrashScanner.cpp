@@ -1,16 +1,36 @@
-#include "engine/DirectoryListing.h"
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "engine/TrashSource.h"
+#include "platform/DirectoryWalker.h"
 #include "platform/Services.h"
 
 #include <algorithm>
 #include <set>
-#include <system_error>
 
 namespace CleanerService {
 namespace {
+
+QString pathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.native());
+}
+
+// Hidden entries are trashed files too. Nothing when the folder cannot be listed.
+std::optional<std::vector<std::filesystem::path>> trashEntries(const std::filesystem::path& folder)
+{
+    if (!platform::services().isReadable(folder))
+        return std::nullopt;
+    auto listing = platform::listDirectory(folder, true);
+    if (!listing)
+        return std::nullopt;
+    std::vector<std::filesystem::path> entries;
+    entries.reserve(listing->size());
+    for (auto& entry : *listing)
+        entries.push_back(std::move(entry.path));
+    return entries;
+}
 
 CleanupItem accessLimitedItem(const TrashSource& source)
 {
@@ -47,12 +67,11 @@ bool reachedThroughLink(const std::filesystem::path& base, const std::filesystem
     auto current = base;
     for (const auto& component : folder.lexically_relative(base)) {
         current /= component;
-        std::error_code error;
-        const auto status = std::filesystem::symlink_status(current, error);
-        if (std::filesystem::is_symlink(status))
+        const auto status = platform::entryStatus(current);
+        if (!status)
+            return false; // missing: nothing below it is listed either
+        if (status->type == platform::EntryType::symlink)
             return true;
-        if (!std::filesystem::exists(status))
-            return false;
     }
     return false;
 }
@@ -71,16 +90,16 @@ std::vector<TrashSource> trashSources()
             continue;
         QString name = volume.name;
         if (name.isEmpty())
-            name = pathText(standardizedPath(volume.mountPoint).filename());
+            name = pathText(std::filesystem::path(detail::standardizedPath(volume.mountPoint)).filename());
         candidates.push_back({{L::tr("%@ 废纸篓", {name}), L::tr("%@ 卷宗中的废纸篓文件", {name}),
                                volume.mountPoint / ".Trashes" / uid},
                               volume.mountPoint});
     }
 
     std::vector<TrashSource> sources;
-    std::set<std::filesystem::path> seen;
+    std::set<std::string> seen;
     for (auto& [source, base] : candidates) {
-        if (!seen.insert(standardizedPath(source.url)).second)
+        if (!seen.insert(detail::standardizedPath(source.url)).second)
             continue;
         if (reachedThroughLink(base, source.url))
             continue;
@@ -93,10 +112,9 @@ std::vector<CleanupItem> trashItems()
 {
     std::vector<CleanupItem> items;
     for (const auto& source : trashSources()) {
-        std::error_code error;
-        if (!std::filesystem::exists(source.url, error))
+        if (!platform::pathExists(source.url))
             continue;
-        const auto entries = directoryEntries(source.url, true);
+        const auto entries = trashEntries(source.url);
         if (!entries) {
             items.push_back(accessLimitedItem(source));
             continue;

@@ -15,8 +15,9 @@ namespace {
 constexpr int maxDepth = 64;
 
 // libplist 2.2 parses binary containers recursively and frees every tree recursively, so a small file
-// of deeply nested arrays overflows the stack. Both checks below look at the nesting before libplist
-// does, without recursion, and refuse anything nested deeper than convert() would accept anyway.
+// of deeply nested arrays overflows the stack, and it asserts on texts that hold U+0000.
+// The checks below look at the input before libplist does, without recursion, and refuse anything
+// nested deeper than convert() would accept anyway.
 
 uint64_t bigEndian(const unsigned char* bytes, size_t width)
 {
@@ -26,7 +27,7 @@ uint64_t bigEndian(const unsigned char* bytes, size_t width)
     return value;
 }
 
-bool binaryNestingWithin(const QByteArray& bytes, int limit)
+bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const size_t size = size_t(bytes.size());
@@ -44,7 +45,8 @@ bool binaryNestingWithin(const QByteArray& bytes, int limit)
         objectCount > (end - tableOffset) / offsetSize)
         return false;
 
-    // The references of one container object, or nothing for other objects and malformed ones.
+    // The references of one container object (none for other objects); false for a malformed object
+    // and for a UTF-16 text holding U+0000, on which libplist's text accessors abort.
     auto children = [&](uint64_t index, uint64_t& first, uint64_t& count) -> bool {
         count = 0;
         const uint64_t offset = bigEndian(data + tableOffset + index * offsetSize, offsetSize);
@@ -52,7 +54,7 @@ bool binaryNestingWithin(const QByteArray& bytes, int limit)
             return false;
         const unsigned char marker = data[offset];
         const int type = marker >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD)
+        if (type != 0x6 && type != 0xA && type != 0xC && type != 0xD)
             return true;
         uint64_t length = marker & 0x0F;
         uint64_t position = offset + 1;
@@ -64,6 +66,15 @@ bool binaryNestingWithin(const QByteArray& bytes, int limit)
                 return false;
             length = bigEndian(data + position + 1, width);
             position += 1 + width;
+        }
+        if (type == 0x6) {
+            if (length > (end - position) / 2)
+                return false;
+            for (uint64_t unit = 0; unit < length; ++unit) {
+                if (data[position + 2 * unit] == 0 && data[position + 2 * unit + 1] == 0)
+                    return false;
+            }
+            return true;
         }
         const uint64_t refs = type == 0xD ? length * 2 : length;
         if (length > size || refs > (end - position) / refSize)
@@ -120,9 +131,12 @@ bool binaryNestingWithin(const QByteArray& bytes, int limit)
 }
 
 // Counts open <array> and <dict> elements. Comments and character data are passed over, so that tags
-// written inside them can neither add nor hide nesting.
-bool xmlNestingWithin(const QByteArray& bytes, int limit)
+// written inside them can neither add nor hide nesting. A NUL byte, which no XML document may hold,
+// makes libplist's text accessors abort.
+bool xmlIsSafeToParse(const QByteArray& bytes, int limit)
 {
+    if (bytes.contains('\0'))
+        return false;
     int depth = 0;
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
@@ -255,11 +269,11 @@ std::optional<QVariant> parsePropertyList(const QByteArray& bytes)
         return std::nullopt;
     plist_t root = nullptr;
     if (bytes.startsWith("bplist00")) {
-        if (!binaryNestingWithin(bytes, maxDepth))
+        if (!binaryIsSafeToParse(bytes, maxDepth))
             return std::nullopt;
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
     } else {
-        if (!xmlNestingWithin(bytes, maxDepth))
+        if (!xmlIsSafeToParse(bytes, maxDepth))
             return std::nullopt;
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     }

@@ -150,6 +150,7 @@ private slots:
         QTest::addColumn<bool>("skipped");
         QTest::newRow("node_modules") << "/p/node_modules" << true;
         QTest::newRow(".git") << "/p/.git" << true;
+        QTest::newRow("trailing separator") << "/p/node_modules/" << true;
         QTest::newRow("case matters") << "/p/Node_Modules" << false;
         QTest::newRow("name only as prefix") << "/p/node_modules_old" << false;
         QTest::newRow("below mobile documents") << "/h/Library/Mobile Documents/x" << true;

@@ -37,21 +37,6 @@ QVariantMap sampleAgent()
             {"Blob", QByteArray("\x00\x01\xFF", 3)}};
 }
 
-// Self-referencing array: the only object lists itself.
-QByteArray binaryCycle()
-{
-    QByteArray out("bplist00");
-    out.append(char(0xA1));
-    out.append(char(0x00));
-    out.append(char(8)); // offset table: object 0 at byte 8
-    out.append(QByteArray(6, '\0'));
-    out.append(char(1)).append(char(1));
-    out.append(QByteArray(7, '\0')).append(char(1)); // one object
-    out.append(QByteArray(8, '\0'));                 // top object 0
-    out.append(QByteArray(7, '\0')).append(char(10));
-    return out;
-}
-
 void writeBytes(const std::filesystem::path& file, const QByteArray& bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -93,7 +78,17 @@ void PropertyListTest::parsesVariants_data()
     QTest::newRow("JSON") << QByteArray(R"({"Label": "com.example"})") << false << QVariant();
     QTest::newRow("XML cut short") << xmlPropertyList(agent).left(120) << false << QVariant();
     QTest::newRow("binary header only") << QByteArray("bplist00") << false << QVariant();
-    QTest::newRow("binary cycle") << binaryCycle() << false << QVariant();
+    // An array that lists itself.
+    QTest::newRow("binary cycle") << rawBinaryPropertyList({QByteArray("\xA1\x00", 2)}) << false
+                                  << QVariant();
+    const QByteArray utf16("\x62\x00\x61\x00\x62", 5);
+    const QByteArray utf16Nul("\x62\x00\x61\x00\x00", 5);
+    QTest::newRow("binary UTF-16 text") << rawBinaryPropertyList({utf16}) << true << QVariant(QString("ab"));
+    // libplist aborts on these rather than failing.
+    QTest::newRow("binary UTF-16 text holding U+0000")
+        << rawBinaryPropertyList({utf16Nul}) << false << QVariant();
+    QTest::newRow("binary UTF-16 key holding U+0000")
+        << rawBinaryPropertyList({"\xD1\x01\x02", utf16Nul, "\x09"}) << false << QVariant();
     // Deep nesting overflowed the parser's stack before the depth check.
     QTest::newRow("100000 nested binary arrays") << nestedBinaryArrays(100000) << false << QVariant();
     QTest::newRow("150000 nested XML arrays")
@@ -101,6 +96,10 @@ void PropertyListTest::parsesVariants_data()
     QTest::newRow("nesting hidden behind comments")
         << xmlDocument(repeated("<array><!-- </array> -->", 5000) + repeated("</array>", 5000)) << false
         << QVariant();
+    QTest::newRow("XML text holding a NUL byte")
+        << xmlDocument(QByteArray("<string>a\0b</string>", 20)) << false << QVariant();
+    QTest::newRow("XML text holding an escaped NUL")
+        << xmlDocument("<string>a&#0;b</string>") << false << QVariant();
     QTest::newRow("many empty siblings")
         << xmlDocument("<array>" + repeated("<array/>", 5000) + "</array>") << true << QVariant();
 }

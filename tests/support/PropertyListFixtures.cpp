@@ -93,3 +93,22 @@ QByteArray nestedBinaryArrays(int depth)
     appendBigEndian(out, tableOffset, 8);
     return out;
 }
+
+QByteArray rawBinaryPropertyList(const QList<QByteArray>& objects)
+{
+    QByteArray out("bplist00");
+    QList<qsizetype> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(out.size());
+        out.append(object);
+    }
+    const qsizetype tableOffset = out.size();
+    for (qsizetype offset : offsets)
+        out.append(char(offset));
+    out.append(QByteArray(6, '\0'));
+    out.append(char(1)).append(char(1));
+    appendBigEndian(out, uint64_t(objects.size()), 8);
+    appendBigEndian(out, 0, 8);
+    appendBigEndian(out, uint64_t(tableOffset), 8);
+    return out;
+}

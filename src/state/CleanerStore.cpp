@@ -1,0 +1,567 @@
+#include "state/CleanerStore.h"
+
+#include "engine/Localization.h"
+#include "platform/Cancellation.h"
+#include "platform/Services.h"
+#include "state/StoreRelay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+namespace {
+
+// Stores the value, then announces it; equal values are announced too.
+template <typename Field, typename Value>
+void assign(CleanerStore* store, Field& field, Value&& value, void (CleanerStore::*changed)())
+{
+    field = std::forward<Value>(value);
+    emit(store->*changed)();
+}
+
+bool admits(CleanerModule module, const CleanupItem& item)
+{
+    return module == CleanerModule::smartScan || item.module == module;
+}
+
+const QString notScannedDiskSummary = QStringLiteral("点击扫描读取磁盘容量");
+const QString smartScanIntro =
+    QStringLiteral("将检查系统垃圾、大文件、废纸篓、应用残留、性能项目和内存状态。");
+
+} // namespace
+
+CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent)
+    : QObject(parent), engine_(std::move(engine)), launcher_(std::move(launcher)),
+      relay_(std::make_shared<StoreRelay>(this)), diskSummary_(L::tr(notScannedDiskSummary)),
+      statusMessage_(L::tr(smartScanIntro)), lastScanLabel_(L::tr(QStringLiteral("未扫描")))
+{
+}
+
+CleanerStore::~CleanerStore()
+{
+    // From here on no queued call is posted to the store, and those already posted are dropped.
+    relay_->detach();
+    if (scanStop_)
+        scanStop_->request_stop();
+}
+
+// Fields the main window writes.
+
+void CleanerStore::setPermissionHints(std::vector<PermissionHint> hints)
+{
+    assign(this, permissionHints_, std::move(hints), &CleanerStore::permissionHintsChanged);
+}
+
+void CleanerStore::setStatusMessage(const QString& message)
+{
+    assign(this, statusMessage_, message, &CleanerStore::statusMessageChanged);
+}
+
+void CleanerStore::setLatestReport(std::optional<CleanupReport> report)
+{
+    assign(this, latestReport_, std::move(report), &CleanerStore::latestReportChanged);
+}
+
+// Selection.
+
+CleanupItem* CleanerStore::findItem(const Identifier& itemId)
+{
+    const auto it = std::find_if(cleanupItems_.begin(), cleanupItems_.end(),
+                                 [&itemId](const CleanupItem& item) { return item.id == itemId; });
+    return it == cleanupItems_.end() ? nullptr : &*it;
+}
+
+bool CleanerStore::setItemSelected(const Identifier& itemId, bool selected)
+{
+    return setItemsSelected({itemId}, selected);
+}
+
+bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool selected)
+{
+    bool changed = false;
+    for (const auto& itemId : itemIds) {
+        CleanupItem* item = findItem(itemId);
+        if (!item)
+            continue;
+        item->isSelected = selected;
+        for (auto& target : item->targets)
+            target.isSelected = selected;
+        changed = true;
+    }
+    if (changed)
+        emit cleanupItemsChanged();
+    return changed;
+}
+
+bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier& targetId, bool selected)
+{
+    CleanupItem* item = findItem(itemId);
+    if (!item)
+        return false;
+    const auto target = std::find_if(item->targets.begin(), item->targets.end(),
+                                     [&targetId](const CleanupTarget& t) { return t.id == targetId; });
+    if (target == item->targets.end())
+        return false;
+    target->isSelected = selected;
+    item->isSelected = std::any_of(item->targets.begin(), item->targets.end(),
+                                   [](const CleanupTarget& t) { return t.isSelected; });
+    emit cleanupItemsChanged();
+    return true;
+}
+
+// Queries.
+
+std::vector<CleanupItem> CleanerStore::items(CleanerModule module) const
+{
+    std::vector<CleanupItem> result;
+    std::copy_if(cleanupItems_.begin(), cleanupItems_.end(), std::back_inserter(result),
+                 [module](const CleanupItem& item) { return admits(module, item); });
+    return result;
+}
+
+std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter filter) const
+{
+    std::vector<int> result;
+    for (size_t i = 0; i < cleanupItems_.size(); ++i) {
+        const CleanupItem& item = cleanupItems_[i];
+        if (!admits(module, item))
+            continue;
+        switch (filter) {
+        case CleanupFilter::all:
+            break;
+        case CleanupFilter::recommended:
+            if (!item.isCleanable || item.risk != CleanupRisk::safe)
+                continue;
+            break;
+        case CleanupFilter::selected:
+            if (!item.isSelected || item.selectedBytes() <= 0)
+                continue;
+            break;
+        }
+        result.push_back(int(i));
+    }
+    return result;
+}
+
+std::vector<CleanupItem> CleanerStore::selectedItems(CleanerModule module) const
+{
+    std::vector<CleanupItem> result;
+    for (const auto& item : cleanupItems_) {
+        if (admits(module, item) && item.isSelected && item.isCleanable && item.selectedBytes() >= 1)
+            result.push_back(item);
+    }
+    return result;
+}
+
+int64_t CleanerStore::selectedBytes(CleanerModule module) const
+{
+    int64_t sum = 0;
+    for (const auto& item : selectedItems(module))
+        sum += item.selectedBytes();
+    return sum;
+}
+
+int64_t CleanerStore::cleanableBytes(CleanerModule module) const
+{
+    int64_t sum = 0;
+    for (const auto& item : cleanupItems_) {
+        if (admits(module, item) && item.isCleanable)
+            sum += item.bytes;
+    }
+    return sum;
+}
+
+std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
+{
+    std::vector<PermissionHint> result;
+    for (const auto& hint : permissionHints_) {
+        if (hint.isGranted)
+            continue;
+        if (module == CleanerModule::smartScan ||
+            std::find(hint.affectedModules.begin(), hint.affectedModules.end(), module) !=
+                hint.affectedModules.end())
+            result.push_back(hint);
+    }
+    return result;
+}
+
+std::optional<CachedModuleState> CleanerStore::cachedState(CleanerModule module) const
+{
+    const auto it = cachedStates_.find(module);
+    if (it == cachedStates_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// Pages and cache.
+
+void CleanerStore::show(CleanerModule module)
+{
+    persistActiveState();
+    assign(this, activeModule_, module, &CleanerStore::activeModuleChanged);
+    assign(this, latestReport_, std::nullopt, &CleanerStore::latestReportChanged);
+    assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
+    assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);
+    if (const auto it = cachedStates_.find(module); it != cachedStates_.end())
+        apply(CachedModuleState(it->second), module);
+    else
+        applyNotScannedState(module);
+}
+
+void CleanerStore::persistActiveState()
+{
+    // Filed under the module the shown results belong to: while a scan runs, or after one was cancelled
+    // or failed, that is not the active module.
+    const CleanerModule module = shownResultsModule_;
+    const auto existing = cachedStates_.find(module);
+    if (cleanupItems_.empty() && existing == cachedStates_.end())
+        return;
+    CachedModuleState state{
+        cleanupItems_,
+        fileCandidates_,
+        storageSegments_,
+        diskSummary_,
+        startupCount_,
+        backgroundCount_,
+        privacyCount_,
+        memorySnapshot_,
+        memoryApps_,
+        startupItems_,
+        permissionHints_,
+        existing != cachedStates_.end() ? existing->second.scannedAt : platform::services().now(),
+        existing != cachedStates_.end() ? existing->second.source : L::tr(QStringLiteral("当前模块"))};
+    cachedStates_.insert_or_assign(module, std::move(state));
+}
+
+void CleanerStore::apply(CachedModuleState state, CleanerModule module)
+{
+    shownResultsModule_ = module;
+    assign(this, cleanupItems_, std::move(state.cleanupItems), &CleanerStore::cleanupItemsChanged);
+    assign(this, fileCandidates_, std::move(state.fileCandidates), &CleanerStore::fileCandidatesChanged);
+    assign(this, storageSegments_, std::move(state.storageSegments), &CleanerStore::storageSegmentsChanged);
+    assign(this, diskSummary_, std::move(state.diskSummary), &CleanerStore::diskSummaryChanged);
+    assign(this, startupCount_, state.startupCount, &CleanerStore::startupCountChanged);
+    assign(this, backgroundCount_, state.backgroundCount, &CleanerStore::backgroundCountChanged);
+    assign(this, privacyCount_, state.privacyCount, &CleanerStore::privacyCountChanged);
+    assign(this, memorySnapshot_, state.memorySnapshot, &CleanerStore::memorySnapshotChanged);
+    assign(this, memoryApps_, std::move(state.memoryApps), &CleanerStore::memoryAppsChanged);
+    assign(this, startupItems_, std::move(state.startupItems), &CleanerStore::startupItemsChanged);
+    assign(this, permissionHints_, std::move(state.permissionHints), &CleanerStore::permissionHintsChanged);
+    const QString label = relativeScanLabel(state.scannedAt);
+    assign(this, lastScanLabel_, label, &CleanerStore::lastScanLabelChanged);
+    assign(this, statusMessage_,
+           L::tr(QStringLiteral("显示来自%@的缓存结果，上次扫描：%@。"), {state.source, label}),
+           &CleanerStore::statusMessageChanged);
+}
+
+void CleanerStore::applyNotScannedState(CleanerModule module)
+{
+    shownResultsModule_ = module;
+    assign(this, cleanupItems_, std::vector<CleanupItem>(), &CleanerStore::cleanupItemsChanged);
+    assign(this, fileCandidates_, std::vector<FileCandidate>(), &CleanerStore::fileCandidatesChanged);
+    assign(this, storageSegments_, std::vector<StorageSegment>(), &CleanerStore::storageSegmentsChanged);
+    assign(this, diskSummary_, L::tr(notScannedDiskSummary), &CleanerStore::diskSummaryChanged);
+    assign(this, startupCount_, int64_t(0), &CleanerStore::startupCountChanged);
+    assign(this, backgroundCount_, int64_t(0), &CleanerStore::backgroundCountChanged);
+    assign(this, privacyCount_, int64_t(0), &CleanerStore::privacyCountChanged);
+    assign(this, memorySnapshot_, MemorySnapshot{}, &CleanerStore::memorySnapshotChanged);
+    assign(this, memoryApps_, std::vector<MemoryApp>(), &CleanerStore::memoryAppsChanged);
+    assign(this, startupItems_, std::vector<StartupItem>(), &CleanerStore::startupItemsChanged);
+    assign(this, permissionHints_, engine_.permissionHints(), &CleanerStore::permissionHintsChanged);
+    assign(this, statusMessage_,
+           module == CleanerModule::smartScan ? L::tr(smartScanIntro)
+                                              : L::tr(QStringLiteral("尚未扫描，点击扫描此模块。")),
+           &CleanerStore::statusMessageChanged);
+    assign(this, lastScanLabel_, L::tr(QStringLiteral("未扫描")), &CleanerStore::lastScanLabelChanged);
+}
+
+void CleanerStore::cache(const ScanSnapshot& snapshot, CleanerModule scannedModule)
+{
+    const QDateTime now = platform::services().now();
+    const auto entry = [&](std::vector<CleanupItem> items, std::vector<FileCandidate> candidates,
+                           const QString& source) {
+        return CachedModuleState{std::move(items),
+                                 std::move(candidates),
+                                 snapshot.storageSegments,
+                                 snapshot.diskSummary,
+                                 snapshot.startupCount,
+                                 snapshot.backgroundCount,
+                                 snapshot.privacyCount,
+                                 snapshot.memorySnapshot,
+                                 snapshot.memoryApps,
+                                 snapshot.startupItems,
+                                 snapshot.permissionHints,
+                                 now,
+                                 source};
+    };
+    if (scannedModule != CleanerModule::smartScan) {
+        cachedStates_.insert_or_assign(scannedModule, entry(snapshot.cleanupItems, snapshot.fileCandidates,
+                                                            L::tr(QStringLiteral("单独扫描"))));
+        return;
+    }
+    const QString source = L::tr(QStringLiteral("智能扫描"));
+    cachedStates_.insert_or_assign(CleanerModule::smartScan,
+                                   entry(snapshot.cleanupItems, snapshot.fileCandidates, source));
+    for (const CleanerModule module : Enums::allModules()) {
+        if (module == CleanerModule::smartScan)
+            continue;
+        std::vector<CleanupItem> items;
+        std::copy_if(snapshot.cleanupItems.begin(), snapshot.cleanupItems.end(), std::back_inserter(items),
+                     [module](const CleanupItem& item) { return item.module == module; });
+        auto candidates = fileCandidates(items);
+        cachedStates_.insert_or_assign(module, entry(std::move(items), std::move(candidates), source));
+    }
+}
+
+std::vector<FileCandidate> CleanerStore::fileCandidates(const std::vector<CleanupItem>& items)
+{
+    std::vector<const CleanupTarget*> targets;
+    for (const auto& item : items) {
+        if (item.module == CleanerModule::memoryOptimization)
+            continue;
+        for (const auto& target : item.targets) {
+            if (target.bytes >= 1)
+                targets.push_back(&target);
+        }
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const CleanupTarget* a, const CleanupTarget* b) { return a->bytes > b->bytes; });
+    if (targets.size() > 8)
+        targets.resize(8);
+    std::vector<FileCandidate> candidates;
+    candidates.reserve(targets.size());
+    for (const CleanupTarget* target : targets)
+        candidates.push_back({newIdentifier(), target->name, target->location, formattedBytes(target->bytes),
+                              target->modified, target->symbol, target->url});
+    return candidates;
+}
+
+QString CleanerStore::relativeScanLabel(const QDateTime& date)
+{
+    const double elapsed = double(date.msecsTo(platform::services().now())) / 1000.0;
+    if (elapsed < 60)
+        return L::tr(QStringLiteral("刚刚"));
+    if (elapsed < 3600)
+        return L::tr(QStringLiteral("%d 分钟前"), {int64_t(elapsed / 60)});
+    if (elapsed < 86400)
+        return L::tr(QStringLiteral("%d 小时前"), {int64_t(elapsed / 3600)});
+    return L::tr(QStringLiteral("%d 天前"), {int64_t(elapsed / 86400)});
+}
+
+void CleanerStore::resetForLanguageChange()
+{
+    if (isScanning_)
+        invalidateCurrentScan();
+    cachedStates_.clear();
+    assign(this, latestReport_, std::nullopt, &CleanerStore::latestReportChanged);
+    assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
+    assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);
+    applyNotScannedState(activeModule_);
+}
+
+// Scans.
+
+void CleanerStore::scan(CleanerModule module, bool clearsReport)
+{
+    startScan(module, clearsReport, true);
+}
+
+bool CleanerStore::startScan(CleanerModule module, bool clearsReport, bool switchesPage)
+{
+    if (isScanning_)
+        return false;
+    const uint64_t generation = ++scanGeneration_; // wraps from its largest value to 0
+    keptStatus_.reset();
+    persistActiveState();
+    if (switchesPage)
+        assign(this, activeModule_, module, &CleanerStore::activeModuleChanged);
+    assign(this, isScanning_, true, &CleanerStore::isScanningChanged);
+    if (clearsReport)
+        assign(this, latestReport_, std::nullopt, &CleanerStore::latestReportChanged);
+    assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
+    assign(this, scanStage_, L::tr(QStringLiteral("准备扫描...")), &CleanerStore::scanStageChanged);
+    assign(this, statusMessage_, L::tr(QStringLiteral("正在扫描 %@..."), {title(module)}),
+           &CleanerStore::statusMessageChanged);
+
+    scanStop_ =
+        launcher_->start([scan = engine_.scan, relay = relay_, generation, module](std::stop_token token) {
+            platform::CancellationScope scope(std::move(token));
+            const StoreEngine::Progress progress = [&relay, generation](const ScanProgressUpdate& update) {
+                relay->post(
+                    [generation, update](CleanerStore& store) { store.applyProgress(generation, update); });
+            };
+            try {
+                ScanSnapshot snapshot = scan(module, progress);
+                relay->post([generation, module, snapshot = std::move(snapshot)](CleanerStore& store) {
+                    store.completeScan(generation, module, snapshot);
+                });
+            } catch (const platform::CancellationError&) {
+                relay->post([generation](CleanerStore& store) { store.endCancelledScan(generation); });
+            } catch (const std::exception& error) {
+                relay->post([generation, description = QString::fromUtf8(error.what())](CleanerStore& store) {
+                    store.failScan(generation, description);
+                });
+            } catch (...) {
+                relay->post([generation](CleanerStore& store) {
+                    store.failScan(generation, QStringLiteral("Unknown error"));
+                });
+            }
+        });
+    return true;
+}
+
+void CleanerStore::applyProgress(uint64_t generation, const ScanProgressUpdate& update)
+{
+    if (!isScanning_ || generation != scanGeneration_)
+        return;
+    double fraction = update.fraction;
+    if (fraction > 0.96)
+        fraction = 0.96;
+    if (!(fraction >= 0.03)) // also catches a value that is not a number
+        fraction = 0.03;
+    assign(this, scanStage_, update.stage, &CleanerStore::scanStageChanged);
+    assign(this, scanProgress_, fraction, &CleanerStore::scanProgressChanged);
+    assign(this, statusMessage_, update.stage, &CleanerStore::statusMessageChanged);
+}
+
+void CleanerStore::completeScan(uint64_t generation, CleanerModule module, const ScanSnapshot& snapshot)
+{
+    if (generation != scanGeneration_)
+        return;
+    cache(snapshot, module);
+    assign(this, scanProgress_, 1.0, &CleanerStore::scanProgressChanged);
+    assign(this, scanStage_, L::tr(QStringLiteral("扫描完成")), &CleanerStore::scanStageChanged);
+    assign(this, isScanning_, false, &CleanerStore::isScanningChanged);
+    forgetScanTasks();
+    const std::optional<KeptStatus> kept = std::exchange(keptStatus_, std::nullopt);
+
+    const CleanerModule active = activeModule_;
+    if (const auto it = cachedStates_.find(active);
+        it != cachedStates_.end() && (active == module || module == CleanerModule::smartScan)) {
+        apply(CachedModuleState(it->second), active);
+        assign(this, statusMessage_, scanCompletionMessage(formattedBytes(cleanableBytes(active)), active),
+               &CleanerStore::statusMessageChanged);
+    }
+    if (kept && kept->generation == generation)
+        assign(this, statusMessage_, kept->message, &CleanerStore::statusMessageChanged);
+}
+
+void CleanerStore::endCancelledScan(uint64_t generation)
+{
+    if (generation == scanGeneration_)
+        finishCancelledScan();
+}
+
+void CleanerStore::failScan(uint64_t generation, const QString& description)
+{
+    if (generation != scanGeneration_)
+        return;
+    assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
+    assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);
+    assign(this, isScanning_, false, &CleanerStore::isScanningChanged);
+    forgetScanTasks();
+    keptStatus_.reset();
+    assign(this, statusMessage_, L::tr(QStringLiteral("扫描失败：%@"), {description}),
+           &CleanerStore::statusMessageChanged);
+}
+
+void CleanerStore::invalidateCurrentScan()
+{
+    ++scanGeneration_;
+    keptStatus_.reset();
+    if (scanStop_)
+        scanStop_->request_stop();
+    assign(this, isScanning_, false, &CleanerStore::isScanningChanged);
+    forgetScanTasks();
+}
+
+void CleanerStore::finishCancelledScan()
+{
+    assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
+    assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);
+    assign(this, isScanning_, false, &CleanerStore::isScanningChanged);
+    forgetScanTasks();
+    assign(this, statusMessage_, L::tr(QStringLiteral("扫描已取消。")), &CleanerStore::statusMessageChanged);
+}
+
+void CleanerStore::forgetScanTasks()
+{
+    scanStop_.reset();
+}
+
+QString CleanerStore::scanCompletionMessage(const QString& cleanable, CleanerModule module) const
+{
+    const QString message = cleanupItems_.empty()
+                                ? L::tr(QStringLiteral("未发现可处理项目"))
+                                : L::tr(QStringLiteral("扫描完成，发现 %@ 可清理空间"), {cleanable});
+    if (permissionLimitations(module).empty())
+        return message;
+    return L::tr(QStringLiteral("%@。部分权限未开启，结果可能不完整。"), {message});
+}
+
+// Cleaning and login items.
+
+void CleanerStore::cleanSelected(CleanerModule module)
+{
+    std::vector<CleanupItem> items = selectedItems(module);
+    if (items.empty() || isCleaning_)
+        return;
+    assign(this, isCleaning_, true, &CleanerStore::isCleaningChanged);
+    assign(this, statusMessage_, L::tr(QStringLiteral("正在清理选中项目...")),
+           &CleanerStore::statusMessageChanged);
+    const CleanerModule startedOn = activeModule_;
+    // The token is not handed on: a clean that has begun is carried through.
+    launcher_->start([clean = engine_.clean, relay = relay_, items = std::move(items), module,
+                      startedOn](std::stop_token) {
+        CleanupReport report = clean(items);
+        relay->post([report = std::move(report), module, startedOn](CleanerStore& store) {
+            store.finishClean(report, module, startedOn);
+        });
+    });
+}
+
+void CleanerStore::finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn)
+{
+    assign(this, latestReport_, report, &CleanerStore::latestReportChanged);
+    assign(this, isCleaning_, false, &CleanerStore::isCleaningChanged);
+    assign(this, statusMessage_, report.message(), &CleanerStore::statusMessageChanged);
+    rescanAfterChange(module, startedOn, std::nullopt);
+}
+
+void CleanerStore::setStartupItem(const StartupItem& item, bool enabled)
+{
+    if (isScanning_ || isCleaning_)
+        return;
+    assign(this, isCleaning_, true, &CleanerStore::isCleaningChanged);
+    assign(this, statusMessage_,
+           enabled ? L::tr(QStringLiteral("正在恢复 %@ 的启动项..."), {item.name})
+                   : L::tr(QStringLiteral("正在禁用 %@ 的启动项..."), {item.name}),
+           &CleanerStore::statusMessageChanged);
+    const CleanerModule startedOn = activeModule_;
+    auto change = enabled ? engine_.enableStartupItem : engine_.disableStartupItem;
+    launcher_->start([change = std::move(change), relay = relay_, item, startedOn](std::stop_token) {
+        StartupActionResult result = change(item);
+        relay->post([result = std::move(result), startedOn](CleanerStore& store) {
+            store.finishStartupChange(result, startedOn);
+        });
+    });
+}
+
+void CleanerStore::finishStartupChange(const StartupActionResult& result, CleanerModule startedOn)
+{
+    assign(this, isCleaning_, false, &CleanerStore::isCleaningChanged);
+    assign(this, statusMessage_, result.message, &CleanerStore::statusMessageChanged);
+    // A failure would otherwise vanish under the rescan's texts at once.
+    rescanAfterChange(CleanerModule::performance, startedOn,
+                      result.succeeded ? std::nullopt : std::optional<QString>(result.message));
+}
+
+void CleanerStore::rescanAfterChange(CleanerModule module, CleanerModule startedOn,
+                                     std::optional<QString> keptMessage)
+{
+    // A user who went to another page meanwhile stays there; the rescan only refreshes the cache.
+    const bool switchesPage = activeModule_ == startedOn;
+    if (startScan(module, false, switchesPage) && keptMessage)
+        keptStatus_ = KeptStatus{scanGeneration_, std::move(*keptMessage)};
+}

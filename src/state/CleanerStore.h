@@ -1,0 +1,185 @@
+#pragma once
+
+#include "engine/Models.h"
+#include "state/CachedModuleState.h"
+#include "state/StoreEngine.h"
+#include "state/TaskLauncher.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+class StoreRelay;
+
+// The main window's state: the results shown for the active module, the progress and status of the running
+// work, the last clean's report and a per-module cache of results. Lives on the GUI thread and is touched
+// only there; scans, cleans and login-item changes run as background tasks that hand their outcome back as
+// queued calls. Every published field has a change signal, emitted after the new value is stored, on every
+// assignment (an equal value included), once per field and in the order of the steps of an operation.
+class CleanerStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window's store is CleanerStore(defaultStoreEngine(), ThreadLauncher::shared()). There is no
+    // default constructor: the meta-object would name it and so pull the whole engine into every program.
+    CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent = nullptr);
+    // Stops a running scan. A clean or a login-item change goes on to its end; nothing reaches the store.
+    ~CleanerStore() override;
+
+    // Published fields.
+    CleanerModule activeModule() const { return activeModule_; }
+    const std::vector<CleanupItem>& cleanupItems() const { return cleanupItems_; }
+    const std::vector<FileCandidate>& fileCandidates() const { return fileCandidates_; }
+    const std::vector<StorageSegment>& storageSegments() const { return storageSegments_; }
+    const QString& diskSummary() const { return diskSummary_; }
+    int64_t startupCount() const { return startupCount_; }
+    int64_t backgroundCount() const { return backgroundCount_; }
+    int64_t privacyCount() const { return privacyCount_; }
+    const MemorySnapshot& memorySnapshot() const { return memorySnapshot_; }
+    const std::vector<MemoryApp>& memoryApps() const { return memoryApps_; }
+    const std::vector<StartupItem>& startupItems() const { return startupItems_; }
+    const std::vector<PermissionHint>& permissionHints() const { return permissionHints_; }
+    double scanProgress() const { return scanProgress_; }
+    const QString& scanStage() const { return scanStage_; }
+    bool isScanning() const { return isScanning_; }
+    bool isCleaning() const { return isCleaning_; }
+    const QString& statusMessage() const { return statusMessage_; }
+    const QString& lastScanLabel() const { return lastScanLabel_; }
+    const std::optional<CleanupReport>& latestReport() const { return latestReport_; }
+
+    // The fields the main window writes.
+    void setPermissionHints(std::vector<PermissionHint> hints);
+    void setStatusMessage(const QString& message);
+    void setLatestReport(std::optional<CleanupReport> report);
+
+    // Selection changes, by identifier. A write for an item or target that is no longer shown (a newer
+    // scan replaced it) changes nothing and returns false.
+    // The item's flag and every one of its targets' flags.
+    bool setItemSelected(const Identifier& itemId, bool selected);
+    // The same for several items, announced once; unknown identifiers are skipped.
+    bool setItemsSelected(const std::vector<Identifier>& itemIds, bool selected);
+    // One target's flag; the item's flag then follows whether any of its targets is selected.
+    bool setTargetSelected(const Identifier& itemId, const Identifier& targetId, bool selected);
+
+    // Queries over the shown results; smartScan admits every module's items.
+    std::vector<CleanupItem> items(CleanerModule module) const;
+    std::vector<int> itemIndices(CleanerModule module, CleanupFilter filter) const;
+    std::vector<CleanupItem> selectedItems(CleanerModule module) const;
+    int64_t selectedBytes(CleanerModule module) const;
+    int64_t cleanableBytes(CleanerModule module) const;
+    std::vector<PermissionHint> permissionLimitations(CleanerModule module) const;
+
+    // Saves the shown page into the cache, switches the shown module, drops everything after a language
+    // change.
+    void show(CleanerModule module);
+    void persistActiveState();
+    void resetForLanguageChange();
+
+    // Scans one module (smartScan: all) in the background; ignored while a scan runs.
+    void scan(CleanerModule module, bool clearsReport);
+    // Makes the running scan inert and stops it, without any text.
+    void invalidateCurrentScan();
+    // Puts the scan state back to idle with the cancellation text.
+    void finishCancelledScan();
+    QString scanCompletionMessage(const QString& cleanable, CleanerModule module) const;
+
+    // Cleans the module's selected items, then rescans the module; ignored while cleaning.
+    void cleanSelected(CleanerModule module);
+    // Restores (enabled) or disables one login item, then rescans the login items; ignored while busy.
+    void setStartupItem(const StartupItem& item, bool enabled);
+
+    // The store's own view of the largest targets: no file-system reads, every text the target's own.
+    static std::vector<FileCandidate> fileCandidates(const std::vector<CleanupItem>& items);
+    // "just now", minutes, hours or days since date.
+    static QString relativeScanLabel(const QDateTime& date);
+
+    uint64_t scanGeneration() const { return scanGeneration_; }
+    void setScanGenerationForTesting(uint64_t generation) { scanGeneration_ = generation; }
+    bool hasCachedState(CleanerModule module) const { return cachedStates_.contains(module); }
+    std::optional<CachedModuleState> cachedState(CleanerModule module) const;
+
+signals:
+    void activeModuleChanged();
+    void cleanupItemsChanged();
+    void fileCandidatesChanged();
+    void storageSegmentsChanged();
+    void diskSummaryChanged();
+    void startupCountChanged();
+    void backgroundCountChanged();
+    void privacyCountChanged();
+    void memorySnapshotChanged();
+    void memoryAppsChanged();
+    void startupItemsChanged();
+    void permissionHintsChanged();
+    void scanProgressChanged();
+    void scanStageChanged();
+    void isScanningChanged();
+    void isCleaningChanged();
+    void statusMessageChanged();
+    void lastScanLabelChanged();
+    void latestReportChanged();
+
+private:
+    // A status text that outlives the rescan it came with (a failed login-item change).
+    struct KeptStatus
+    {
+        uint64_t generation;
+        QString message;
+    };
+
+    void apply(CachedModuleState state, CleanerModule module);
+    void applyNotScannedState(CleanerModule module);
+    void cache(const ScanSnapshot& snapshot, CleanerModule scannedModule);
+
+    bool startScan(CleanerModule module, bool clearsReport, bool switchesPage);
+    void applyProgress(uint64_t generation, const ScanProgressUpdate& update);
+    void completeScan(uint64_t generation, CleanerModule module, const ScanSnapshot& snapshot);
+    void endCancelledScan(uint64_t generation);
+    void failScan(uint64_t generation, const QString& description);
+    void forgetScanTasks();
+
+    void finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn);
+    void finishStartupChange(const StartupActionResult& result, CleanerModule startedOn);
+    void rescanAfterChange(CleanerModule module, CleanerModule startedOn, std::optional<QString> keptMessage);
+
+    CleanupItem* findItem(const Identifier& itemId);
+
+    StoreEngine engine_;
+    std::shared_ptr<TaskLauncher> launcher_;
+    std::shared_ptr<StoreRelay> relay_;
+
+    CleanerModule activeModule_ = CleanerModule::smartScan;
+    std::vector<CleanupItem> cleanupItems_;
+    std::vector<FileCandidate> fileCandidates_;
+    std::vector<StorageSegment> storageSegments_;
+    QString diskSummary_;
+    int64_t startupCount_ = 0;
+    int64_t backgroundCount_ = 0;
+    int64_t privacyCount_ = 0;
+    MemorySnapshot memorySnapshot_;
+    std::vector<MemoryApp> memoryApps_;
+    std::vector<StartupItem> startupItems_;
+    std::vector<PermissionHint> permissionHints_;
+    double scanProgress_ = 0;
+    QString scanStage_;
+    bool isScanning_ = false;
+    bool isCleaning_ = false;
+    QString statusMessage_;
+    QString lastScanLabel_;
+    std::optional<CleanupReport> latestReport_;
+
+    // The module whose results the result fields hold. A scan switches activeModule_ before its results
+    // arrive, so the two differ until it completes, or for good when it is cancelled or fails.
+    CleanerModule shownResultsModule_ = CleanerModule::smartScan;
+    std::map<CleanerModule, CachedModuleState> cachedStates_;
+    std::optional<std::stop_source> scanStop_;
+    uint64_t scanGeneration_ = 0;
+    std::optional<KeptStatus> keptStatus_;
+};
