@@ -18,7 +18,7 @@ namespace {
 // Permanent removal only for what already lies in a trash folder; everything else goes to the Trash.
 bool liesInTrash(const std::filesystem::path& url)
 {
-    const std::string& standardized = url.lexically_normal().native();
+    const std::string standardized = url.lexically_normal().native();
     return standardized.find("/.Trash/") != std::string::npos ||
            standardized.find("/.Trashes/") != std::string::npos;
 }
