@@ -125,6 +125,26 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
     return candidates;
 }
 
+int64_t cleanableBytes(const std::vector<CleanupItem>& items)
+{
+    int64_t sum = 0;
+    for (const auto& item : items) {
+        if (item.isCleanable)
+            sum += item.bytes;
+    }
+    return sum;
+}
+
+int64_t privacyCount(const std::vector<CleanupItem>& items)
+{
+    int64_t sum = 0;
+    for (const auto& item : items) {
+        if (item.module == CleanerModule::privacy)
+            sum += std::max<int64_t>(item.files, 1);
+    }
+    return sum;
+}
+
 DiskSnapshot diskSnapshot(int64_t cleanableBytes)
 {
     const auto capacity = platform::services().volumeCapacity(platform::services().homeDirectory());
@@ -164,7 +184,8 @@ DiskSnapshot diskSnapshot(int64_t cleanableBytes)
 ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgressUpdate&)>& progress)
 {
     const auto report = [&progress](const char* text, double fraction) {
-        progress({L::tr(QString::fromUtf8(text)), std::min(fraction, 0.96)});
+        if (progress)
+            progress({L::tr(QString::fromUtf8(text)), std::min(fraction, 0.96)});
     };
 
     report("正在读取系统状态...", 0.01);
@@ -189,13 +210,8 @@ ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgr
 
     platform::throwIfCancelled();
     report("正在整理扫描结果...", done / steps);
-    int64_t cleanableBytes = 0;
-    for (const auto& item : snapshot.cleanupItems) {
-        if (item.isCleanable)
-            cleanableBytes += item.bytes;
-    }
     snapshot.fileCandidates = makeFileCandidates(snapshot.cleanupItems);
-    auto disk = diskSnapshot(cleanableBytes);
+    auto disk = diskSnapshot(cleanableBytes(snapshot.cleanupItems));
     snapshot.storageSegments = std::move(disk.segments);
     snapshot.diskSummary = std::move(disk.summary);
     report("扫描结果已整理", (done + 1) / steps);
@@ -205,11 +221,7 @@ ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgr
     const auto library = platform::services().homeDirectory() / "Library";
     snapshot.startupCount = visibleEntryCount(library / "LaunchAgents");
     snapshot.backgroundCount = visibleEntryCount(library / "Application Scripts");
-    snapshot.privacyCount = 0;
-    for (const auto& item : snapshot.cleanupItems) {
-        if (item.module == CleanerModule::privacy)
-            snapshot.privacyCount += std::max<int64_t>(item.files, 1);
-    }
+    snapshot.privacyCount = privacyCount(snapshot.cleanupItems);
     snapshot.permissionHints = permissionHints();
     return snapshot;
 }

@@ -22,6 +22,12 @@ struct DiskSnapshot
     QString summary;
 };
 
+// What the disk bar counts as cleanable: the bytes of every cleanable item, selected or not.
+int64_t cleanableBytes(const std::vector<CleanupItem>& items);
+
+// The privacy items' file counts, each at least 1.
+int64_t privacyCount(const std::vector<CleanupItem>& items);
+
 // The home volume's used, cleanable and available parts.
 DiskSnapshot diskSnapshot(int64_t cleanableBytes);
 

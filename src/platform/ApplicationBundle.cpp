@@ -11,11 +11,14 @@ std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& bundle)
         return std::nullopt;
     auto text = [&](const char* key) -> std::optional<QString> {
         const QVariant value = info->value(QLatin1String(key));
-        if (value.typeId() != QMetaType::QString || value.toString().isEmpty())
+        if (value.typeId() != QMetaType::QString)
             return std::nullopt;
         return value.toString();
     };
-    return BundleInfo{text("CFBundleDisplayName"), text("CFBundleName"), text("CFBundleIdentifier")};
+    auto identifier = text("CFBundleIdentifier");
+    if (identifier && identifier->isEmpty())
+        identifier.reset();
+    return BundleInfo{text("CFBundleDisplayName"), text("CFBundleName"), identifier};
 }
 
 } // namespace platform

@@ -14,8 +14,9 @@ struct BundleInfo
     std::optional<QString> identifier;  // "CFBundleIdentifier"
 };
 
-// Nothing when the bundle has no readable information dictionary. Keys that are missing, empty or not
-// text are left out.
+// Nothing when the bundle has no readable information dictionary. Keys that are missing or not text are
+// left out; an empty name is kept as written (it still hides the next name key), an empty identifier
+// identifies nothing and is left out.
 std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& bundle);
 
 } // namespace platform

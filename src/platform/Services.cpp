@@ -18,6 +18,7 @@ Services systemServices()
     s.isReadable = [](const std::filesystem::path& p) { return ::access(p.c_str(), R_OK) == 0; };
     s.isExecutable = [](const std::filesystem::path& p) { return ::access(p.c_str(), X_OK) == 0; };
     s.ownBundlePath = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
+    s.applicationFolders = [] { return std::vector<std::filesystem::path>{"/Applications"}; };
     return s;
 }
 

@@ -147,8 +147,10 @@ std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
 std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
                             std::filesystem::path* movedTo)
 {
-    const std::filesystem::path name = target.filename();
-    if (!target.is_absolute() || name.empty() || name == "." || name == "..")
+    // A folder written with a trailing slash is moved by its own name; a link so written as the link.
+    const std::filesystem::path source = target.has_filename() ? target : target.parent_path();
+    const std::filesystem::path name = source.filename();
+    if (!source.is_absolute() || name.empty() || name == "." || name == "..")
         return {EINVAL, std::generic_category()};
     if (const auto error = ensureTrashFolder(trashFolder))
         return error;
@@ -163,7 +165,7 @@ std::error_code moveToTrash(const std::filesystem::path& target, const std::file
         else if (attempt > 1100)
             return {EEXIST, std::generic_category()};
         const auto destination = trashFolder / candidateName(name, suffix);
-        const auto error = moveWithoutReplacing(target, destination);
+        const auto error = moveWithoutReplacing(source, destination);
         if (!error) {
             if (movedTo)
                 *movedTo = destination;

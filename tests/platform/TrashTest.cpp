@@ -128,6 +128,13 @@ private slots:
         QVERIFY(fs::is_symlink(movedTo));
         QCOMPARE(fs::read_symlink(movedTo), destination);
         QCOMPARE(contentOf(destination), QByteArray("data"));
+
+        const auto folder = home.makeFolder("kept/folder");
+        const auto slashed = home.makeSymlink("Desktop/to-folder", folder);
+        QVERIFY(!platform::moveToTrash(slashed.native() + "/", home / ".Trash", &movedTo));
+        QCOMPARE(movedTo, home / ".Trash/to-folder");
+        QVERIFY(fs::is_symlink(movedTo));
+        QVERIFY(fs::is_directory(fs::symlink_status(folder)));
     }
 
     void refusedMovesLeaveTheTarget()

@@ -11,8 +11,10 @@ TemporaryHome::TemporaryHome()
 {
     path_ = std::filesystem::path(dir_.path().toStdString()) / "home";
     std::filesystem::create_directories(path_);
+    applications_ = std::filesystem::path(dir_.path().toStdString()) / "Applications";
     platform::Services replacement = platform::services();
     replacement.homeDirectory = [p = path_] { return p; };
+    replacement.applicationFolders = [p = applications_] { return std::vector<std::filesystem::path>{p}; };
     scope_ = std::make_unique<platform::ScopedServices>(replacement);
 }
 

@@ -16,6 +16,8 @@ public:
     ~TemporaryHome();
 
     const std::filesystem::path& path() const { return path_; }
+    // Stands in for "/Applications" while the home lives; it is not created.
+    const std::filesystem::path& sharedApplications() const { return applications_; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
     platform::Services& services() { return platform::services(); }
 
@@ -33,6 +35,7 @@ public:
 private:
     QTemporaryDir dir_;
     std::filesystem::path path_;
+    std::filesystem::path applications_;
     std::unique_ptr<platform::ScopedServices> scope_;
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Measuring.h"
+#include "platform/DirectoryWalker.h"
+
+#include <QDateTime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Engine-internal pieces shared by the measuring walk and the large-file search.
+namespace CleanerService::detail {
+
+// The path with "." and ".." resolved lexically, repeated and trailing separators removed.
+std::string standardizedPath(const std::filesystem::path& url);
+
+// The skip test on an already standardized path and its last component. Without trashRules the
+// "/.Trash/" and "/.Trashes/" substrings are ignored (a path that itself lies in a trash is measured in
+// full).
+bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, bool trashRules = true);
+
+// True when the standardized path contains "/.Trash/" or "/.Trashes/".
+bool liesInTrash(std::string_view standardized);
+
+QDateTime modificationTime(const platform::EntryStatus& status);
+
+// stats(for:) with a probe called with the entry counter for every entry, before that entry's
+// cancellation poll; stats(for:) itself passes none. Lets tests cancel at an exact entry.
+CleanerService::PathStats statsProbed(const std::filesystem::path& url,
+                                      const std::function<void(int64_t entry)>& probe);
+
+// The visible immediate children of a folder, in listing order; none when it cannot be listed.
+std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);
+
+// A folder the large-file search treats as one opaque document rather than entering it.
+bool isPackage(std::string_view name);
+
+// The large-file search with its size threshold as a parameter, so tests need no files of hundreds of
+// megabytes; largeFiles(limit) and largeFileItems() pass largeFileThreshold.
+constexpr int64_t largeFileThreshold = 262'144'000; // 250 MiB
+std::vector<ScannedPath> largeFiles(int limit, int64_t threshold);
+std::vector<CleanupItem> largeFileItems(int64_t threshold);
+
+} // namespace CleanerService::detail

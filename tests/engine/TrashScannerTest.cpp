@@ -1,0 +1,200 @@
+#include "engine/Localization.h"
+#include "engine/Scanners.h"
+#include "engine/TrashSource.h"
+#include "support/TemporaryHome.h"
+
+#include <QtTest>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void setVolumes(TemporaryHome& home, std::vector<platform::MountedVolume> volumes)
+{
+    home.services().mountedVolumes = [volumes] { return volumes; };
+}
+
+QString text(const fs::path& path)
+{
+    return QString::fromStdString(path.native());
+}
+
+} // namespace
+
+class TrashScannerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { L::setCurrent(AppLanguage::chinese); }
+
+    void sourcesOnlyFromVolumesBelowVolumes()
+    {
+        TemporaryHome home;
+        home.services().userId = [] { return uint32_t(501); };
+        setVolumes(home, {{"/", QString()},
+                          {"/media/me/Stick", QString()},
+                          {"/Volumes", QString()},
+                          {"/Volumes/Data", QString()},
+                          {"/Volumes/Backup", QStringLiteral("Time Capsule")},
+                          {"/Volumes/Data/", QString()},
+                          {"/Volumes/./Data", QString()}});
+
+        const auto sources = CleanerService::trashSources();
+        QCOMPARE(sources.size(), size_t(3));
+        QCOMPARE(sources[0].url, home / ".Trash");
+        QCOMPARE(sources[0].title, QStringLiteral("用户废纸篓"));
+        QCOMPARE(sources[0].description, QStringLiteral("~/.Trash 中的文件"));
+        QCOMPARE(sources[1].url, fs::path("/Volumes/Data/.Trashes/501"));
+        QCOMPARE(sources[1].title, QStringLiteral("Data 废纸篓"));
+        QCOMPARE(sources[1].description, QStringLiteral("Data 卷宗中的废纸篓文件"));
+        QCOMPARE(sources[2].url, fs::path("/Volumes/Backup/.Trashes/501"));
+        QCOMPARE(sources[2].title, QStringLiteral("Time Capsule 废纸篓"));
+
+        setVolumes(home, {});
+        QCOMPARE(CleanerService::trashSources().size(), size_t(1));
+    }
+
+    void emptyOrMissingUserTrashGivesNothing()
+    {
+        TemporaryHome home;
+        setVolumes(home, {});
+        QVERIFY(CleanerService::trashItems().empty());
+        home.makeFolder(".Trash");
+        QVERIFY(CleanerService::trashItems().empty());
+    }
+
+    void userTrashWithEntries()
+    {
+        TemporaryHome home;
+        setVolumes(home, {});
+        const auto file = home.writeFile(".Trash/report.pdf", QByteArray(5000, 'r'));
+        home.writeFile(".Trash/.hidden", "h");
+        home.writeFile(".Trash/Old Project/a.txt", "a");
+        home.writeFile(".Trash/Old Project/sub/b.txt", "b");
+
+        const auto items = CleanerService::trashItems();
+        QCOMPARE(items.size(), size_t(1));
+        const auto& item = items.front();
+        QCOMPARE(item.module, CleanerModule::trash);
+        QCOMPARE(item.title, QStringLiteral("用户废纸篓"));
+        QCOMPARE(item.description, QStringLiteral("~/.Trash 中的文件，清理后会永久移除"));
+        QCOMPARE(item.symbol, QStringLiteral("trash"));
+        QCOMPARE(item.tint, Tint::red);
+        QCOMPARE(item.risk, CleanupRisk::safe);
+        QVERIFY(item.isCleanable);
+        QVERIFY(item.isSelected);
+        QCOMPARE(item.targets.size(), size_t(3));
+        QStringList names;
+        for (const auto& target : item.targets) {
+            names << target.name;
+            QVERIFY(target.isSelected);
+            QCOMPARE(target.location, QStringLiteral("~/.Trash"));
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{".hidden", "Old Project", "report.pdf"}));
+        // The folder in the trash is measured in full, not cut off as a trash path.
+        QCOMPARE(item.files, int64_t(4));
+        QVERIFY(item.bytes >= allocatedBytes(file));
+    }
+
+    void finalFilter_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<int>("expectedFiles"); // -1: no item
+        QTest::newRow("only empty files") << QStringList{"a", "b"} << QStringList{} << 2;
+        QTest::newRow("only empty folders") << QStringList{} << QStringList{"x", "y/z"} << -1;
+        QTest::newRow("empty file in a folder") << QStringList{"x/a"} << QStringList{} << 1;
+    }
+
+    void finalFilter()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(int, expectedFiles);
+        TemporaryHome home;
+        setVolumes(home, {});
+        home.makeFolder(".Trash");
+        for (const auto& name : files)
+            home.writeFile(fs::path(".Trash") / name.toStdString(), QByteArray());
+        for (const auto& name : folders)
+            home.makeFolder(fs::path(".Trash") / name.toStdString());
+        const auto items = CleanerService::trashItems();
+        if (expectedFiles < 0) {
+            QVERIFY(items.empty());
+            return;
+        }
+        QCOMPARE(items.size(), size_t(1));
+        QCOMPARE(items.front().files, int64_t(expectedFiles));
+        QCOMPARE(items.front().bytes, int64_t(0));
+    }
+
+    void unreadableTrashIsAccessLimited()
+    {
+        TemporaryHome home;
+        setVolumes(home, {});
+        const auto trash = home.writeFile(".Trash/secret.txt").parent_path();
+        home.services().isReadable = [trash](const fs::path& path) { return path != trash; };
+
+        const auto items = CleanerService::trashItems();
+        QCOMPARE(items.size(), size_t(1));
+        const auto& item = items.front();
+        QCOMPARE(item.title, QStringLiteral("用户废纸篓访问受限"));
+        QCOMPARE(item.description,
+                 QStringLiteral("无法读取 %1。开启完全磁盘访问后可扫描废纸篓内容。").arg(text(trash)));
+        QCOMPARE(item.bytes, int64_t(0));
+        QCOMPARE(item.files, int64_t(0));
+        QCOMPARE(item.symbol, QStringLiteral("lock.trianglebadge.exclamationmark"));
+        QCOMPARE(item.tint, Tint::orange);
+        QCOMPARE(item.risk, CleanupRisk::previewOnly);
+        QVERIFY(!item.isCleanable);
+        QVERIFY(!item.isSelected);
+        QVERIFY(!item.appInfo);
+        QCOMPARE(item.targets.size(), size_t(1));
+        const auto& lock = item.targets.front();
+        QCOMPARE(lock.url, trash);
+        QCOMPARE(lock.name, QStringLiteral(".Trash"));
+        QCOMPARE(lock.location, text(home.path()));
+        QCOMPARE(lock.modified, QStringLiteral("访问受限"));
+        QVERIFY(!lock.modifiedAt);
+        QCOMPARE(lock.symbol, QStringLiteral("lock"));
+        QVERIFY(!lock.isSelected);
+
+        L::setCurrent(AppLanguage::english);
+        QCOMPARE(CleanerService::trashItems().front().title, QStringLiteral("User Trash access limited"));
+    }
+
+    void linkedUserTrashIsNotATrash()
+    {
+        TemporaryHome home;
+        setVolumes(home, {});
+        home.writeFile("Documents/thesis.tex", QByteArray(3000, 't'));
+        home.makeSymlink(".Trash", home / "Documents");
+        QVERIFY(CleanerService::trashSources().empty());
+        QVERIFY(CleanerService::trashItems().empty());
+    }
+
+    void linksOnTheWayToAVolumeTrash()
+    {
+        TemporaryHome home;
+        const auto documents = home.writeFile("Documents/thesis.tex").parent_path();
+        const auto volume = home.makeFolder("../Volume");
+
+        QVERIFY(!CleanerService::reachedThroughLink(volume, volume / ".Trashes/501")); // missing
+        home.makeFolder("../Volume/.Trashes/501");
+        QVERIFY(!CleanerService::reachedThroughLink(volume, volume / ".Trashes/501"));
+
+        fs::remove(volume / ".Trashes/501");
+        fs::create_directory_symlink(documents, volume / ".Trashes/501");
+        QVERIFY(CleanerService::reachedThroughLink(volume, volume / ".Trashes/501"));
+
+        fs::remove_all(volume / ".Trashes");
+        home.makeFolder("../Elsewhere/501");
+        fs::create_directory_symlink(home / "../Elsewhere", volume / ".Trashes");
+        QVERIFY(CleanerService::reachedThroughLink(volume, volume / ".Trashes/501"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TrashScannerTest)
+#include "TrashScannerTest.moc"

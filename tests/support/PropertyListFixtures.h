@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+// Property-list bytes for fixtures, written by libplist itself. Maps, lists, texts, booleans, integers,
+// reals and byte arrays are supported.
+QByteArray xmlPropertyList(const QVariant& value);
+QByteArray binaryPropertyList(const QVariant& value);
+
+// A binary property list of `depth` arrays nested in one another, built by hand so that no recursive
+// writer is involved.
+QByteArray nestedBinaryArrays(int depth);
+// A binary property list of the given encoded objects, referenced by one-byte indexes; object 0 is the
+// root. For hand-made malformed input.
+QByteArray rawBinaryPropertyList(const QList<QByteArray>& objects);
