@@ -18,7 +18,8 @@ namespace {
 // Permanent removal only for what already lies in a trash folder; everything else goes to the Trash.
 bool liesInTrash(const std::filesystem::path& url)
 {
-    const std::string& standardized = url.lexically_normal().native();
+    // Held by value: native() of the temporary would dangle.
+    const std::string standardized = url.lexically_normal().native();
     return standardized.find("/.Trash/") != std::string::npos ||
            standardized.find("/.Trashes/") != std::string::npos;
 }
