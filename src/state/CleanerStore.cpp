@@ -387,7 +387,7 @@ bool CleanerStore::startScan(CleanerModule module, bool clearsReport, bool switc
     scanStop_ =
         launcher_->start([scan = engine_.scan, relay = relay_, generation, module](std::stop_token token) {
             platform::CancellationScope scope(std::move(token));
-            const StoreEngine::Progress progress = [&relay, generation](const ScanProgressUpdate& update) {
+            const StoreEngine::Progress progress = [relay, generation](const ScanProgressUpdate& update) {
                 relay->post(
                     [generation, update](CleanerStore& store) { store.applyProgress(generation, update); });
             };
