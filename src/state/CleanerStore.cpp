@@ -6,7 +6,6 @@
 #include "state/StoreRelay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 
