@@ -7,3 +7,5 @@
 int benchTree(const std::vector<std::string>& arguments);
 int benchStats(const std::vector<std::string>& arguments);
 int benchMemory(const std::vector<std::string>& arguments);
+int benchScan(const std::vector<std::string>& arguments);
+int benchHome(const std::vector<std::string>& arguments);

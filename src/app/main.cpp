@@ -1,17 +1,14 @@
-#include "engine/Localization.h"
+#include "app/BrimloraApp.h"
+#include "app/StatusBarController.h"
+#include "state/StoreEngine.h"
+#include "state/TaskLauncher.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brimlora"));
-    QApplication::setApplicationName(QStringLiteral("Brimlora"));
-    LanguageManager::shared();
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Brimlora"));
-    window.resize(1080, 720);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    BrimloraApp app(StatusBarController::shared(), defaultStoreEngine(), ThreadLauncher::shared());
+    app.launch();
+    return application.exec();
 }

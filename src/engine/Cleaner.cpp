@@ -3,6 +3,7 @@
 #include "engine/CleanerService.h"
 #include "engine/CommandRunner.h"
 #include "engine/Localization.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Services.h"
 #include "platform/Trash.h"
@@ -18,10 +19,7 @@ namespace {
 // Permanent removal only for what already lies in a trash folder; everything else goes to the Trash.
 bool liesInTrash(const std::filesystem::path& url)
 {
-    // Held by value: native() of the temporary would dangle.
-    const std::string standardized = url.lexically_normal().native();
-    return standardized.find("/.Trash/") != std::string::npos ||
-           standardized.find("/.Trashes/") != std::string::npos;
+    return detail::liesInTrash(detail::standardizedPath(url));
 }
 
 struct Tally

@@ -3,12 +3,12 @@
 #include "engine/Measuring.h"
 #include "engine/Scanners.h"
 #include "platform/ApplicationBundle.h"
+#include "platform/DirectoryWalker.h"
 #include "platform/PropertyList.h"
 #include "platform/Services.h"
 
 #include <QCollator>
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace CleanerService {
@@ -19,18 +19,13 @@ QString displayText(const std::filesystem::path& path)
     return QString::fromStdString(path.native());
 }
 
-// Direct entries of a folder in the file system's order, hidden ones left out. A missing or unreadable
-// folder gives none; an error part way through keeps what was listed.
+// Direct entries of a folder in the file system's order, hidden ones left out; a missing or unreadable
+// folder gives none.
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> entries;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().native();
-        if (!name.empty() && name.front() != '.')
-            entries.push_back(it->path());
-    }
+    for (auto& entry : platform::listDirectory(folder).value_or(std::vector<platform::DirectoryEntry>{}))
+        entries.push_back(std::move(entry.path));
     return entries;
 }
 
@@ -96,9 +91,10 @@ std::vector<StartupItem> launchAgentItems(const std::filesystem::path& folder, b
 {
     std::vector<StartupItem> items;
     for (const auto& entry : visibleEntries(folder)) {
+        // ASCII folding: std::tolower follows the process locale, which Qt takes from the environment.
         std::string extension = extensionOf(entry);
         std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
         if (extension != "plist")
             continue;
         if (auto item = launchAgentItem(entry, isEnabled))
@@ -157,8 +153,7 @@ std::optional<std::filesystem::path> appURLForStartupItem(const QString& label,
         if (at < 0)
             continue;
         const std::filesystem::path bundle = filePath(candidate.left(at + 4));
-        std::error_code error;
-        if (std::filesystem::exists(bundle, error))
+        if (platform::pathExists(bundle))
             return bundle;
     }
     const auto table = appLookupByBundleID();

@@ -3,6 +3,7 @@
 #include "engine/CleanerService.h"
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
 #include "platform/Services.h"
@@ -62,23 +63,6 @@ std::vector<CleanupItem> runStage(CleanerModule module, const MemorySnapshot& me
         break;
     }
     return {};
-}
-
-// Direct entries of a folder, hidden ones left out; 0 when it cannot be listed.
-int64_t visibleEntryCount(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error)
-        return 0;
-    int64_t count = 0;
-    for (const std::filesystem::directory_iterator end; it != end;) {
-        if (!it->path().filename().native().starts_with('.'))
-            ++count;
-        if (it.increment(error); error)
-            break;
-    }
-    return count;
 }
 
 QString displayName(const std::filesystem::path& path)
@@ -219,8 +203,8 @@ ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgr
     platform::throwIfCancelled();
     report("正在检测权限状态...", (done + 1) / steps);
     const auto library = platform::services().homeDirectory() / "Library";
-    snapshot.startupCount = visibleEntryCount(library / "LaunchAgents");
-    snapshot.backgroundCount = visibleEntryCount(library / "Application Scripts");
+    snapshot.startupCount = int64_t(detail::visibleEntries(library / "LaunchAgents").size());
+    snapshot.backgroundCount = int64_t(detail::visibleEntries(library / "Application Scripts").size());
     snapshot.privacyCount = privacyCount(snapshot.cleanupItems);
     snapshot.permissionHints = permissionHints();
     return snapshot;

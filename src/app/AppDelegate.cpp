@@ -1,0 +1,21 @@
+#include "app/AppDelegate.h"
+
+#include "app/StatusBarController.h"
+
+#include <QTimer>
+
+AppDelegate::AppDelegate(StatusBarController& statusBar, QObject* parent)
+    : QObject(parent), statusBar_(statusBar)
+{
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    QTimer::singleShot(0, this, [this] { statusBar_.installStatusItem(); });
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool)
+{
+    QTimer::singleShot(0, this, [this] { statusBar_.showMainWindow(); });
+    return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class StatusBarController;
+
+// Installs the status item once launching has finished, and brings the window back when the desktop asks
+// the application to reopen (a click on its Dock icon).
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppDelegate(StatusBarController& statusBar, QObject* parent = nullptr);
+
+    // Called once the event loop runs; the status item is installed on a later turn of it.
+    void applicationDidFinishLaunching();
+    // Always false: the window is brought back by the status bar controller, not by the platform.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+
+private:
+    StatusBarController& statusBar_;
+};

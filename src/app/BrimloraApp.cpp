@@ -1,0 +1,167 @@
+#include "app/BrimloraApp.h"
+
+#include "app/SparklesGlyph.h"
+#include "app/StatusBarController.h"
+#include "app/StatusBarWindowBridge.h"
+#include "engine/Localization.h"
+#include "ui/main_window/ContentView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+const QString mainWindowIdentifier = QStringLiteral("main");
+
+// Sends an edit command the way a menu sends it to the first responder: to the focused widget, or the
+// nearest of its ancestors that has the slot. Nothing happens when none has it.
+void sendToFocusedWidget(const char* slot)
+{
+    const QByteArray signature = QByteArray(slot) + "()";
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        const QMetaObject* meta = widget->metaObject();
+        const int index = meta->indexOfMethod(signature.constData());
+        if (index < 0 || meta->method(index).methodType() == QMetaMethod::Signal)
+            continue;
+        meta->method(index).invoke(widget);
+        return;
+    }
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect frame(QPoint(0, 0), window->size());
+    frame.moveCenter(available.center());
+    window->move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+}
+
+// The desktop and the settings know the program by its product name.
+LanguageManager& languageSetting()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Brimlora"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brimlora"));
+    return LanguageManager::shared();
+}
+
+} // namespace
+
+BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
+                         std::shared_ptr<TaskLauncher> launcher)
+    : quitApplication([] { QCoreApplication::quit(); }), statusBar_(statusBar), delegate_(statusBar),
+      languageManager_(languageSetting()), engine_(std::move(engine)), launcher_(std::move(launcher))
+{
+    // Closing the last window quits only when no tray shows the status item; that is decided here.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    addEditAction(QStringLiteral("Cut"), QKeySequence::Cut, "cut");
+    addEditAction(QStringLiteral("Copy"), QKeySequence::Copy, "copy");
+    addEditAction(QStringLiteral("Paste"), QKeySequence::Paste, "paste");
+    addEditAction(QStringLiteral("Select All"), QKeySequence::SelectAll, "selectAll");
+
+#ifdef Q_OS_MACOS
+    // The menu bar of a Mac holds the edit commands; elsewhere they are window shortcuts only.
+    menuBar_ = new QMenuBar(nullptr);
+    QMenu* edit = menuBar_->addMenu(QStringLiteral("Edit"));
+    edit->addActions(editActions_);
+    // A click on the Dock icon activates the application even when it is active already.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            delegate_.applicationShouldHandleReopen(StatusBarController::mainWindow() != nullptr);
+    });
+#endif
+}
+
+BrimloraApp::~BrimloraApp()
+{
+    statusBar_.openMainWindow = nullptr;
+    for (const QPointer<QWidget>& window : std::as_const(windows_)) {
+        if (window) {
+            window->disconnect(this);
+            delete window;
+        }
+    }
+    delete menuBar_;
+}
+
+void BrimloraApp::addEditAction(const QString& title, const QKeySequence& keys, const char* slot)
+{
+    auto* action = new QAction(title, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [slot] { sendToFocusedWidget(slot); });
+    editActions_.append(action);
+}
+
+void BrimloraApp::launch()
+{
+    openWindow(mainWindowIdentifier);
+    QMetaObject::invokeMethod(
+        this, [this] { delegate_.applicationDidFinishLaunching(); }, Qt::QueuedConnection);
+}
+
+QWidget* BrimloraApp::openWindow(const QString& identifier)
+{
+    if (identifier != mainWindowIdentifier)
+        return nullptr;
+
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(mainWindowIdentifier);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Brimlora"));
+    window->setWindowIcon(SparklesGlyph::colouredIcon());
+    window->addActions(editActions_);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new ContentView(languageManager_, engine_, launcher_, window);
+    content->setMinimumSize(minimumContentSize);
+    layout->addWidget(content);
+
+    QPointer<BrimloraApp> app(this);
+    auto* bridge = new StatusBarWindowBridge(
+        statusBar_,
+        [app](const QString& id) {
+            if (app)
+                app->openWindow(id);
+        },
+        window);
+    bridge->lower();
+
+    windows_.append(window);
+    connect(window, &QObject::destroyed, this, &BrimloraApp::windowDestroyed);
+
+    window->resize(minimumContentSize);
+    centreOnScreen(window);
+    window->show();
+    return window;
+}
+
+QList<QWidget*> BrimloraApp::windows() const
+{
+    QList<QWidget*> open;
+    for (const QPointer<QWidget>& window : windows_) {
+        if (window)
+            open.append(window);
+    }
+    return open;
+}
+
+void BrimloraApp::windowDestroyed(QObject* destroyed)
+{
+    // A widget announces its destruction before its guarded pointers are cleared.
+    windows_.removeIf([destroyed](const QPointer<QWidget>& window) {
+        return window.isNull() || window.data() == destroyed;
+    });
+    // Without a tray the status item is invisible, and the process must not linger unseen.
+    if (windows_.isEmpty() && !statusBar_.keepsApplicationAlive() && quitApplication)
+        quitApplication();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPushButton>
+#include <QToolButton>
+
+// The window's small visual vocabulary: three colours, the card frame and two button looks.
+namespace Theme {
+QColor blText();
+QColor blSecondaryText();
+QColor blLine();
+// The platform's standard named colours.
+QColor color(Tint tint);
+QColor withAlpha(QColor colour, double opacity);
+// The system font at a point size and weight.
+QFont font(double pointSize, QFont::Weight weight = QFont::Normal);
+} // namespace Theme
+
+// Card frame: a light translucent fill clipped to a rounded rectangle with a 1-point blLine outline.
+class GlassPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit GlassPanel(double radius = 8, QWidget* parent = nullptr);
+    double radius() const { return radius_; }
+    void setRadius(double radius);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double radius_;
+};
+
+// The main action of a place: white semibold text on a cyan capsule, 38 high, 18 padding each side.
+class PrimaryActionButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit PrimaryActionButton(const QString& text = {}, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Icon-only button: a 34 × 34 translucent white tile with a blLine outline.
+class SoftIconButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit SoftIconButton(const QString& symbol, const QString& help = {}, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {34, 34}; }
+    QSize minimumSizeHint() const override { return {34, 34}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol_;
+};

@@ -1,0 +1,28 @@
+#include "ui/components/Workspace.h"
+
+#include <QDesktopServices>
+
+namespace Workspace {
+
+Hooks& hooks()
+{
+    static Hooks instance{[](const QUrl& url) { return QDesktopServices::openUrl(url); }};
+    return instance;
+}
+
+QUrl fileUrl(const std::filesystem::path& path)
+{
+    // QUrl keeps the path's bytes percent-encoded, so a name that is not UTF-8 still opens.
+    return QUrl::fromEncoded("file://" + QByteArray(path.c_str()).toPercentEncoding("/"));
+}
+
+void reveal(const std::filesystem::path& file)
+{
+    const auto folder = file.has_parent_path() ? file.parent_path() : file;
+    hooks().openUrl(fileUrl(folder));
+}
+
+bool open(const std::filesystem::path& path) { return hooks().openUrl(fileUrl(path)); }
+bool openUrl(const QUrl& url) { return hooks().openUrl(url); }
+
+} // namespace Workspace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+
+// Hand-offs to the desktop: revealing files, opening folders, links and applications. Tests replace the
+// hooks to see what would have been opened.
+namespace Workspace {
+
+struct Hooks
+{
+    std::function<bool(const QUrl&)> openUrl;
+};
+Hooks& hooks();
+
+// Shows the file in the desktop's file manager (its folder is opened; no existence test first).
+void reveal(const std::filesystem::path& file);
+// Opens a folder, a document or an application bundle with the desktop's default handler.
+bool open(const std::filesystem::path& path);
+bool openUrl(const QUrl& url);
+
+QUrl fileUrl(const std::filesystem::path& path);
+
+} // namespace Workspace

@@ -1,0 +1,241 @@
+#include "app/BrimloraApp.h"
+
+#include "app/StatusBarController.h"
+#include "engine/Localization.h"
+#include "support/FakeStatusItem.h"
+#include "support/ManualLauncher.h"
+#include "support/StoreFixtures.h"
+#include "ui/main_window/ContentView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+#include <memory>
+
+// Has the four edit slots but handles no keys itself, so only the application's commands reach it.
+class EditTarget : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QStringList received;
+public slots:
+    void cut() { received << QStringLiteral("cut"); }
+    void copy() { received << QStringLiteral("copy"); }
+    void paste() { received << QStringLiteral("paste"); }
+    void selectAll() { received << QStringLiteral("selectAll"); }
+};
+
+class BrimloraAppTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeStatusItemFactory> factory;
+    std::unique_ptr<StatusBarController> statusBar;
+    FakeStoreEngine engine;
+    std::unique_ptr<BrimloraApp> app;
+    int quits = 0;
+
+    void start(bool trayAvailable = true)
+    {
+        factory = std::make_unique<FakeStatusItemFactory>();
+        factory->trayAvailable = trayAvailable;
+        statusBar = std::make_unique<StatusBarController>(factory->function());
+        app = std::make_unique<BrimloraApp>(*statusBar, engine.engine(), std::make_shared<ManualLauncher>());
+        quits = 0;
+        app->quitApplication = [this] { ++quits; };
+        app->launch();
+        QTRY_VERIFY(statusBar->statusItem());
+    }
+
+    QWidget* onlyWindow()
+    {
+        const auto windows = app->windows();
+        return windows.size() == 1 ? windows.front() : nullptr;
+    }
+
+    QAction* editAction(const QString& title)
+    {
+        for (QAction* action : app->editActions()) {
+            if (action->text() == title)
+                return action;
+        }
+        return nullptr;
+    }
+
+    static QString shownTitle(QWidget* window)
+    {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("moduleTitle"));
+        return label ? label->text() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // Stored before the setting is first read, as a previous run of the program leaves it.
+        QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"))
+            .setValue(QLatin1String(LanguageManager::settingsKey), QStringLiteral("en"));
+    }
+
+    // Runs first: the language setting does not exist yet when the application is created.
+    void firstWindowShowsTheStoredLanguage()
+    {
+        start();
+        QCOMPARE(LanguageManager::shared().language(), AppLanguage::english);
+        QCOMPARE(shownTitle(onlyWindow()), QStringLiteral("Smart Scan"));
+    }
+
+    void cleanup()
+    {
+        LanguageManager::shared().setLanguage(AppLanguage::chinese);
+        app.reset();
+        statusBar.reset();
+        qDeleteAll(QApplication::topLevelWidgets());
+    }
+
+    void windowCannotShrinkBelowItsMinimum()
+    {
+        start();
+        QWidget* window = onlyWindow();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), QStringLiteral("main"));
+        QCOMPARE(window->minimumSize(), QSize(1080, 720));
+        window->resize(800, 500);
+        QCOMPARE(window->size(), QSize(1080, 720));
+        window->resize(1500, 1000);
+        QCOMPARE(window->size(), QSize(1500, 1000));
+        QCOMPARE(shownTitle(window), QStringLiteral("智能扫描"));
+    }
+
+    void editCommandReachesFocusedLineEdit_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("textAfter");
+        QTest::addColumn<QString>("selectionAfter");
+        QTest::addColumn<QString>("clipboardAfter");
+        QTest::newRow("select all") << "Select All" << false << "hello"
+                                    << "hello"
+                                    << "before";
+        QTest::newRow("copy") << "Copy" << true << "hello"
+                              << "hello"
+                              << "hello";
+        QTest::newRow("cut") << "Cut" << true << ""
+                             << ""
+                             << "hello";
+        QTest::newRow("paste") << "Paste" << true << "before"
+                               << ""
+                               << "before";
+    }
+
+    void editCommandReachesFocusedLineEdit()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, selected);
+        QFETCH(QString, textAfter);
+        QFETCH(QString, selectionAfter);
+        QFETCH(QString, clipboardAfter);
+        start();
+        QWidget* window = onlyWindow();
+        auto* edit = new QLineEdit(QStringLiteral("hello"), window);
+        edit->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        edit->deselect();
+        if (selected)
+            edit->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        QAction* action = editAction(command);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(edit->text(), textAfter);
+        QCOMPARE(edit->selectedText(), selectionAfter);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+    }
+
+    void editShortcutsGoToFocusedWidgetOrItsAncestor()
+    {
+        start();
+        QWidget* window = onlyWindow();
+        auto* target = new EditTarget(window);
+        auto* inner = new QWidget(target);
+        inner->setFocusPolicy(Qt::StrongFocus);
+        target->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        inner->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), inner);
+
+        for (auto keys :
+             {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+            QTest::keySequence(window, QKeySequence(keys));
+        QCOMPARE(target->received, (QStringList{"cut", "copy", "paste", "selectAll"}));
+
+        // Nothing on the way up has the slots: nothing happens.
+        auto* plain = new QWidget(window);
+        plain->setFocusPolicy(Qt::StrongFocus);
+        plain->show();
+        plain->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), plain);
+        for (QAction* action : app->editActions())
+            action->trigger();
+        QCOMPARE(target->received.size(), 4);
+    }
+
+    void statusItemReopensWindowAfterTheLastClosed()
+    {
+        start();
+        QPointer<QWidget> first = onlyWindow();
+        QPointer<ContentView> firstContent = first->findChild<ContentView*>();
+        QVERIFY(firstContent);
+        first->close();
+        QTRY_VERIFY(!first);
+        QVERIFY(!firstContent);
+        QVERIFY(app->windows().isEmpty());
+        QCOMPARE(quits, 0);
+
+        factory->last->click(QSystemTrayIcon::Trigger);
+        QWidget* second = onlyWindow();
+        QVERIFY(second);
+        QVERIFY(second->isVisible());
+        QVERIFY(second->findChild<ContentView*>());
+        QTRY_VERIFY(second->isActiveWindow());
+
+        // A click while the window is there brings it back and opens no other.
+        second->showMinimized();
+        factory->last->click(QSystemTrayIcon::Trigger);
+        QCOMPARE(app->windows().size(), 1);
+        QVERIFY(!second->isMinimized());
+    }
+
+    void closingLastWindowQuitsOnlyWithoutTray_data()
+    {
+        QTest::addColumn<bool>("trayAvailable");
+        QTest::addColumn<int>("quitsAfterClose");
+        QTest::newRow("tray shows the item") << true << 0;
+        QTest::newRow("no tray") << false << 1;
+    }
+
+    void closingLastWindowQuitsOnlyWithoutTray()
+    {
+        QFETCH(bool, trayAvailable);
+        QFETCH(int, quitsAfterClose);
+        start(trayAvailable);
+        QPointer<QWidget> window = onlyWindow();
+        window->close();
+        QTRY_VERIFY(!window);
+        QCOMPARE(quits, quitsAfterClose);
+    }
+};
+
+QTEST_MAIN(BrimloraAppTest)
+#include "BrimloraAppTest.moc"

@@ -1,0 +1,315 @@
+#include "engine/ScanDriver.h"
+
+#include "engine/CleanerService.h"
+#include "engine/Localization.h"
+#include "engine/Measuring.h"
+#include "platform/Cancellation.h"
+#include "support/FakeProcessRunner.h"
+#include "support/TemporaryHome.h"
+
+#include <QtTest>
+#include <stop_token>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Report
+{
+    QString stage;
+    double fraction;
+};
+
+// A home with no volumes, applications or tools, so that a scan sees only the fixture.
+void isolate(TemporaryHome& home, FakeProcessRunner& runner)
+{
+    home.services().runProcess = runner.function();
+    home.services().mountedVolumes = [] { return std::vector<platform::MountedVolume>{}; };
+    home.services().runningApplications = [] { return std::vector<platform::RunningApplication>{}; };
+    home.services().volumeCapacity = [](const fs::path&) {
+        return std::optional<platform::VolumeCapacity>(platform::VolumeCapacity{1'000'000'000, 400'000'000});
+    };
+}
+
+CleanupTarget makeTarget(const fs::path& url, int64_t bytes)
+{
+    return {newIdentifier(), url, QString(), QString(), bytes, 1, QString(), std::nullopt, QString(), true};
+}
+
+CleanupItem makeItem(CleanerModule module, int64_t bytes, int64_t files, bool cleanable, bool selected,
+                     std::vector<CleanupTarget> targets = {})
+{
+    return {newIdentifier(),   module,     QStringLiteral("item"), QString(), bytes,        files,
+            QString(),         Tint::blue, CleanupRisk::safe,      cleanable, std::nullopt, selected,
+            std::move(targets)};
+}
+
+using Expected = std::vector<std::pair<QString, double>>;
+
+Expected smartScanReports()
+{
+    const char* texts[7][2] = {
+        {"正在扫描系统垃圾...", "系统垃圾扫描完成"}, {"正在查找大文件...", "大文件扫描完成"},
+        {"正在检查隐私痕迹...", "隐私扫描完成"},     {"正在分析应用残留...", "应用残留扫描完成"},
+        {"正在检查性能项目...", "性能项目扫描完成"}, {"正在读取内存状态...", "内存状态读取完成"},
+        {"正在读取废纸篓...", "废纸篓扫描完成"}};
+    Expected expected{{"正在读取系统状态...", 0.01}};
+    for (int k = 0; k < 7; ++k) {
+        expected.emplace_back(QString::fromUtf8(texts[k][0]), k / 9.0);
+        expected.emplace_back(QString::fromUtf8(texts[k][1]), (k + 1) / 9.0);
+    }
+    expected.emplace_back("正在整理扫描结果...", 7 / 9.0);
+    expected.emplace_back("扫描结果已整理", 8 / 9.0);
+    expected.emplace_back("正在检测权限状态...", 8 / 9.0);
+    return expected;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Expected)
+
+class ScanDriverTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { L::setCurrent(AppLanguage::chinese); }
+
+    void stages()
+    {
+        const std::vector<CleanerModule> smart{CleanerModule::systemJunk,  CleanerModule::largeFiles,
+                                               CleanerModule::privacy,     CleanerModule::appUninstaller,
+                                               CleanerModule::performance, CleanerModule::memoryOptimization,
+                                               CleanerModule::trash};
+        QVERIFY(CleanerService::scanStages(CleanerModule::smartScan) == smart);
+        QVERIFY(CleanerService::scanStages(CleanerModule::privacy) ==
+                std::vector<CleanerModule>{CleanerModule::privacy});
+    }
+
+    void reports_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::addColumn<Expected>("expected");
+        QTest::newRow("trash") << CleanerModule::trash
+                               << Expected{{"正在读取系统状态...", 0.01}, {"正在读取废纸篓...", 0.0},
+                                           {"废纸篓扫描完成", 1 / 3.0},   {"正在整理扫描结果...", 1 / 3.0},
+                                           {"扫描结果已整理", 2 / 3.0},   {"正在检测权限状态...", 2 / 3.0}};
+        QTest::newRow("large files") << CleanerModule::largeFiles
+                                     << Expected{
+                                            {"正在读取系统状态...", 0.01}, {"正在查找大文件...", 0.0},
+                                            {"大文件扫描完成", 1 / 3.0},   {"正在整理扫描结果...", 1 / 3.0},
+                                            {"扫描结果已整理", 2 / 3.0},   {"正在检测权限状态...", 2 / 3.0}};
+        QTest::newRow("smart scan") << CleanerModule::smartScan << smartScanReports();
+    }
+
+    void reports()
+    {
+        QFETCH(CleanerModule, module);
+        QFETCH(Expected, expected);
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        home.writeFile("Library/LaunchAgents/a.plist");
+        home.writeFile("Library/LaunchAgents/b.plist");
+        home.makeFolder("Library/LaunchAgents/folder");
+        home.writeFile("Library/LaunchAgents/.hidden");
+
+        std::vector<Report> seen;
+        const auto snapshot = CleanerService::scan(module, [&](const ScanProgressUpdate& u) {
+            seen.push_back({u.stage, u.fraction});
+        });
+        QCOMPARE(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].stage, expected[i].first);
+            QCOMPARE(seen[i].fraction, expected[i].second);
+        }
+        // Every field is filled whatever the module.
+        QCOMPARE(snapshot.startupCount, 3);
+        QCOMPARE(snapshot.backgroundCount, 0);
+        QCOMPARE(snapshot.storageSegments.size(), 3u);
+        QCOMPARE(snapshot.permissionHints.size(), 4u);
+        if (module != CleanerModule::smartScan)
+            QCOMPARE(snapshot.privacyCount, 0);
+    }
+
+    void reportTextsFollowTheLanguage()
+    {
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        L::setCurrent(AppLanguage::english);
+        QStringList stages;
+        CleanerService::scan(CleanerModule::trash, [&](const ScanProgressUpdate& u) { stages << u.stage; });
+        QCOMPARE(stages, (QStringList{"Reading system status...", "Reading trash...", "Trash scanned",
+                                      "Compiling scan results...", "Scan results compiled",
+                                      "Checking permissions..."}));
+    }
+
+    void cancellationPoints_data()
+    {
+        QTest::addColumn<int>("cancelAtReport"); // index of the report during which cancellation is asked for
+        QTest::addColumn<int>("reportsSent");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("before the first stage") << 0 << 1 << true;
+        QTest::newRow("during the stage") << 1 << 3 << true;
+        QTest::newRow("while compiling") << 3 << 5 << true;
+        QTest::newRow("while checking permissions") << 5 << 6 << false;
+    }
+
+    void cancellationPoints()
+    {
+        QFETCH(int, cancelAtReport);
+        QFETCH(int, reportsSent);
+        QFETCH(bool, throws);
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        std::stop_source source;
+        platform::CancellationScope scope(source.get_token());
+
+        int sent = 0;
+        bool threw = false;
+        try {
+            CleanerService::scan(CleanerModule::trash, [&](const ScanProgressUpdate&) {
+                if (sent++ == cancelAtReport)
+                    source.request_stop();
+            });
+        } catch (const platform::CancellationError&) {
+            threw = true;
+        }
+        QCOMPARE(sent, reportsSent);
+        QCOMPARE(threw, throws);
+    }
+
+    void alreadyCancelledScanStillReadsTheSystemState()
+    {
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        std::stop_source source;
+        source.request_stop();
+        platform::CancellationScope scope(source.get_token());
+        std::vector<Report> seen;
+        QVERIFY_THROWS_EXCEPTION(
+            platform::CancellationError,
+            CleanerService::scan(CleanerModule::smartScan, [&](const ScanProgressUpdate& u) {
+                seen.push_back({u.stage, u.fraction});
+            }));
+        QCOMPARE(seen.size(), 1u);
+        QCOMPARE(seen.front().fraction, 0.01);
+        QVERIFY(!runner.calls().empty()); // the memory figures were read through the tools
+    }
+
+    void disk_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<qint64>("total"); // -1: absent
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<qint64>("cleanable");
+        QTest::addColumn<QList<double>>("fractions");
+        QTest::addColumn<QList<qint64>>("values");
+        QTest::addColumn<qint64>("used");
+
+        QTest::newRow("plain") << true << 1000'000LL << 400'000LL << 100'000LL << QList<double>{0.5, 0.1, 0.4}
+                               << QList<qint64>{500'000, 100'000, 400'000} << 600'000LL;
+        QTest::newRow("nothing cleanable")
+            << true << 1000'000LL << 400'000LL << 0LL << QList<double>{0.6, 0.015, 0.4}
+            << QList<qint64>{600'000, 0, 400'000} << 600'000LL;
+        QTest::newRow("cleanable above used")
+            << true << 1000'000LL << 400'000LL << 900'000LL << QList<double>{0.015, 0.6, 0.4}
+            << QList<qint64>{0, 600'000, 400'000} << 600'000LL;
+        QTest::newRow("no total") << true << -1LL << 400'000LL << 100LL << QList<double>{} << QList<qint64>{}
+                                  << 0LL;
+    }
+
+    void disk()
+    {
+        QFETCH(bool, readable);
+        QFETCH(qint64, total);
+        QFETCH(qint64, available);
+        QFETCH(qint64, cleanable);
+        QFETCH(QList<double>, fractions);
+        QFETCH(QList<qint64>, values);
+        QFETCH(qint64, used);
+        TemporaryHome home;
+        fs::path asked;
+        home.services().volumeCapacity = [&](const fs::path& p) -> std::optional<platform::VolumeCapacity> {
+            asked = p;
+            if (!readable)
+                return std::nullopt;
+            platform::VolumeCapacity capacity;
+            if (total >= 0)
+                capacity.total = total;
+            capacity.availableForImportantUsage = available;
+            return capacity;
+        };
+
+        const auto disk = CleanerService::diskSnapshot(cleanable);
+        QCOMPARE(asked, home.path());
+        QCOMPARE(disk.segments.size(), std::size_t(fractions.size()));
+        const QStringList labels{"已使用", "可清理", "可用"};
+        const Tint colors[] = {Tint::cyan, Tint::green, Tint::gray};
+        for (int i = 0; i < fractions.size(); ++i) {
+            QCOMPARE(disk.segments[i].label, labels[i]);
+            QCOMPARE(disk.segments[i].fraction, fractions[i]);
+            QCOMPARE(disk.segments[i].value, formattedBytes(values[i]));
+            QVERIFY(disk.segments[i].color == colors[i]);
+        }
+        QCOMPARE(disk.summary,
+                 L::tr("%@ / %@ 已使用", {formattedBytes(used), formattedBytes(std::max<qint64>(total, 0))}));
+    }
+
+    void unreadableDisk()
+    {
+        TemporaryHome home;
+        home.services().volumeCapacity = [](const fs::path&) {
+            return std::optional<platform::VolumeCapacity>();
+        };
+        const auto disk = CleanerService::diskSnapshot(5);
+        QVERIFY(disk.segments.empty());
+        QCOMPARE(disk.summary, QStringLiteral("无法读取磁盘容量"));
+    }
+
+    void fileCandidates()
+    {
+        TemporaryHome home;
+        const auto dated = home.writeFile("Downloads/dated.bin");
+        TemporaryHome::setAgeInDays(dated, 3);
+        std::vector<CleanupTarget> targets{makeTarget(home / "Downloads/zero", 0)};
+        for (int i = 0; i < 9; ++i)
+            targets.push_back(makeTarget(home / ("Downloads/tie" + std::to_string(i)), 100));
+        targets.push_back(makeTarget(dated, 500));
+        targets.push_back(makeTarget(home / "Library/Caches/folder/", 300));
+        const std::vector<CleanupItem> items{makeItem(CleanerModule::memoryOptimization, 1'000'000, 1, true,
+                                                      true, {makeTarget("/dev/null", 1'000'000)}),
+                                             makeItem(CleanerModule::largeFiles, 0, 0, true, false, targets)};
+
+        const auto candidates = CleanerService::makeFileCandidates(items);
+        QCOMPARE(candidates.size(), 8u);
+        QCOMPARE(candidates[0].name, QStringLiteral("dated.bin"));
+        QCOMPARE(candidates[0].location, CleanerService::displayPath(home / "Downloads"));
+        QCOMPARE(candidates[0].size, formattedBytes(500));
+        QCOMPARE(candidates[0].modified,
+                 CleanerService::relativeDate(CleanerService::modificationDate(dated)));
+        QCOMPARE(candidates[0].url, dated);
+        QCOMPARE(candidates[1].name, QStringLiteral("folder"));
+        QCOMPARE(candidates[1].location, CleanerService::displayPath(home / "Library/Caches"));
+        for (int i = 2; i < 8; ++i) {
+            QCOMPARE(candidates[i].name, QStringLiteral("tie%1").arg(i - 2));
+            QCOMPARE(candidates[i].modified, QStringLiteral("未知")); // no such file: the date is read afresh
+        }
+        QVERIFY(candidates[0].id != candidates[1].id);
+    }
+
+    void counters()
+    {
+        const std::vector<CleanupItem> items{makeItem(CleanerModule::privacy, 10, 0, true, true),
+                                             makeItem(CleanerModule::privacy, 20, 1, true, false),
+                                             makeItem(CleanerModule::privacy, 30, 5, false, false),
+                                             makeItem(CleanerModule::systemJunk, 1000, 9, true, false),
+                                             makeItem(CleanerModule::appUninstaller, 5000, 3, false, true)};
+        QCOMPARE(CleanerService::privacyCount(items), 7);
+        QCOMPARE(CleanerService::cleanableBytes(items), 1030);
+    }
+};
+
+QTEST_GUILESS_MAIN(ScanDriverTest)
+#include "ScanDriverTest.moc"
