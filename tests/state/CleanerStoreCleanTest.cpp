@@ -15,6 +15,8 @@
 using fixtures::item;
 using fixtures::target;
 
+using fixtures::titlesOf;
+
 namespace {
 
 // A systemJunk page with one selected item (300 selected bytes of 400) and one item selecting nothing.
@@ -28,13 +30,6 @@ ScanSnapshot junkPage(const QString& tag)
     return snapshot;
 }
 
-QStringList titlesOf(const std::vector<CleanupItem>& items)
-{
-    QStringList titles;
-    for (const auto& item : items)
-        titles << item.title;
-    return titles;
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <limits>
 
+using fixtures::titlesOf;
+
 namespace {
 
 // A scan whose reports and outcome the test scripts: reports are sent in order, then the snapshot is
@@ -28,13 +30,6 @@ struct ScriptedScan
     }
 };
 
-QStringList titlesOf(const std::vector<CleanupItem>& items)
-{
-    QStringList titles;
-    for (const auto& item : items)
-        titles << item.title;
-    return titles;
-}
 
 } // namespace
 
