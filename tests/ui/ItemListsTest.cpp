@@ -36,7 +36,8 @@ struct Panels
                          {},
                          {},
                          [this](const QString& key) { return expanded[key]; },
-                         [this](const QString& key, bool value) { expanded[key] = value; }};
+                         [this](const QString& key, bool value) { expanded[key] = value; },
+                         {}};
 
     void show(std::vector<CleanupItem> items, std::vector<FileCandidate> candidates = {})
     {
@@ -314,8 +315,7 @@ private slots:
                                                   : QStringLiteral("0 项已选择"));
     }
 
-    // Only application items, under the filter; the header counts the selected applications; the
-    // disclosure state is the window's, keyed by item.
+    // Only application items, under the filter; the header counts the selected applications.
     void uninstallerListShowsApplicationsOnly()
     {
         Panels panels;

@@ -42,7 +42,7 @@ struct Browser
     platform::ScopedServices clock{fixedClock()};
     StoreRig rig;
     WindowState state;
-    PanelContext context{*rig.store, state, {}, {}, {}, {}, {}};
+    PanelContext context{*rig.store, state, {}, {}, {}, {}, {}, {}};
 
     void show(std::vector<CleanupItem> items)
     {
