@@ -25,18 +25,22 @@ QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* paren
 {
     return new CleanupListPanel(context, title, parent);
 }
+
 QWidget* appUninstallerList(PanelContext& context, QWidget* parent)
 {
     return new AppUninstallerListPanel(context, parent);
 }
+
 QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
     return new FileCandidatesPanel(context, parent);
 }
+
 QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
 {
     return new LargeFileBrowser(context, parent);
 }
+
 QWidget* memoryPanel(PanelContext&, QWidget* parent)
 {
     return standIn("memoryPanel", 200, parent);
