@@ -45,7 +45,9 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     const QColor tint = symbolTint.isValid() ? symbolTint : (colour.isValid() ? colour : Theme::blText());
-    layout->addWidget(glyph(symbol, tint, glyphSize(font.pointSizeF()), row), 0, Qt::AlignVCenter);
+    // Theme fonts carry a pixel size and no point size.
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    layout->addWidget(glyph(symbol, tint, glyphSize(size), row), 0, Qt::AlignVCenter);
     layout->addWidget(text(content, font, colour, row), 0, Qt::AlignVCenter);
     return row;
 }
