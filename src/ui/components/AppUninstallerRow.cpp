@@ -320,6 +320,8 @@ void AppUninstallerRow::showTargets(const CleanupItem& item)
             list->addWidget(row);
             targetRows_.push_back(row);
         }
+        // At once, not at the layout's later show, so the list never draws without it.
+        row->show();
     }
     while (targetRows_.size() > index) {
         CleanupTargetRow* extra = targetRows_.back();
