@@ -1,6 +1,5 @@
 #include "support/RowFixtures.h"
 
-#include "state/CleanerStore.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/Workspace.h"
 
@@ -23,24 +22,6 @@ std::vector<bool> targetFlags(const CleanupItem& item)
 }
 
 } // namespace fixtures
-
-Binding<CleanupItem> storeItemBinding(CleanerStore& store, size_t index)
-{
-    return {[&store, index] { return store.cleanupItems().at(index); },
-            [&store, index](const CleanupItem& written) {
-                const CleanupItem current = store.cleanupItems().at(index);
-                if (current.id != written.id)
-                    return;
-                if (current.isSelected != written.isSelected) {
-                    store.setItemSelected(written.id, written.isSelected);
-                    return;
-                }
-                for (size_t t = 0; t < written.targets.size() && t < current.targets.size(); ++t)
-                    if (written.targets[t].isSelected != current.targets[t].isSelected)
-                        store.setTargetSelected(written.id, written.targets[t].id,
-                                                written.targets[t].isSelected);
-            }};
-}
 
 RecordedWorkspace::RecordedWorkspace() : previous_(Workspace::hooks().openUrl)
 {

@@ -13,6 +13,7 @@
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
+#include "ui/main_window/ItemRowBinding.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -337,7 +338,7 @@ private slots:
         };
         rig.scanNow(CleanerModule::appUninstaller);
         BoundValue<bool> expanded(true);
-        AppUninstallerRow row(storeItemBinding(*rig.store, 0), expanded.binding());
+        AppUninstallerRow row(itemRowBinding(*rig.store, 0), expanded.binding());
         row.show();
         auto rows = targetRows(row);
         QTest::mouseClick(targetCheckBox(rows[0]), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
+#include "ui/main_window/ItemRowBinding.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -180,7 +181,7 @@ private slots:
         int announced = 0;
         connect(rig.store.get(), &CleanerStore::cleanupItemsChanged, this, [&] { ++announced; });
 
-        CleanupRow row(storeItemBinding(*rig.store, 0));
+        CleanupRow row(itemRowBinding(*rig.store, 0));
         row.show();
         QTest::mouseClick(checkBox(row), Qt::LeftButton);
         const CleanupItem& stored = rig.store->cleanupItems().front();

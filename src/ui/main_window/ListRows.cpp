@@ -1,10 +1,13 @@
 #include "ui/main_window/ListRows.h"
 
 #include "engine/Localization.h"
+#include "ui/components/AppUninstallerRow.h"
+#include "ui/components/CleanupRow.h"
+#include "ui/components/LargeFileRow.h"
 
 #include <QLabel>
 
-// Plain stand-ins until the row components are available; each maker is the one place that names its row.
+// Each maker is the one place that names its row.
 namespace ListRows {
 
 namespace {
@@ -19,20 +22,17 @@ QWidget* standIn(const QString& text, QWidget* parent)
 
 QWidget* cleanupRow(Binding<CleanupItem> item, QWidget* parent)
 {
-    const CleanupItem value = item();
-    return standIn(value.title + QStringLiteral("  ") + formattedBytes(value.bytes), parent);
+    return new CleanupRow(std::move(item), parent);
 }
 
-QWidget* appUninstallerRow(Binding<CleanupItem> item, Binding<bool>, QWidget* parent)
+QWidget* appUninstallerRow(Binding<CleanupItem> item, Binding<bool> isExpanded, QWidget* parent)
 {
-    const CleanupItem value = item();
-    return standIn(value.title + QStringLiteral("  ") + formattedBytes(value.bytes), parent);
+    return new AppUninstallerRow(std::move(item), std::move(isExpanded), parent);
 }
 
 QWidget* largeFileRow(Binding<CleanupItem> item, QWidget* parent)
 {
-    const CleanupItem value = item();
-    return standIn(value.title + QStringLiteral("  ") + formattedBytes(value.bytes), parent);
+    return new LargeFileRow(std::move(item), parent);
 }
 
 QWidget* emptyState(bool isScanning, QWidget* parent)
