@@ -3,15 +3,15 @@
 #include "engine/Localization.h"
 #include "ui/components/AppInfoPill.h"
 #include "ui/components/CleanupTargetRow.h"
-#include "ui/components/ElidedLabel.h"
-#include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -91,7 +91,7 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     mainLine->setSpacing(14);
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    icon_ = new IconTile(iconSide, this);
+    icon_ = new RowTile(iconSide, this);
     icon_->setObjectName(QStringLiteral("appIcon"));
 
     auto* texts = new QVBoxLayout;
@@ -113,11 +113,11 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     titleLine_->addWidget(badge_);
     titleLine_->addWidget(runningTag_);
     titleLine_->addStretch(1);
-    bundleLine_ = new ElidedLabel(Qt::ElideRight, this);
+    bundleLine_ = new TruncatingText(Qt::ElideRight, this);
     bundleLine_->setObjectName(QStringLiteral("bundleLine"));
-    pathLine_ = new ElidedLabel(Qt::ElideRight, this);
+    pathLine_ = new TruncatingText(Qt::ElideRight, this);
     pathLine_->setObjectName(QStringLiteral("pathLine"));
-    for (ElidedLabel* line : {bundleLine_, pathLine_}) {
+    for (TruncatingText* line : {bundleLine_, pathLine_}) {
         line->setFont(Theme::font(11));
         TextStyle::setForeground(line, Theme::blSecondaryText());
     }

@@ -10,8 +10,8 @@
 
 class AppInfoPill;
 class CleanupTargetRow;
-class ElidedLabel;
-class IconTile;
+class TruncatingText;
+class RowTile;
 class PlainIconButton;
 class QBoxLayout;
 class QCheckBox;
@@ -50,14 +50,14 @@ private:
     bool iconShown_ = false;
 
     QCheckBox* checkBox_;
-    IconTile* icon_;
+    RowTile* icon_;
     QLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
     QWidget* runningTag_;
     SymbolLabel* runningLabel_;
-    ElidedLabel* bundleLine_;
-    ElidedLabel* pathLine_;
+    TruncatingText* bundleLine_;
+    TruncatingText* pathLine_;
     QLabel* size_;
     QLabel* leftovers_;
     PlainIconButton* reveal_;

@@ -1,13 +1,13 @@
 #include "ui/components/CleanupRow.h"
 
 #include "engine/Localization.h"
-#include "ui/components/ElidedLabel.h"
-#include "ui/components/IconTile.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
 
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new IconTile(38, this);
+    tile_ = new RowTile(38, this);
     tile_->setObjectName(QStringLiteral("iconTile"));
 
     auto* texts = new QVBoxLayout;
@@ -44,7 +44,7 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
     titleLine_->addWidget(badge_);
     titleLine_->addWidget(lock_);
     titleLine_->addStretch(1);
-    description_ = new ElidedLabel(Qt::ElideRight, this);
+    description_ = new TruncatingText(Qt::ElideRight, this);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFont(Theme::font(12));
     TextStyle::setForeground(description_, Theme::blSecondaryText());

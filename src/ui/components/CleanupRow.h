@@ -4,8 +4,8 @@
 #include "ui/components/Binding.h"
 #include "ui/components/RowCard.h"
 
-class ElidedLabel;
-class IconTile;
+class TruncatingText;
+class RowTile;
 class QBoxLayout;
 class QCheckBox;
 class QLabel;
@@ -28,12 +28,12 @@ private:
     Binding<CleanupItem> item_;
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
-    IconTile* tile_;
+    RowTile* tile_;
     QLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
     SymbolLabel* lock_;
-    ElidedLabel* description_;
+    TruncatingText* description_;
     QLabel* size_;
     QLabel* count_;
 };

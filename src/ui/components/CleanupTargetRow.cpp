@@ -1,11 +1,11 @@
 #include "ui/components/CleanupTargetRow.h"
 
 #include "engine/Localization.h"
-#include "ui/components/ElidedLabel.h"
-#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
+#include "ui/components/RowTile.h"
 #include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -25,15 +25,15 @@ CleanupTargetRow::CleanupTargetRow(Binding<CleanupTarget> target, bool isEnabled
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("targetCheckBox"));
     checkBox_->setEnabled(isEnabled);
-    tile_ = new IconTile(28, this);
+    tile_ = new RowTile(28, this);
     tile_->setObjectName(QStringLiteral("iconTile"));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    name_ = new ElidedLabel(Qt::ElideRight, this);
+    name_ = new TruncatingText(Qt::ElideRight, this);
     name_->setObjectName(QStringLiteral("name"));
     name_->setFont(Theme::font(12, QFont::DemiBold));
-    location_ = new ElidedLabel(Qt::ElideRight, this);
+    location_ = new TruncatingText(Qt::ElideRight, this);
     location_->setObjectName(QStringLiteral("location"));
     location_->setFont(Theme::font(10));
     TextStyle::setForeground(location_, Theme::blSecondaryText());

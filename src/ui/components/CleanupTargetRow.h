@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-class ElidedLabel;
-class IconTile;
+class TruncatingText;
+class RowTile;
 class PlainIconButton;
 class QCheckBox;
 class QLabel;
@@ -29,9 +29,9 @@ public:
 private:
     Binding<CleanupTarget> target_;
     QCheckBox* checkBox_;
-    IconTile* tile_;
-    ElidedLabel* name_;
-    ElidedLabel* location_;
+    RowTile* tile_;
+    TruncatingText* name_;
+    TruncatingText* location_;
     QLabel* size_;
     QLabel* count_;
     PlainIconButton* reveal_;

@@ -1,9 +1,9 @@
 #include "ui/components/FileCandidateRow.h"
 
-#include "ui/components/ElidedLabel.h"
-#include "ui/components/IconTile.h"
+#include "ui/components/RowTile.h"
 #include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,18 +20,18 @@ FileCandidateRow::FileCandidateRow(const FileCandidate& file, QWidget* parent) :
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
 
-    auto* tile = new IconTile(30, this);
+    auto* tile = new RowTile(30, this);
     tile->setObjectName(QStringLiteral("iconTile"));
     tile->setSymbol(file.symbol, indigo, 16);
     tile->setBackground(Theme::withAlpha(indigo, 0.1));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new ElidedLabel(Qt::ElideRight, this);
+    auto* name = new TruncatingText(Qt::ElideRight, this);
     name->setObjectName(QStringLiteral("name"));
     name->setFont(Theme::font(13, QFont::DemiBold));
     name->setText(file.name);
-    auto* detail = new ElidedLabel(Qt::ElideRight, this);
+    auto* detail = new TruncatingText(Qt::ElideRight, this);
     detail->setObjectName(QStringLiteral("detail"));
     detail->setFont(Theme::font(11));
     TextStyle::setForeground(detail, Theme::blSecondaryText());

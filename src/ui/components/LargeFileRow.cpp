@@ -1,14 +1,14 @@
 #include "ui/components/LargeFileRow.h"
 
 #include "engine/Localization.h"
-#include "ui/components/ElidedLabel.h"
-#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -43,7 +43,7 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
 
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new IconTile(38, this);
+    tile_ = new RowTile(38, this);
     tile_->setObjectName(QStringLiteral("iconTile"));
     tile_->setBackground(Theme::withAlpha(indigo, 0.12));
 
@@ -51,7 +51,7 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     texts->setSpacing(5);
     titleLine_ = new QHBoxLayout;
     titleLine_->setSpacing(8);
-    title_ = new ElidedLabel(Qt::ElideMiddle, this);
+    title_ = new TruncatingText(Qt::ElideMiddle, this);
     title_->setObjectName(QStringLiteral("title"));
     title_->setFont(Theme::font(14, QFont::DemiBold));
     badge_ = new RiskBadge(current.risk, this);
@@ -59,7 +59,7 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     titleLine_->addWidget(badge_);
     // The badge follows the name; a long name gives way to it.
     titleLine_->addStretch(1);
-    location_ = new ElidedLabel(Qt::ElideMiddle, this);
+    location_ = new TruncatingText(Qt::ElideMiddle, this);
     location_->setObjectName(QStringLiteral("location"));
     location_->setFont(Theme::font(11));
     TextStyle::setForeground(location_, Theme::blSecondaryText());

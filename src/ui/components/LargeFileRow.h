@@ -4,8 +4,8 @@
 #include "ui/components/Binding.h"
 #include "ui/components/RowCard.h"
 
-class ElidedLabel;
-class IconTile;
+class TruncatingText;
+class RowTile;
 class PlainIconButton;
 class QBoxLayout;
 class QCheckBox;
@@ -32,11 +32,11 @@ private:
     Binding<CleanupItem> item_;
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
-    IconTile* tile_;
-    ElidedLabel* title_;
+    RowTile* tile_;
+    TruncatingText* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
-    ElidedLabel* location_;
+    TruncatingText* location_;
     SymbolLabel* modified_;
     SymbolLabel* extension_;
     QLabel* size_;

@@ -4,11 +4,11 @@
 
 // A one-line text that is shortened with an ellipsis when it gets less width than it needs. Line breaks in
 // the text are shown as spaces. Its colour is the palette's window text.
-class ElidedLabel : public QWidget
+class TruncatingText : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ElidedLabel(Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
+    explicit TruncatingText(Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
 
     QString text() const { return text_; }
     void setText(const QString& text);

@@ -1,16 +1,16 @@
-#include "ui/components/IconTile.h"
+#include "ui/components/RowTile.h"
 
 #include "ui/components/Icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-IconTile::IconTile(int side, QWidget* parent) : QWidget(parent)
+RowTile::RowTile(int side, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(side, side);
 }
 
-void IconTile::setSymbol(const QString& symbol, const QColor& tint, double pointSize)
+void RowTile::setSymbol(const QString& symbol, const QColor& tint, double pointSize)
 {
     symbol_ = symbol;
     tint_ = tint;
@@ -19,20 +19,20 @@ void IconTile::setSymbol(const QString& symbol, const QColor& tint, double point
     update();
 }
 
-void IconTile::setPicture(const QPixmap& picture)
+void RowTile::setPicture(const QPixmap& picture)
 {
     picture_ = picture;
     symbol_.clear();
     update();
 }
 
-void IconTile::setBackground(const QColor& colour)
+void RowTile::setBackground(const QColor& colour)
 {
     background_ = colour;
     update();
 }
 
-void IconTile::paintEvent(QPaintEvent*)
+void RowTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -6,11 +6,11 @@
 
 // A square tile with rounded corners (radius 8): a symbol in an accent colour on a faint fill of the same
 // colour, or a picture scaled to fit (an application's icon).
-class IconTile : public QWidget
+class RowTile : public QWidget
 {
     Q_OBJECT
 public:
-    IconTile(int side, QWidget* parent = nullptr);
+    RowTile(int side, QWidget* parent = nullptr);
 
     // The symbol drawn as a glyph of a font of this point size.
     void setSymbol(const QString& symbol, const QColor& tint, double pointSize);

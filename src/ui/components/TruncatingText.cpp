@@ -1,14 +1,14 @@
-#include "ui/components/ElidedLabel.h"
+#include "ui/components/TruncatingText.h"
 
 #include <QEvent>
 #include <QPainter>
 
-ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QWidget(parent), mode_(mode)
+TruncatingText::TruncatingText(Qt::TextElideMode mode, QWidget* parent) : QWidget(parent), mode_(mode)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void ElidedLabel::setText(const QString& text)
+void TruncatingText::setText(const QString& text)
 {
     if (text == text_)
         return;
@@ -17,7 +17,7 @@ void ElidedLabel::setText(const QString& text)
     update();
 }
 
-QString ElidedLabel::oneLine() const
+QString TruncatingText::oneLine() const
 {
     QString line = text_;
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -27,31 +27,31 @@ QString ElidedLabel::oneLine() const
     return line;
 }
 
-QString ElidedLabel::shownText() const
+QString TruncatingText::shownText() const
 {
     return fontMetrics().elidedText(oneLine(), mode_, width());
 }
 
-QSize ElidedLabel::sizeHint() const
+QSize TruncatingText::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     return {metrics.horizontalAdvance(oneLine()) + 1, metrics.height()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const
+QSize TruncatingText::minimumSizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     return {qMin(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("…")) + 1), metrics.height()};
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*)
+void TruncatingText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
 }
 
-void ElidedLabel::changeEvent(QEvent* event)
+void TruncatingText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         updateGeometry();
