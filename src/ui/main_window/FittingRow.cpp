@@ -7,7 +7,8 @@
 FittingRow::FittingRow(int sideBySideSpacing, Arrangement stacked, QWidget* parent)
     : QWidget(parent), spacing_(sideBySideSpacing), stacked_(stacked)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed vertically: a box layout caps a fixed item at its size hint, which is the side-by-side height.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

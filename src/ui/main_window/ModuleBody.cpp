@@ -12,12 +12,18 @@
 #include <algorithm>
 
 namespace {
+// The width a panel asks for; a widget without a layout has no hint of its own.
+int idealWidth(const QWidget* widget)
+{
+    return std::max({widget->sizeHint().width(), widget->minimumSizeHint().width(), widget->minimumWidth(), 0});
+}
+
 // The height a child needs at a width.
 int heightAt(const QWidget* widget, int width)
 {
     const int height =
         widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-    return std::max(height, widget->minimumSizeHint().height());
+    return std::max({height, widget->minimumSizeHint().height(), widget->minimumHeight(), 0});
 }
 } // namespace
 
@@ -66,12 +72,12 @@ QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule modul
 
 bool ModuleBody::fitsSideBySide(int width) const
 {
-    return width >= primary_->sizeHint().width() + spacing + sideColumnWidth;
+    return width >= idealWidth(primary_) + spacing + sideColumnWidth;
 }
 
 QSize ModuleBody::sizeHint() const
 {
-    const int primaryWidth = primary_->sizeHint().width();
+    const int primaryWidth = idealWidth(primary_);
     const int height = std::max(heightAt(primary_, primaryWidth), heightAt(secondary_, sideColumnWidth));
     return {primaryWidth + spacing + sideColumnWidth, height};
 }
@@ -79,7 +85,8 @@ QSize ModuleBody::sizeHint() const
 QSize ModuleBody::minimumSizeHint() const
 {
     // The stacked layout is always on offer, so the body narrows down to its widest panel's minimum.
-    const int width = std::max(primary_->minimumSizeHint().width(), secondary_->minimumSizeHint().width());
+    const int width = std::max({primary_->minimumSizeHint().width(), primary_->minimumWidth(),
+                                secondary_->minimumSizeHint().width(), 0});
     return {width, heightForWidth(width)};
 }
 

@@ -1,5 +1,9 @@
 #include "ui/main_window/PanelParts.h"
 
+#include "ui/main_window/AppUninstallerListPanel.h"
+#include "ui/main_window/CleanupListPanel.h"
+#include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/LargeFileBrowser.h"
 #include "ui/main_window/PanelContext.h"
 
 #include <QWidget>
@@ -17,22 +21,26 @@ QWidget* standIn(const char* name, int height, QWidget* parent)
 
 namespace PanelParts {
 
-QWidget* cleanupList(PanelContext&, const QString&, QWidget* parent)
+QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent)
 {
-    return standIn("cleanupList", 200, parent);
+    return new CleanupListPanel(context, title, parent);
 }
-QWidget* appUninstallerList(PanelContext&, QWidget* parent)
+
+QWidget* appUninstallerList(PanelContext& context, QWidget* parent)
 {
-    return standIn("appUninstallerList", 200, parent);
+    return new AppUninstallerListPanel(context, parent);
 }
-QWidget* fileCandidates(PanelContext&, QWidget* parent)
+
+QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
-    return standIn("fileCandidates", 160, parent);
+    return new FileCandidatesPanel(context, parent);
 }
-QWidget* largeFileBrowser(PanelContext&, QWidget* parent)
+
+QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
 {
-    return standIn("largeFileBrowser", 200, parent);
+    return new LargeFileBrowser(context, parent);
 }
+
 QWidget* memoryPanel(PanelContext&, QWidget* parent)
 {
     return standIn("memoryPanel", 200, parent);

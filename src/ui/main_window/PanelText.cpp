@@ -22,10 +22,15 @@ QLabel* text(const QString& text, const QFont& font, const QColor& colour, QWidg
     return label;
 }
 
+int glyphSize(const QFont& font)
+{
+    // A symbol beside a text is about as tall as the text's line.
+    return qRound(QFontMetricsF(font).height() * 0.9);
+}
+
 int glyphSize(double pointSize)
 {
-    // A glyph a little taller than the font's cap height, as symbols sit beside text.
-    return qRound(QFontMetricsF(Theme::font(pointSize)).height() * 0.9);
+    return glyphSize(Theme::font(pointSize));
 }
 
 QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent)
@@ -45,7 +50,7 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     const QColor tint = symbolTint.isValid() ? symbolTint : (colour.isValid() ? colour : Theme::blText());
-    layout->addWidget(glyph(symbol, tint, glyphSize(font.pointSizeF()), row), 0, Qt::AlignVCenter);
+    layout->addWidget(glyph(symbol, tint, glyphSize(font), row), 0, Qt::AlignVCenter);
     layout->addWidget(text(content, font, colour, row), 0, Qt::AlignVCenter);
     return row;
 }

@@ -24,7 +24,8 @@ QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent);
 QWidget* divider(QWidget* parent);
 // Caps a wrapping label at a number of lines (the rest is cut off at the bottom).
 void limitLines(QLabel* label, int lines);
-// Glyph size that matches a font of the given point size.
+// Glyph size that matches a font, or the window's font of a point size.
+int glyphSize(const QFont& font);
 int glyphSize(double pointSize);
 
 } // namespace PanelText

@@ -9,6 +9,7 @@
 #include <QConicalGradient>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,7 +49,7 @@ ProgressRing::Figures ProgressRing::figuresFor(bool scanning, double progress, b
 {
     if (scanning) {
         // The store keeps its progress within 0…1; anything else must still read sensibly.
-        const double shown = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
+        const double shown = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
         return {shown <= 0.08 ? 0.08 : shown, QString::number(int(shown * 100)) + QLatin1Char('%'),
                 L::tr(QStringLiteral("扫描中"))};
     }

@@ -21,6 +21,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void elideTitles();
+
+    QStringList titles_;
     QButtonGroup* group_;
 };

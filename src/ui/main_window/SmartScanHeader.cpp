@@ -24,8 +24,10 @@ SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : Glass
     row->setSpacing(22);
     row->addWidget(new ProgressRing(context, this), 0, Qt::AlignVCenter);
 
+    // Centred beside the ring, however tall the ring and the column are.
     auto* column = new QVBoxLayout;
     column->setSpacing(14);
+    column->addStretch();
     auto* title = PanelText::symbolText(QStringLiteral("checkmark.seal.fill"), Theme::color(Tint::green),
                                         headline(store, module), Theme::font(18, QFont::DemiBold),
                                         Theme::blText(), this);
@@ -53,6 +55,7 @@ SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : Glass
                                             Tint::orange, QStringLiteral("clock"), this));
     pills->addStretch();
     column->addLayout(pills);
+    column->addStretch();
     row->addLayout(column, 1);
 
     row->addSpacing(12);
