@@ -216,6 +216,7 @@ void AppUninstallerRow::refresh()
         auto* badge = new RiskBadge(item.risk, this);
         delete titleLine_->replaceWidget(badge_, badge);
         badge_->deleteLater();
+        badge->show();
         badge_ = badge;
         shownRisk_ = item.risk;
     }

@@ -90,6 +90,7 @@ void CleanupRow::refresh()
         auto* badge = new RiskBadge(item.risk, this);
         delete titleLine_->replaceWidget(badge_, badge);
         badge_->deleteLater();
+        badge->show();
         badge_ = badge;
         shownRisk_ = item.risk;
     }

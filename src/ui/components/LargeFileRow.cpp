@@ -49,12 +49,17 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    titleLine_ = new QHBoxLayout;
+    // At a width too small even for a shortened name, the badge is cut at the column's edge rather than
+    // widening the card.
+    auto* titleBox = new QWidget(this);
+    titleBox->setMinimumWidth(1);
+    titleLine_ = new QHBoxLayout(titleBox);
+    titleLine_->setContentsMargins(0, 0, 0, 0);
     titleLine_->setSpacing(8);
-    title_ = new TruncatingText(Qt::ElideMiddle, this);
+    title_ = new TruncatingText(Qt::ElideMiddle, titleBox);
     title_->setObjectName(QStringLiteral("title"));
     title_->setFont(Theme::font(14, QFont::DemiBold));
-    badge_ = new RiskBadge(current.risk, this);
+    badge_ = new RiskBadge(current.risk, titleBox);
     titleLine_->addWidget(title_);
     titleLine_->addWidget(badge_);
     // The badge follows the name; a long name gives way to it.
@@ -73,7 +78,7 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     facts->addWidget(modified_);
     facts->addWidget(extension_);
     facts->addStretch(1);
-    texts->addLayout(titleLine_);
+    texts->addWidget(titleBox);
     texts->addWidget(location_);
     texts->addLayout(facts);
 
@@ -127,9 +132,10 @@ void LargeFileRow::refresh()
     tile_->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
     title_->setText(item.title);
     if (item.risk != shownRisk_) {
-        auto* badge = new RiskBadge(item.risk, this);
+        auto* badge = new RiskBadge(item.risk, badge_->parentWidget());
         delete titleLine_->replaceWidget(badge_, badge);
         badge_->deleteLater();
+        badge->show();
         badge_ = badge;
         shownRisk_ = item.risk;
     }

@@ -2,6 +2,7 @@
 
 #include "ui/components/Icons.h"
 #include "ui/components/TextStyle.h"
+#include "ui/components/TruncatingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +17,14 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont
     layout->setSpacing(qMax(3, qRound(font.pointSizeF() * 0.4)));
     glyph_ = new QLabel(this);
     glyph_->setObjectName(QStringLiteral("symbol"));
-    text_ = TextStyle::label(text, font, colour, this);
+    text_ = new TruncatingText(Qt::ElideRight, this);
     text_->setObjectName(QStringLiteral("text"));
+    text_->setFont(font);
+    text_->setText(text);
+    TextStyle::setForeground(text_, colour);
     layout->addWidget(glyph_, 0, Qt::AlignVCenter);
-    layout->addWidget(text_, 0, Qt::AlignVCenter);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addWidget(text_, 1, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     paintGlyph();
 }
 

@@ -4,8 +4,10 @@
 #include <QWidget>
 
 class QLabel;
+class TruncatingText;
 
-// A symbol followed by a one-line text, both in one colour and sized by one font.
+// A symbol followed by a one-line text, both in one colour and sized by one font. The text is shortened at
+// its end when the label gets less width than it needs.
 class SymbolLabel : public QWidget
 {
     Q_OBJECT
@@ -26,5 +28,5 @@ private:
     QString symbol_;
     QColor colour_;
     QLabel* glyph_;
-    QLabel* text_;
+    TruncatingText* text_;
 };
