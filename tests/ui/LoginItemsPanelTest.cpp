@@ -3,10 +3,8 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "support/ManualLauncher.h"
-#include "support/StoreFixtures.h"
+#include "support/PanelRig.h"
 #include "ui/main_window/LoginItemsSummaryPanel.h"
-#include "ui/main_window/PanelContext.h"
-#include "ui/main_window/WindowState.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -16,11 +14,7 @@
 namespace {
 QStringList texts(const QWidget* widget)
 {
-    QStringList found;
-    for (const QLabel* label : widget->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            found << label->text();
-    return found;
+    return PanelRig::texts(widget);
 }
 
 template <typename T> T* child(const QWidget& parent, const char* name)
@@ -36,10 +30,10 @@ class LoginItemsPanelTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<StoreRig> rig;
-    std::unique_ptr<WindowState> state;
-    std::unique_ptr<PanelContext> context;
-    int beginScans = 0;
+    std::unique_ptr<PanelRig> panels;
+    StoreRig* rig = nullptr;
+    WindowState* state = nullptr;
+    PanelContext* context = nullptr;
     int settingsOpened = 0;
     std::vector<StartupItem> nextItems;
 
@@ -54,30 +48,21 @@ private slots:
     void init()
     {
         L::setCurrent(AppLanguage::chinese);
-        rig = std::make_unique<StoreRig>();
-        state = std::make_unique<WindowState>();
-        beginScans = settingsOpened = 0;
+        panels = std::make_unique<PanelRig>();
+        rig = &panels->rig;
+        state = &panels->state;
+        context = &panels->context;
+        context->openLoginItemsSettings = [this] { ++settingsOpened; };
+        settingsOpened = 0;
         nextItems.clear();
         rig->fake.onScan = [this](CleanerModule module, const StoreEngine::Progress&) {
             ScanSnapshot result = fixtures::snapshot(module, QStringLiteral("agents"));
             result.startupItems = nextItems;
             return result;
         };
-        context.reset(new PanelContext{*rig->store,
-                                       *state,
-                                       [this] { ++beginScans; },
-                                       {},
-                                       [this] { ++settingsOpened; },
-                                       [](const QString&) { return false; },
-                                       [](const QString&, bool) {}});
     }
 
-    void cleanup()
-    {
-        context.reset();
-        rig.reset();
-        state.reset();
-    }
+    void cleanup() { panels.reset(); }
 
     void counts_data()
     {
@@ -151,7 +136,8 @@ private slots:
             QCOMPARE(refresh->toolTip(), QStringLiteral("刷新启动项"));
             QVERIFY(refresh->isEnabled());
             QTest::mouseClick(refresh, Qt::LeftButton);
-            QCOMPARE(beginScans, 1);
+            QCOMPARE(panels->beginScans, 1);
+            rig->runLast();
             QTest::mouseClick(child<QAbstractButton>(panel, "systemLoginItemsButton"), Qt::LeftButton);
             QCOMPARE(settingsOpened, 1);
         }

@@ -3,10 +3,9 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "support/ManualLauncher.h"
-#include "support/StoreFixtures.h"
+#include "support/PanelRig.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Workspace.h"
-#include "ui/main_window/PanelContext.h"
-#include "ui/main_window/WindowState.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,13 +51,16 @@ RunningApplication running(int32_t pid, std::optional<std::filesystem::path> bun
                               false};
 }
 
-// Every text the widget shows in labels, in layout order.
+// Every text the widget shows, in child order.
 QStringList texts(const QWidget* widget)
 {
     QStringList found;
-    for (const QLabel* label : widget->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
+    for (const QWidget* child : widget->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty())
             found << label->text();
+        else if (const auto* elided = qobject_cast<const ElidedLabel*>(child))
+            found << elided->text();
+    }
     return found;
 }
 
@@ -68,10 +70,9 @@ class MemoryPanelTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<StoreRig> rig;
-    std::unique_ptr<WindowState> state;
-    std::unique_ptr<PanelContext> context;
-    int beginScans = 0;
+    std::unique_ptr<PanelRig> panels;
+    StoreRig* rig = nullptr;
+    WindowState* state = nullptr;
     MemorySnapshot nextSnapshot;
     std::vector<MemoryApp> nextApps;
 
@@ -84,7 +85,7 @@ class MemoryPanelTest : public QObject
 
     std::unique_ptr<MemoryPanel> panel(int width = 700)
     {
-        auto built = std::make_unique<MemoryPanel>(*context, nullptr);
+        auto built = std::make_unique<MemoryPanel>(panels->context, nullptr);
         built->resize(width, built->sizeHint().height());
         built->show();
         return built;
@@ -107,9 +108,9 @@ private slots:
     void init()
     {
         L::setCurrent(AppLanguage::chinese);
-        rig = std::make_unique<StoreRig>();
-        state = std::make_unique<WindowState>();
-        beginScans = 0;
+        panels = std::make_unique<PanelRig>();
+        rig = &panels->rig;
+        state = &panels->state;
         nextSnapshot = MemorySnapshot{};
         nextApps.clear();
         rig->fake.onScan = [this](CleanerModule module, const StoreEngine::Progress&) {
@@ -118,21 +119,12 @@ private slots:
             result.memoryApps = nextApps;
             return result;
         };
-        context.reset(new PanelContext{*rig->store,
-                                       *state,
-                                       [this] { ++beginScans; },
-                                       {},
-                                       {},
-                                       [](const QString&) { return false; },
-                                       [](const QString&, bool) {}});
     }
 
     void cleanup()
     {
         MemoryPanel::setRescanDelayForTesting(MemoryPanel::rescanDelay);
-        context.reset();
-        rig.reset();
-        state.reset();
+        panels.reset();
     }
 
     void figures_data()
@@ -250,7 +242,8 @@ private slots:
             QVERIFY(refresh->isEnabled());
             QCOMPARE(refresh->toolTip(), QStringLiteral("刷新内存状态"));
             QTest::mouseClick(refresh, Qt::LeftButton);
-            QCOMPARE(beginScans, 1);
+            QCOMPARE(panels->beginScans, 1);
+            rig->runLast();
         }
         rig->store->scan(CleanerModule::memoryOptimization, true);
         {
@@ -386,7 +379,7 @@ private slots:
         QCOMPARE(rig->store->activeModule(), CleanerModule::memoryOptimization);
         // Unlike the page's own scan, it neither refreshes the permission hints nor keeps the report.
         QVERIFY(!rig->store->latestReport());
-        QCOMPARE(beginScans, 0);
+        QCOMPARE(panels->beginScans, 0);
     }
 
     void noDelayedRescan_data()

@@ -2,15 +2,17 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/EmptyStateView.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/Theme.h"
+#include "ui/main_window/ListCard.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
+#include "ui/main_window/PanelText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,27 +30,6 @@ StartupItemCounts startupItemCounts(const std::vector<StartupItem>& items)
 
 namespace {
 
-// A green power symbol on a light green rounded tile.
-class PowerTile final : public QWidget
-{
-public:
-    explicit PowerTile(QWidget* parent) : QWidget(parent) { setFixedSize(52, 52); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor green = Theme::color(Tint::green);
-        QPainterPath tile;
-        tile.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(tile, Theme::withAlpha(green, 0.12));
-        constexpr int glyph = 26;
-        painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
-                           Icons::pixmap(QStringLiteral("power"), green, glyph, devicePixelRatioF()));
-    }
-};
-
 GlassPanel* card(QWidget* parent, QLayout* content)
 {
     auto* panel = new GlassPanel(8, parent);
@@ -64,18 +45,23 @@ QWidget* controlsPanel(PanelContext& context, bool busy, QWidget* parent)
     GlassPanel* panel = card(parent, row);
     panel->setObjectName(QStringLiteral("startupControlsPanel"));
 
-    row->addWidget(new PowerTile(panel));
+    const QColor green = Theme::color(Tint::green);
+    row->addWidget(
+        new IconTile(QStringLiteral("power"), 24, green, Theme::withAlpha(green, 0.12), 52, 8, panel));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(PanelParts::text(L::tr("登录启动项"), Theme::font(17, QFont::DemiBold), panel));
-    auto* about = PanelParts::text(L::tr("禁用后会移到 LaunchAgents.disabled，可随时恢复"), Theme::font(12),
-                                   panel, Theme::blSecondaryText());
+    titles->addWidget(
+        PanelText::text(L::tr("登录启动项"), Theme::font(17, QFont::DemiBold), QColor(), panel));
+    auto* about = PanelText::text(L::tr("禁用后会移到 LaunchAgents.disabled，可随时恢复"), Theme::font(12),
+                                  Theme::blSecondaryText(), panel);
     about->setWordWrap(true);
     titles->addWidget(about);
     row->addLayout(titles, 1);
 
-    auto* settings = new QPushButton(Icons::icon(QStringLiteral("gearshape"), Theme::blText(), 14),
-                                     L::tr("系统登录项"), panel);
+    auto* settings = new QPushButton(L::tr("系统登录项"), panel);
+    const int glyph = PanelText::glyphSize(settings->font());
+    settings->setIcon(Icons::icon(QStringLiteral("gearshape"), Theme::blText(), glyph));
+    settings->setIconSize({glyph, glyph});
     settings->setObjectName(QStringLiteral("systemLoginItemsButton"));
     QObject::connect(settings, &QPushButton::clicked, [open = context.openLoginItemsSettings] {
         if (open)
@@ -97,25 +83,16 @@ QWidget* controlsPanel(PanelContext& context, bool busy, QWidget* parent)
 QWidget* itemsPanel(PanelContext& context, bool busy, QWidget* parent)
 {
     const CleanerStore& store = context.store;
-    auto* column = new QVBoxLayout;
-    column->setSpacing(12);
-    GlassPanel* panel = card(parent, column);
+    auto* panel = new ListCard(L::tr("启动项"), parent);
     panel->setObjectName(QStringLiteral("startupItemsPanel"));
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(PanelParts::text(L::tr("启动项"), Theme::font(17, QFont::DemiBold), panel));
-    header->addStretch();
-    auto* count = PanelParts::text(L::tr("%d 个已启用", {startupItemCounts(store.startupItems()).enabled}),
-                                   Theme::font(12, QFont::Medium), panel, Theme::blSecondaryText());
-    count->setObjectName(QStringLiteral("enabledCount"));
-    header->addWidget(count);
-    column->addLayout(header);
+    panel->setCount(L::tr("%d 个已启用", {startupItemCounts(store.startupItems()).enabled}))
+        ->setObjectName(QStringLiteral("enabledCount"));
 
     if (store.startupItems().empty()) {
-        QWidget* empty = PanelParts::emptyState(store.isScanning(), panel);
+        auto* empty = new EmptyStateView(store.isScanning(), panel);
         empty->setObjectName(QStringLiteral("startupEmptyState"));
         empty->setMinimumHeight(120);
-        column->addWidget(empty);
+        panel->addRow(empty);
         return panel;
     }
     // The callback may run after this page was rebuilt; it holds on to the store only.
@@ -127,7 +104,7 @@ QWidget* itemsPanel(PanelContext& context, bool busy, QWidget* parent)
     for (const StartupItem& item : store.startupItems()) {
         QWidget* row = PanelParts::startupItemRow(item, busy, onSetEnabled, panel);
         row->setObjectName(QStringLiteral("startupItemRow"));
-        column->addWidget(row);
+        panel->addRow(row);
     }
     return panel;
 }

@@ -2,19 +2,18 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "ui/components/Icons.h"
+#include "ui/components/MetricRow.h"
 #include "ui/components/Theme.h"
 #include "ui/main_window/LoginItemsPanel.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
+#include "ui/main_window/PanelText.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("startupSummaryPanel"));
+    setObjectName(QStringLiteral("startupSummary"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* panel = new GlassPanel(8, this);
@@ -23,13 +22,11 @@ LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* p
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
 
-    auto* header = new QHBoxLayout;
-    header->addWidget(PanelParts::text(L::tr("启动项概览"), Theme::font(17, QFont::DemiBold), panel));
-    header->addStretch();
-    auto* icon = new QLabel(panel);
-    icon->setPixmap(Icons::pixmap(QStringLiteral("power"), Theme::color(Tint::green), 16));
-    header->addWidget(icon);
-    column->addLayout(header);
+    // The symbol has no font of its own: it takes the size of the window's body text.
+    column->addLayout(PanelText::header(L::tr("启动项概览"),
+                                        PanelText::glyph(QStringLiteral("power"), Theme::color(Tint::green),
+                                                         PanelText::glyphSize(font()), panel),
+                                        panel));
 
     const StartupItemCounts counts = startupItemCounts(context.store.startupItems());
     const auto share = [&](int part) {
@@ -50,14 +47,14 @@ LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* p
         {"totalRow", L::tr("总启动项"), counts.total, counts.total == 0 ? 0.0 : 1.0, Tint::cyan},
     };
     for (const Row& row : rows) {
-        QWidget* metric = PanelParts::metricRow(row.title, items(row.value), row.level, row.color, panel);
+        QWidget* metric = new MetricRow(row.title, items(row.value), row.level, row.color, panel);
         metric->setObjectName(QString::fromLatin1(row.name));
         column->addWidget(metric);
     }
-    column->addWidget(PanelParts::divider(panel));
+    column->addWidget(PanelText::divider(panel));
 
     auto* status =
-        PanelParts::text(context.store.statusMessage(), Theme::font(12), panel, Theme::blSecondaryText());
+        PanelText::text(context.store.statusMessage(), Theme::font(12), Theme::blSecondaryText(), panel);
     status->setObjectName(QStringLiteral("startupStatusMessage"));
     // A long message wraps onto as many lines as it needs.
     status->setWordWrap(true);

@@ -2,11 +2,14 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/EmptyStateView.h"
 #include "ui/components/Icons.h"
+#include "ui/components/MemoryMetricCard.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
+#include "ui/main_window/PanelText.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QGridLayout>
@@ -74,11 +77,11 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(9, 6, 9, 6);
         layout->setSpacing(5);
-        auto* icon = new QLabel(this);
-        icon->setPixmap(Icons::pixmap(QStringLiteral("gauge.with.dots.needle.67percent"), color_, 13));
-        layout->addWidget(icon);
-        auto* label = PanelParts::text(snapshot.pressureTitle() + QStringLiteral(" · ") + usageText(snapshot),
-                                       Theme::font(12, QFont::DemiBold), this, color_);
+        const QFont font = Theme::font(12, QFont::DemiBold);
+        layout->addWidget(PanelText::glyph(QStringLiteral("gauge.with.dots.needle.67percent"), color_,
+                                           PanelText::glyphSize(font), this));
+        auto* label = PanelText::text(snapshot.pressureTitle() + QStringLiteral(" · ") + usageText(snapshot),
+                                      font, color_, this);
         label->setObjectName(QStringLiteral("memoryBadgeText"));
         layout->addWidget(label);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -211,9 +214,9 @@ QWidget* pressurePanel(const MemorySnapshot& snapshot, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(PanelParts::text(L::tr("内存状态"), Theme::font(17, QFont::DemiBold), panel));
-    auto* total = PanelParts::text(L::tr("总内存 %@", {bytesOrPlaceholder(snapshot, snapshot.totalBytes)}),
-                                   Theme::font(12), panel, Theme::blSecondaryText());
+    titles->addWidget(PanelText::text(L::tr("内存状态"), Theme::font(17, QFont::DemiBold), QColor(), panel));
+    auto* total = PanelText::text(L::tr("总内存 %@", {bytesOrPlaceholder(snapshot, snapshot.totalBytes)}),
+                                  Theme::font(12), Theme::blSecondaryText(), panel);
     total->setObjectName(QStringLiteral("memoryTotal"));
     titles->addWidget(total);
     header->addLayout(titles);
@@ -228,15 +231,15 @@ QWidget* pressurePanel(const MemorySnapshot& snapshot, QWidget* parent)
     const Tint pressure = MemoryPanel::pressureColor(snapshot);
     auto* grid = new MetricGrid(panel);
     grid->setObjectName(QStringLiteral("memoryMetricGrid"));
-    grid->add(PanelParts::memoryMetricCard(L::tr("占用比例"), usageText(snapshot), QStringLiteral("percent"),
-                                           pressure, grid));
-    grid->add(PanelParts::memoryMetricCard(L::tr("已使用"), bytesOrPlaceholder(snapshot, usedBytes(snapshot)),
-                                           QStringLiteral("chart.pie.fill"), pressure, grid));
-    grid->add(PanelParts::memoryMetricCard(L::tr("可用"), bytesOrPlaceholder(snapshot, snapshot.freeBytes),
-                                           QStringLiteral("checkmark.circle.fill"), Tint::green, grid));
-    grid->add(PanelParts::memoryMetricCard(L::tr("预计可释放"),
-                                           bytesOrPlaceholder(snapshot, snapshot.reclaimableBytes),
-                                           QStringLiteral("arrow.triangle.2.circlepath"), Tint::mint, grid));
+    grid->add(new MemoryMetricCard(L::tr("占用比例"), usageText(snapshot), QStringLiteral("percent"),
+                                   pressure, grid));
+    grid->add(new MemoryMetricCard(L::tr("已使用"), bytesOrPlaceholder(snapshot, usedBytes(snapshot)),
+                                   QStringLiteral("chart.pie.fill"), pressure, grid));
+    grid->add(new MemoryMetricCard(L::tr("可用"), bytesOrPlaceholder(snapshot, snapshot.freeBytes),
+                                   QStringLiteral("checkmark.circle.fill"), Tint::green, grid));
+    grid->add(new MemoryMetricCard(L::tr("预计可释放"),
+                                   bytesOrPlaceholder(snapshot, snapshot.reclaimableBytes),
+                                   QStringLiteral("arrow.triangle.2.circlepath"), Tint::mint, grid));
     column->addWidget(grid);
     return panel;
 }
@@ -251,16 +254,19 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(PanelParts::text(L::tr("高内存应用"), Theme::font(17, QFont::DemiBold), panel));
-    auto* hint = PanelParts::text(L::tr("关闭暂时不用的应用，通常比反复释放缓存更有效"), Theme::font(12),
-                                  panel, Theme::blSecondaryText());
+    titles->addWidget(
+        PanelText::text(L::tr("高内存应用"), Theme::font(17, QFont::DemiBold), QColor(), panel));
+    auto* hint = PanelText::text(L::tr("关闭暂时不用的应用，通常比反复释放缓存更有效"), Theme::font(12),
+                                 Theme::blSecondaryText(), panel);
     hint->setWordWrap(true);
     titles->addWidget(hint);
     header->addLayout(titles, 1);
 
-    auto* activityMonitor =
-        new QPushButton(Icons::icon(QStringLiteral("chart.line.uptrend.xyaxis"), Theme::blText(), 14),
-                        L::tr("活动监视器"), panel);
+    auto* activityMonitor = new QPushButton(L::tr("活动监视器"), panel);
+    const int glyph = PanelText::glyphSize(activityMonitor->font());
+    activityMonitor->setIcon(
+        Icons::icon(QStringLiteral("chart.line.uptrend.xyaxis"), Theme::blText(), glyph));
+    activityMonitor->setIconSize({glyph, glyph});
     activityMonitor->setObjectName(QStringLiteral("activityMonitorButton"));
     QObject::connect(activityMonitor, &QPushButton::clicked, [] { Workspace::openActivityMonitor(); });
     header->addWidget(activityMonitor, 0, Qt::AlignVCenter);
@@ -276,7 +282,7 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
     column->addLayout(header);
 
     if (store.memoryApps().empty()) {
-        QWidget* empty = PanelParts::emptyState(store.isScanning(), panel);
+        auto* empty = new EmptyStateView(store.isScanning(), panel);
         empty->setObjectName(QStringLiteral("memoryAppsEmptyState"));
         empty->setMinimumHeight(110);
         column->addWidget(empty);

@@ -2,33 +2,40 @@
 
 #include "engine/Models.h"
 
-#include <QColor>
-#include <QFont>
 #include <QString>
 #include <functional>
-#include <optional>
+#include <vector>
 
-class QLabel;
 class QWidget;
 struct PanelContext;
 
-// The pieces the panels are put together from. Each row kind is made in one place, so the panels never
-// depend on how a row is built.
+// Where the module pages take their panels and small components from: one function per place, so that
+// each stand-in below is replaced by its real widget in one line.
 namespace PanelParts {
 
+// Panels of the pages.
+QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent);
+QWidget* appUninstallerList(PanelContext& context, QWidget* parent);
+QWidget* fileCandidates(PanelContext& context, QWidget* parent);
+QWidget* largeFileBrowser(PanelContext& context, QWidget* parent);
+QWidget* memoryPanel(PanelContext& context, QWidget* parent);
+QWidget* loginItemsPanel(PanelContext& context, QWidget* parent);
+QWidget* startupSummary(PanelContext& context, QWidget* parent);
+
+// Components.
+QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
+                    QWidget* parent);
 QWidget* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent);
-QWidget* emptyState(bool isScanning, QWidget* parent);
-QWidget* memoryMetricCard(const QString& title, const QString& value, const QString& symbol, Tint color,
-                          QWidget* parent);
+QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
+                           std::function<void()> onOpenSettings, QWidget* parent);
+// onQuit is called once the user has confirmed.
 QWidget* memoryAppRow(const MemoryApp& app, std::function<void(const MemoryApp&)> onQuit, QWidget* parent);
+// onSetEnabled is called with the wanted state once the user has confirmed.
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,
                         std::function<void(const StartupItem&, bool enabled)> onSetEnabled, QWidget* parent);
-// The titled list card of the selected module's items under the item filter.
-QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent);
 
-// A label in the given font, in the window's text colour unless another is given.
-QLabel* text(const QString& text, const QFont& font, QWidget* parent, std::optional<QColor> color = {});
-// A one-point horizontal rule in the line colour.
-QWidget* divider(QWidget* parent);
+// The module's glyph and accent colour.
+QString moduleSymbol(CleanerModule module);
+Tint moduleTint(CleanerModule module);
 
 } // namespace PanelParts
