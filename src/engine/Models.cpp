@@ -13,13 +13,6 @@ template <typename E, std::size_t N> std::optional<E> fromRaw(const std::array<E
     }
     return std::nullopt;
 }
-
-// Used share of memory; not limited to 1.
-double usedShare(const MemorySnapshot& s)
-{
-    const double used = std::max<double>(double(s.totalBytes) - double(s.freeBytes), 0.0);
-    return used / double(s.totalBytes);
-}
 } // namespace
 
 namespace Enums {
@@ -192,18 +185,24 @@ int64_t CleanupItem::selectedFiles() const
     return sum;
 }
 
+double MemorySnapshot::usedShare() const
+{
+    const double used = std::max<double>(double(totalBytes) - double(freeBytes), 0.0);
+    return used / double(totalBytes);
+}
+
 int MemorySnapshot::usagePercent() const
 {
     if (totalBytes < 1)
         return 0;
-    return int(std::round(std::min(usedShare(*this), 1.0) * 100.0));
+    return int(std::round(std::min(usedShare(), 1.0) * 100.0));
 }
 
 QString MemorySnapshot::pressureTitle() const
 {
     if (totalBytes < 1)
         return L::tr("良好");
-    const double share = usedShare(*this);
+    const double share = usedShare();
     if (share < 0.7)
         return L::tr("良好");
     if (share < 0.86)

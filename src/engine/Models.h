@@ -129,6 +129,8 @@ struct MemorySnapshot
     int64_t cachedBytes = 0;
     int64_t reclaimableBytes = 0;
 
+    // Used share of the total, not capped at 1; only meaningful when totalBytes is at least 1.
+    double usedShare() const;
     int usagePercent() const;
     QString pressureTitle() const;
     bool operator==(const MemorySnapshot&) const = default;

@@ -14,6 +14,7 @@ Services systemServices()
     s.mountedVolumes = systemMountedVolumes;
     s.volumeCapacity = systemVolumeCapacity;
     s.runningApplications = systemRunningApplications;
+    s.requestQuit = systemRequestQuit;
     s.physicalMemory = systemPhysicalMemory;
     s.isReadable = [](const std::filesystem::path& p) { return ::access(p.c_str(), R_OK) == 0; };
     s.isExecutable = [](const std::filesystem::path& p) { return ::access(p.c_str(), X_OK) == 0; };

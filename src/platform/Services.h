@@ -56,6 +56,9 @@ struct Services
     std::function<std::vector<MountedVolume>()> mountedVolumes;
     std::function<std::optional<VolumeCapacity>(const std::filesystem::path&)> volumeCapacity;
     std::function<std::vector<RunningApplication>()> runningApplications;
+    // Asks one process to quit the polite way (it may save and clean up first); true when the request was
+    // delivered, which does not mean the process has quit.
+    std::function<bool(int32_t pid)> requestQuit;
     std::function<std::optional<int64_t>()> physicalMemory;
     std::function<bool(const std::filesystem::path&)> isReadable;
     std::function<bool(const std::filesystem::path&)> isExecutable;
@@ -89,6 +92,7 @@ ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::
 std::vector<MountedVolume> systemMountedVolumes();
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
 std::vector<RunningApplication> systemRunningApplications();
+bool systemRequestQuit(int32_t pid);
 std::optional<int64_t> systemPhysicalMemory();
 
 } // namespace platform

@@ -1,15 +1,22 @@
 #include "ui/main_window/PanelParts.h"
 
+#include "engine/Localization.h"
 #include "ui/components/MetricRow.h"
 #include "ui/components/ModuleStyle.h"
 #include "ui/components/PermissionInlineWarning.h"
 #include "ui/components/StatusPill.h"
+#include "ui/components/Theme.h"
 #include "ui/main_window/AppUninstallerListPanel.h"
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
 #include "ui/main_window/LargeFileBrowser.h"
+#include "ui/main_window/LoginItemsPanel.h"
+#include "ui/main_window/LoginItemsSummaryPanel.h"
+#include "ui/main_window/MemoryPanel.h"
 #include "ui/main_window/PanelContext.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -45,17 +52,17 @@ QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
     return new LargeFileBrowser(context, parent);
 }
 
-QWidget* memoryPanel(PanelContext&, QWidget* parent)
+QWidget* memoryPanel(PanelContext& context, QWidget* parent)
 {
-    return standIn("memoryPanel", 200, parent);
+    return new MemoryPanel(context, parent);
 }
-QWidget* loginItemsPanel(PanelContext&, QWidget* parent)
+QWidget* loginItemsPanel(PanelContext& context, QWidget* parent)
 {
-    return standIn("loginItemsPanel", 200, parent);
+    return new LoginItemsPanel(context, parent);
 }
-QWidget* startupSummary(PanelContext&, QWidget* parent)
+QWidget* startupSummary(PanelContext& context, QWidget* parent)
 {
-    return standIn("startupSummary", 160, parent);
+    return new LoginItemsSummaryPanel(context, parent);
 }
 
 QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
@@ -73,6 +80,37 @@ QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
                            std::function<void()> onOpenSettings, QWidget* parent)
 {
     return new PermissionInlineWarning(limitations, std::move(onOpenSettings), parent);
+}
+
+QWidget* memoryAppRow(const MemoryApp& app, std::function<void(const MemoryApp&)> onQuit, QWidget* parent)
+{
+    QWidget* row = standIn("memoryAppRow", 62, parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->addWidget(
+        Theme::label(app.name + QStringLiteral("  ") + formattedBytes(app.bytes), Theme::font(14)));
+    layout->addStretch();
+    auto* quit = new QPushButton(L::tr(QStringLiteral("退出应用")), row);
+    quit->setObjectName(QStringLiteral("quitButton"));
+    QObject::connect(quit, &QPushButton::clicked, row, [app, onQuit] { onQuit(app); });
+    layout->addWidget(quit);
+    return row;
+}
+
+QWidget* startupItemRow(const StartupItem& item, bool isWorking,
+                        std::function<void(const StartupItem&, bool enabled)> onSetEnabled, QWidget* parent)
+{
+    QWidget* row = standIn("startupItemRow", 62, parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->addWidget(Theme::label(item.name + QStringLiteral("  ") + item.label, Theme::font(14)));
+    layout->addStretch();
+    auto* change =
+        new QPushButton(item.isEnabled ? L::tr(QStringLiteral("禁用")) : L::tr(QStringLiteral("恢复")), row);
+    change->setObjectName(QStringLiteral("changeButton"));
+    change->setEnabled(!isWorking);
+    QObject::connect(change, &QPushButton::clicked, row,
+                     [item, onSetEnabled] { onSetEnabled(item, !item.isEnabled); });
+    layout->addWidget(change);
+    return row;
 }
 
 QString moduleSymbol(CleanerModule module)

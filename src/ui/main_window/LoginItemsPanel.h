@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QWidget>
+#include <vector>
+
+struct PanelContext;
+
+struct StartupItemCounts
+{
+    int enabled = 0;
+    int disabled = 0;
+    int total = 0;
+};
+StartupItemCounts startupItemCounts(const std::vector<StartupItem>& items);
+
+// The login-items module's page content: what the page is about with the system's own login items and
+// a refresh, then the login agents, each of which can be disabled or restored.
+class LoginItemsPanel final : public QWidget
+{
+    Q_OBJECT
+public:
+    LoginItemsPanel(PanelContext& context, QWidget* parent);
+};

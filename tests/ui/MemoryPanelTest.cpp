@@ -1,0 +1,417 @@
+#include "ui/main_window/MemoryPanel.h"
+
+#include "engine/Localization.h"
+#include "state/CleanerStore.h"
+#include "support/ManualLauncher.h"
+#include "support/PanelRig.h"
+#include "ui/components/ElidedLabel.h"
+#include "ui/components/Workspace.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+using platform::RunningApplication;
+
+Q_DECLARE_METATYPE(MemorySnapshot)
+Q_DECLARE_METATYPE(Tint)
+Q_DECLARE_METATYPE(MemoryApp)
+Q_DECLARE_METATYPE(RunningApplication)
+
+namespace {
+
+MemorySnapshot snapshotOf(int64_t total, int64_t free, int64_t reclaimable = 0)
+{
+    MemorySnapshot s;
+    s.totalBytes = total;
+    s.freeBytes = free;
+    s.reclaimableBytes = reclaimable;
+    return s;
+}
+
+MemoryApp memoryApp(std::vector<int32_t> pids, std::optional<QString> path = {},
+                    std::optional<QString> bundleIdentifier = {})
+{
+    return MemoryApp{QStringLiteral("app"),
+                     QStringLiteral("Editor"),
+                     std::move(bundleIdentifier),
+                     std::move(path),
+                     4'000'000,
+                     int64_t(pids.size()),
+                     std::move(pids),
+                     false};
+}
+
+RunningApplication running(int32_t pid, std::optional<std::filesystem::path> bundle = {},
+                           std::optional<QString> bundleIdentifier = {})
+{
+    return RunningApplication{pid, std::move(bundle), std::move(bundleIdentifier), QStringLiteral("Editor"),
+                              false};
+}
+
+// Every text the widget shows, in child order.
+QStringList texts(const QWidget* widget)
+{
+    QStringList found;
+    for (const QWidget* child : widget->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty())
+            found << label->text();
+        else if (const auto* elided = qobject_cast<const ElidedLabel*>(child))
+            found << elided->text();
+    }
+    return found;
+}
+
+} // namespace
+
+class MemoryPanelTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PanelRig> panels;
+    StoreRig* rig = nullptr;
+    WindowState* state = nullptr;
+    MemorySnapshot nextSnapshot;
+    std::vector<MemoryApp> nextApps;
+
+    // Shows the memory module with the snapshot and applications set for the next scan.
+    void scanMemory()
+    {
+        state->setSelectedModule(CleanerModule::memoryOptimization);
+        rig->scanNow(CleanerModule::memoryOptimization);
+    }
+
+    std::unique_ptr<MemoryPanel> panel(int width = 700)
+    {
+        auto built = std::make_unique<MemoryPanel>(panels->context, nullptr);
+        built->resize(width, built->sizeHint().height());
+        built->show();
+        return built;
+    }
+
+    template <typename T> static T* child(const QWidget& parent, const char* name)
+    {
+        T* found = parent.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+
+    static QString text(const QWidget& parent, const char* name)
+    {
+        return child<QLabel>(parent, name)->text();
+    }
+
+private slots:
+    void init()
+    {
+        L::setCurrent(AppLanguage::chinese);
+        panels = std::make_unique<PanelRig>();
+        rig = &panels->rig;
+        state = &panels->state;
+        nextSnapshot = MemorySnapshot{};
+        nextApps.clear();
+        rig->fake.onScan = [this](CleanerModule module, const StoreEngine::Progress&) {
+            ScanSnapshot result = fixtures::snapshot(module, QStringLiteral("memory"));
+            result.memorySnapshot = nextSnapshot;
+            result.memoryApps = nextApps;
+            return result;
+        };
+    }
+
+    void cleanup()
+    {
+        MemoryPanel::setRescanDelayForTesting(MemoryPanel::rescanDelay);
+        panels.reset();
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<MemorySnapshot>("snapshot");
+        QTest::addColumn<Tint>("color");
+        QTest::addColumn<double>("fill");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QStringList>("cards"); // usage, used, available, reclaimable
+
+        const QString dash = QStringLiteral("--");
+        QTest::newRow("not read") << MemorySnapshot{} << Tint::green << 10.0 << QStringLiteral("良好 · --")
+                                  << QStringList{dash, dash, dash, dash};
+        QTest::newRow("just below 0.70")
+            << snapshotOf(10'000'000, 3'001'000) << Tint::green << 279.96 << QStringLiteral("良好 · 70%")
+            << QStringList{"70%", formattedBytes(6'999'000), formattedBytes(3'001'000), formattedBytes(0)};
+        QTest::newRow("0.70") << snapshotOf(10'000'000, 3'000'000, 500'000) << Tint::orange << 280.0
+                              << QStringLiteral("偏高 · 70%")
+                              << QStringList{"70%", formattedBytes(7'000'000), formattedBytes(3'000'000),
+                                             formattedBytes(500'000)};
+        QTest::newRow("0.86") << snapshotOf(10'000'000, 1'400'000) << Tint::red << 344.0
+                              << QStringLiteral("紧张 · 86%")
+                              << QStringList{"86%", formattedBytes(8'600'000), formattedBytes(1'400'000),
+                                             formattedBytes(0)};
+        QTest::newRow("nothing free")
+            << snapshotOf(10'000'000, 0) << Tint::red << 400.0 << QStringLiteral("紧张 · 100%")
+            << QStringList{"100%", formattedBytes(10'000'000), formattedBytes(0), formattedBytes(0)};
+        QTest::newRow("free above total")
+            << snapshotOf(10'000'000, 12'000'000) << Tint::green << 10.0 << QStringLiteral("良好 · 0%")
+            << QStringList{"0%", formattedBytes(0), formattedBytes(12'000'000), formattedBytes(0)};
+    }
+    void figures()
+    {
+        QFETCH(MemorySnapshot, snapshot);
+        QFETCH(Tint, color);
+        QFETCH(double, fill);
+        QFETCH(QString, badge);
+        QFETCH(QStringList, cards);
+
+        QCOMPARE(MemoryPanel::pressureColor(snapshot), color);
+        QVERIFY(qAbs(MemoryPanel::gaugeFillWidth(snapshot, 400) - fill) < 1e-6);
+
+        nextSnapshot = snapshot;
+        scanMemory();
+        auto shown = panel();
+        QCOMPARE(text(*shown, "memoryBadgeText"), badge);
+        const QString total =
+            snapshot.totalBytes < 1 ? QStringLiteral("--") : formattedBytes(snapshot.totalBytes);
+        QCOMPARE(text(*shown, "memoryTotal"), QStringLiteral("总内存 ") + total);
+        const QStringList shownCards = texts(child<QWidget>(*shown, "memoryMetricGrid"));
+        int from = 0;
+        for (const QString& value : cards) {
+            from = int(shownCards.indexOf(value, from));
+            QVERIFY2(from >= 0, qPrintable(value + " not shown in order in " + shownCards.join(", ")));
+            ++from;
+        }
+    }
+
+    void textsFollowTheLanguage()
+    {
+        L::setCurrent(AppLanguage::english);
+        auto shown = panel();
+        QCOMPARE(text(*shown, "memoryTotal"), QStringLiteral("Total --"));
+        QCOMPARE(text(*shown, "memoryBadgeText"), QStringLiteral("Good · --"));
+        QVERIFY(texts(shown.get()).contains(QStringLiteral("High Memory Apps")));
+        QCOMPARE(child<QPushButton>(*shown, "activityMonitorButton")->text(),
+                 QStringLiteral("Activity Monitor"));
+    }
+
+    void metricGridFallsBackToTwoColumns()
+    {
+        auto shown = panel(1100);
+        auto* grid = child<QWidget>(*shown, "memoryMetricGrid");
+        const auto rowsOfCards = [grid] {
+            QSet<int> tops;
+            for (QObject* object : grid->children())
+                if (auto* card = qobject_cast<QWidget*>(object))
+                    tops.insert(card->y());
+            return tops.size();
+        };
+        QTRY_COMPARE(rowsOfCards(), 1);
+        shown->resize(360, shown->height());
+        QTRY_COMPARE(rowsOfCards(), 2);
+        shown->resize(1100, shown->height());
+        QTRY_COMPARE(rowsOfCards(), 1);
+    }
+
+    void applicationsOrTheEmptyState()
+    {
+        {
+            auto shown = panel();
+            auto* empty = child<QWidget>(*shown, "memoryAppsEmptyState");
+            QVERIFY(empty->minimumHeight() >= 110);
+            QVERIFY(texts(empty).contains(QStringLiteral("暂无结果")));
+        }
+        rig->store->scan(CleanerModule::memoryOptimization, true);
+        {
+            auto shown = panel();
+            QVERIFY(texts(child<QWidget>(*shown, "memoryAppsEmptyState"))
+                        .contains(QStringLiteral("正在读取文件系统...")));
+        }
+        rig->runLast();
+        nextApps = {memoryApp({1}), memoryApp({2})};
+        scanMemory();
+        auto shown = panel();
+        QCOMPARE(shown->findChildren<QWidget*>(QStringLiteral("memoryAppRow")).size(), 2);
+        QVERIFY(!shown->findChild<QWidget*>(QStringLiteral("memoryAppsEmptyState")));
+    }
+
+    void refreshIsDisabledWhileBusy()
+    {
+        {
+            auto shown = panel();
+            auto* refresh = child<QAbstractButton>(*shown, "memoryRefreshButton");
+            QVERIFY(refresh->isEnabled());
+            QCOMPARE(refresh->toolTip(), QStringLiteral("刷新内存状态"));
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            QCOMPARE(panels->beginScans, 1);
+            rig->runLast();
+        }
+        rig->store->scan(CleanerModule::memoryOptimization, true);
+        {
+            auto shown = panel();
+            QVERIFY(!child<QAbstractButton>(*shown, "memoryRefreshButton")->isEnabled());
+            QVERIFY(child<QAbstractButton>(*shown, "activityMonitorButton")->isEnabled());
+        }
+        rig->runLast();
+        rig->store->setStartupItem(fixtures::startupItem(QStringLiteral("agent"), true), false);
+        QVERIFY(rig->store->isCleaning());
+        auto shown = panel();
+        QVERIFY(!child<QAbstractButton>(*shown, "memoryRefreshButton")->isEnabled());
+    }
+
+    void activityMonitorIsSilentWhenAbsent()
+    {
+        for (const char* path : {"/System/Applications/Utilities/Activity Monitor.app",
+                                 "/Applications/Utilities/Activity Monitor.app"})
+            if (std::filesystem::exists(path))
+                QSKIP("this machine has an activity monitor");
+        QList<QUrl> opened;
+        const auto saved = Workspace::hooks().openUrl;
+        Workspace::hooks().openUrl = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        auto shown = panel();
+        QTest::mouseClick(child<QPushButton>(*shown, "activityMonitorButton"), Qt::LeftButton);
+        Workspace::hooks().openUrl = saved;
+        QVERIFY(opened.isEmpty());
+    }
+
+    void matching_data()
+    {
+        QTest::addColumn<MemoryApp>("app");
+        QTest::addColumn<RunningApplication>("process");
+        QTest::addColumn<bool>("matches");
+
+        const QString path = QStringLiteral("/Applications/Editor.app");
+        const QString id = QStringLiteral("org.example.editor");
+        QTest::newRow("listed process")
+            << memoryApp({7}, path, id) << running(7, "/elsewhere/Other.app") << true;
+        QTest::newRow("same bundle path")
+            << memoryApp({7}, path) << running(8, "/Applications/./Editor.app/") << true;
+        QTest::newRow("other path, same identifier")
+            << memoryApp({7}, path, id) << running(8, "/Applications/Editor 2.app", id) << false;
+        QTest::newRow("no bundle, same identifier") << memoryApp({7}, path, id) << running(8, {}, id) << true;
+        QTest::newRow("app without path, same identifier")
+            << memoryApp({7}, {}, id) << running(8, "/Applications/Editor.app", id) << true;
+        QTest::newRow("identifier differs in case")
+            << memoryApp({7}, {}, id) << running(8, {}, QStringLiteral("org.example.Editor")) << false;
+        QTest::newRow("process without identifier") << memoryApp({7}, {}, id) << running(8) << false;
+        QTest::newRow("nothing to go by") << memoryApp({7}) << running(8, path.toStdString(), id) << false;
+    }
+    void matching()
+    {
+        QFETCH(MemoryApp, app);
+        QFETCH(RunningApplication, process);
+        QFETCH(bool, matches);
+        QCOMPARE(MemoryPanel::matches(app, process), matches);
+    }
+
+    void quitOutcomes_data()
+    {
+        QTest::addColumn<QList<int>>("runningPids");
+        QTest::addColumn<QList<int>>("accepting");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("not running") << QList<int>{30} << QList<int>{30} << QList<int>{}
+                                     << QStringLiteral("Editor 当前未运行。");
+        QTest::newRow("only the second accepts")
+            << QList<int>{30, 11, 40, 12} << QList<int>{12} << QList<int>{11, 12}
+            << QStringLiteral("已请求退出 Editor，稍后刷新内存状态。");
+        QTest::newRow("the first accepts, the second is still asked")
+            << QList<int>{11, 12} << QList<int>{11} << QList<int>{11, 12}
+            << QStringLiteral("已请求退出 Editor，稍后刷新内存状态。");
+        QTest::newRow("none accepts") << QList<int>{11, 12} << QList<int>{} << QList<int>{11, 12}
+                                      << QStringLiteral("Editor 未响应退出请求，可在活动监视器中结束。");
+    }
+    void quitOutcomes()
+    {
+        QFETCH(QList<int>, runningPids);
+        QFETCH(QList<int>, accepting);
+        QFETCH(QList<int>, asked);
+        QFETCH(QString, message);
+
+        platform::Services services = platform::services();
+        services.runningApplications = [runningPids] {
+            std::vector<RunningApplication> list;
+            for (int pid : runningPids)
+                list.push_back(running(pid));
+            return list;
+        };
+        QList<int> requests;
+        services.requestQuit = [&](int32_t pid) {
+            requests << pid;
+            return accepting.contains(pid);
+        };
+        platform::ScopedServices scope(services);
+
+        MemoryPanel::setRescanDelayForTesting(std::chrono::hours(1));
+        MemoryPanel::quitMemoryApp(*rig->store, *state, memoryApp({11, 12}));
+        QCOMPARE(requests, asked);
+        QCOMPARE(rig->store->statusMessage(), message);
+    }
+
+    void quitMessagesInEnglish()
+    {
+        L::setCurrent(AppLanguage::english);
+        platform::Services services = platform::services();
+        services.runningApplications = [] { return std::vector<RunningApplication>{}; };
+        platform::ScopedServices scope(services);
+        MemoryPanel::setRescanDelayForTesting(std::chrono::hours(1));
+        MemoryPanel::quitMemoryApp(*rig->store, *state, memoryApp({11}));
+        QCOMPARE(rig->store->statusMessage(), QStringLiteral("Editor is not currently running."));
+    }
+
+    void delayedRescanWhenTheMemoryPageIsStillShownAndIdle()
+    {
+        platform::Services services = platform::services();
+        services.runningApplications = [] { return std::vector<RunningApplication>{}; };
+        platform::ScopedServices scope(services);
+        scanMemory();
+        rig->store->setLatestReport(reportFor({}));
+        const size_t started = rig->launcher->started();
+
+        MemoryPanel::setRescanDelayForTesting(std::chrono::milliseconds(1));
+        MemoryPanel::quitMemoryApp(*rig->store, *state, memoryApp({11}));
+        QCOMPARE(rig->launcher->started(), started);
+        QTRY_COMPARE(rig->launcher->started(), started + 1);
+        QVERIFY(rig->store->isScanning());
+        QCOMPARE(rig->store->activeModule(), CleanerModule::memoryOptimization);
+        // Unlike the page's own scan, it neither refreshes the permission hints nor keeps the report.
+        QVERIFY(!rig->store->latestReport());
+        QCOMPARE(panels->beginScans, 0);
+    }
+
+    void noDelayedRescan_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("another module shown") << QStringLiteral("module");
+        QTest::newRow("a scan runs") << QStringLiteral("scanning");
+        QTest::newRow("a login-item change runs") << QStringLiteral("cleaning");
+        QTest::newRow("the window closed") << QStringLiteral("closed");
+    }
+    void noDelayedRescan()
+    {
+        QFETCH(QString, when);
+        scanMemory();
+        MemoryPanel::setRescanDelayForTesting(std::chrono::milliseconds(20));
+        MemoryPanel::refreshMemoryAfterAppChange(*rig->store, *state);
+        size_t started = rig->launcher->started();
+        if (when == "module") {
+            state->setSelectedModule(CleanerModule::trash);
+        } else if (when == "scanning") {
+            rig->store->scan(CleanerModule::systemJunk, true);
+            started = rig->launcher->started();
+        } else if (when == "cleaning") {
+            rig->store->setStartupItem(fixtures::startupItem(QStringLiteral("agent"), true), false);
+            started = rig->launcher->started();
+        } else {
+            rig->store.reset();
+        }
+        QTest::qWait(100);
+        QCOMPARE(rig->launcher->started(), started);
+    }
+};
+
+QTEST_MAIN(MemoryPanelTest)
+#include "MemoryPanelTest.moc"
