@@ -1,6 +1,9 @@
 #include "ui/components/Workspace.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <system_error>
 
 namespace Workspace {
@@ -9,6 +12,15 @@ Hooks& hooks()
 {
     static Hooks instance{[](const QUrl& url) { return QDesktopServices::openUrl(url); }};
     return instance;
+}
+
+QIcon fileIcon(const std::filesystem::path& path)
+{
+    const QFileIconProvider provider;
+    const QIcon icon = provider.icon(QFileInfo(QFile::decodeName(path.c_str())));
+    // Without an icon theme, or for a path that is gone, the provider may have nothing: a generic picture
+    // stands in, as the file manager would show one.
+    return icon.isNull() ? provider.icon(QAbstractFileIconProvider::File) : icon;
 }
 
 QUrl fileUrl(const std::filesystem::path& path)

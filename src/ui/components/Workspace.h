@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QUrl>
 
@@ -15,6 +16,9 @@ struct Hooks
     std::function<bool(const QUrl&)> openUrl;
 };
 Hooks& hooks();
+
+// The file manager's icon for a file, folder or application.
+QIcon fileIcon(const std::filesystem::path& path);
 
 // Shows the file in the desktop's file manager (its folder is opened; no existence test first).
 void reveal(const std::filesystem::path& file);

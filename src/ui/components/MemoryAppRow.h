@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+
+// One application of the memory page: icon, name, process count, identifier or path and the memory its
+// processes hold, with a quit button (after a confirmation, the app is handed to onQuit) and a button
+// that opens the system's activity monitor.
+class MemoryAppRow : public QWidget
+{
+    Q_OBJECT
+public:
+    using QuitAction = std::function<void(const MemoryApp&)>;
+
+    MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent = nullptr);
+
+    const MemoryApp& app() const { return app_; }
+    bool isConfirmingQuit() const { return confirmingQuit_; }
+
+    // Where the activity monitor may be installed, tried in this order.
+    static const std::array<std::filesystem::path, 2>& activityMonitorPaths();
+    // Opens the first of those that exists; does nothing when none does.
+    static void openActivityMonitor();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void confirmQuit();
+
+    MemoryApp app_;
+    QuitAction onQuit_;
+    bool confirmingQuit_ = false;
+};

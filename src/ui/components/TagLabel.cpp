@@ -1,0 +1,32 @@
+#include "ui/components/TagLabel.h"
+
+#include "ui/components/Theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+TagLabel::TagLabel(const QString& text, const QColor& foreground, const QColor& background, QWidget* parent)
+    : QWidget(parent), text_(text), foreground_(foreground), background_(background)
+{
+    setFont(Theme::font(10, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+QSize TagLabel::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text_) + 12, metrics.height() + 6};
+}
+
+void TagLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(shape, background_);
+    painter.setPen(foreground_);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
+}
