@@ -1,0 +1,111 @@
+#include "ui/main_window/PanelFactory.h"
+
+#include "ui/components/Theme.h"
+#include "ui/main_window/PanelContext.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Stands in for a panel that is not built yet: an empty card with the place's name.
+QWidget* placeholder(const QString& name, QWidget* parent, int height = 120)
+{
+    auto* card = new GlassPanel(8, parent);
+    card->setObjectName(name);
+    card->setMinimumHeight(height);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 18, 18, 18);
+    auto* label = new QLabel(name, card);
+    label->setFont(Theme::font(12, QFont::Medium));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::blSecondaryText());
+    label->setPalette(palette);
+    layout->addWidget(label, 0, Qt::AlignTop | Qt::AlignLeft);
+    return card;
+}
+
+QPushButton* dialogButton(QDialog* dialog, QLayout* row, const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, dialog);
+    button->setObjectName(name);
+    row->addWidget(button);
+    return button;
+}
+} // namespace
+
+namespace PanelFactory {
+
+QWidget* sidebar(Binding<CleanerModule>, LanguageManager&, QWidget* parent)
+{
+    QWidget* column = placeholder(QStringLiteral("sidebar"), parent);
+    column->setFixedWidth(240);
+    return column;
+}
+
+QWidget* smartScanHeader(PanelContext&, QWidget* parent)
+{
+    return placeholder("smartScanHeader", parent);
+}
+QWidget* moduleHeader(PanelContext&, QWidget* parent)
+{
+    return placeholder("moduleHeader", parent);
+}
+QWidget* storageOverview(PanelContext&, QWidget* parent)
+{
+    return placeholder("storageOverview", parent);
+}
+QWidget* healthPanel(PanelContext&, QWidget* parent)
+{
+    return placeholder("healthPanel", parent);
+}
+QWidget* permissionPanel(PanelContext&, QWidget* parent)
+{
+    return placeholder("permissionPanel", parent);
+}
+QWidget* moduleBody(PanelContext&, QWidget* parent)
+{
+    return placeholder("moduleBody", parent, 360);
+}
+QWidget* cleanupList(PanelContext&, const QString& title, QWidget* parent)
+{
+    return placeholder(QStringLiteral("cleanupList ") + title, parent, 320);
+}
+QWidget* fileCandidates(PanelContext&, QWidget* parent)
+{
+    return placeholder("fileCandidates", parent);
+}
+
+QDialog* detailSheet(PanelContext&, QWidget* parent)
+{
+    auto* sheet = new QDialog(parent);
+    sheet->setObjectName(QStringLiteral("cleanupDetailSheet"));
+    sheet->resize(900, 640);
+    auto* row = new QHBoxLayout(sheet);
+    QObject::connect(dialogButton(sheet, row, "doneButton", L::tr("完成")), &QPushButton::clicked, sheet,
+                     &QDialog::accept);
+    return sheet;
+}
+
+QDialog* resultSheet(const CleanupReport&, CleanerModule, std::function<void()> onRescan,
+                     std::function<void()> onOpenTrash, QWidget* parent)
+{
+    auto* sheet = new QDialog(parent);
+    sheet->setObjectName(QStringLiteral("cleanupResultSheet"));
+    sheet->resize(720, 480);
+    auto* row = new QHBoxLayout(sheet);
+    QObject::connect(dialogButton(sheet, row, "openTrashButton", L::tr("打开废纸篓")), &QPushButton::clicked,
+                     sheet, [onOpenTrash] { onOpenTrash(); });
+    QObject::connect(dialogButton(sheet, row, "doneButton", L::tr("完成")), &QPushButton::clicked, sheet,
+                     &QDialog::accept);
+    QObject::connect(dialogButton(sheet, row, "rescanButton", L::tr("重新扫描")), &QPushButton::clicked,
+                     sheet, [sheet, onRescan] {
+                         sheet->accept();
+                         onRescan();
+                     });
+    return sheet;
+}
+
+} // namespace PanelFactory
