@@ -6,7 +6,6 @@
 #include "state/StoreRelay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -387,7 +386,7 @@ bool CleanerStore::startScan(CleanerModule module, bool clearsReport, bool switc
     scanStop_ =
         launcher_->start([scan = engine_.scan, relay = relay_, generation, module](std::stop_token token) {
             platform::CancellationScope scope(std::move(token));
-            const StoreEngine::Progress progress = [&relay, generation](const ScanProgressUpdate& update) {
+            const StoreEngine::Progress progress = [relay, generation](const ScanProgressUpdate& update) {
                 relay->post(
                     [generation, update](CleanerStore& store) { store.applyProgress(generation, update); });
             };

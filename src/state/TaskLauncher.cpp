@@ -1,10 +1,19 @@
 #include "state/TaskLauncher.h"
 
+#include "engine/Localization.h"
+#include "platform/Services.h"
+
 #include <utility>
 
 std::shared_ptr<ThreadLauncher> ThreadLauncher::shared()
 {
-    static const auto launcher = std::make_shared<ThreadLauncher>();
+    static const auto launcher = [] {
+        // The tasks use these process-wide objects; made first, they are destroyed only after the launcher
+        // has waited for its tasks at exit.
+        platform::services();
+        L::tr(QString());
+        return std::make_shared<ThreadLauncher>();
+    }();
     return launcher;
 }
 

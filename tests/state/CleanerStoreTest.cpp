@@ -7,7 +7,6 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-#include <cmath>
 
 using fixtures::item;
 using fixtures::target;

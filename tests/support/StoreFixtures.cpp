@@ -89,6 +89,14 @@ StartupItem startupItem(const QString& name, bool enabled)
                        true};
 }
 
+QStringList titlesOf(const std::vector<CleanupItem>& items)
+{
+    QStringList titles;
+    for (const auto& item : items)
+        titles << item.title;
+    return titles;
+}
+
 } // namespace fixtures
 
 CleanupReport reportFor(const std::vector<CleanupItem>& items)

@@ -4,6 +4,7 @@
 #include "state/StoreEngine.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ CleanupItem item(CleanerModule module, const QString& title, std::vector<Cleanup
 ScanSnapshot snapshot(CleanerModule module, const QString& tag, int64_t bytes = 1000);
 PermissionHint hint(const QString& title, bool granted, std::vector<CleanerModule> affected);
 StartupItem startupItem(const QString& name, bool enabled);
+// The titles of the items, in order, for comparing lists.
+QStringList titlesOf(const std::vector<CleanupItem>& items);
 
 } // namespace fixtures
 

@@ -2,31 +2,55 @@
 
 #include "ui/components/Icons.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionButton>
+#include <QtMath>
+#include <algorithm>
 
 namespace Theme {
-QColor blText() { return QColor::fromRgbF(0.078f, 0.098f, 0.129f); }
-QColor blSecondaryText() { return QColor::fromRgbF(0.37f, 0.42f, 0.48f); }
-QColor blLine() { return QColor::fromRgbF(0, 0, 0, 0.08f); }
+QColor blText()
+{
+    return QColor::fromRgbF(0.078f, 0.098f, 0.129f);
+}
+QColor blSecondaryText()
+{
+    return QColor::fromRgbF(0.37f, 0.42f, 0.48f);
+}
+QColor blLine()
+{
+    return QColor::fromRgbF(0, 0, 0, 0.08f);
+}
 
 QColor color(Tint tint)
 {
     switch (tint) {
-    case Tint::blue: return QColor(0, 122, 255);
-    case Tint::cyan: return QColor(50, 173, 230);
-    case Tint::green: return QColor(52, 199, 89);
-    case Tint::gray: return QColor(142, 142, 147);
-    case Tint::orange: return QColor(255, 149, 0);
-    case Tint::red: return QColor(255, 59, 48);
-    case Tint::purple: return QColor(175, 82, 222);
-    case Tint::pink: return QColor(255, 45, 85);
-    case Tint::yellow: return QColor(255, 204, 0);
-    case Tint::indigo: return QColor(88, 86, 214);
-    case Tint::teal: return QColor(48, 176, 199);
-    case Tint::mint: return QColor(0, 199, 190);
-    case Tint::brown: return QColor(162, 132, 94);
+    case Tint::blue:
+        return QColor(0, 122, 255);
+    case Tint::cyan:
+        return QColor(50, 173, 230);
+    case Tint::green:
+        return QColor(52, 199, 89);
+    case Tint::gray:
+        return QColor(142, 142, 147);
+    case Tint::orange:
+        return QColor(255, 149, 0);
+    case Tint::red:
+        return QColor(255, 59, 48);
+    case Tint::purple:
+        return QColor(175, 82, 222);
+    case Tint::pink:
+        return QColor(255, 45, 85);
+    case Tint::yellow:
+        return QColor(255, 204, 0);
+    case Tint::indigo:
+        return QColor(88, 86, 214);
+    case Tint::teal:
+        return QColor(48, 176, 199);
+    case Tint::mint:
+        return QColor(0, 199, 190);
+    case Tint::brown:
+        return QColor(162, 132, 94);
     }
     return QColor(142, 142, 147);
 }
@@ -39,21 +63,38 @@ QColor withAlpha(QColor colour, double opacity)
 
 QFont font(double pointSize, QFont::Weight weight)
 {
+    // The layout is measured in points of 1 pixel each; a point size would grow with the screen's DPI
+    // (by a third at 96 DPI) while every frame around the text stays put.
     QFont f;
-    f.setPointSizeF(pointSize);
+    f.setPixelSize(std::max(1, qRound(pointSize)));
     f.setWeight(weight);
     return f;
 }
 } // namespace Theme
 
-GlassPanel::GlassPanel(double radius, QWidget* parent) : QFrame(parent), radius_(radius)
+namespace {
+// Widgets cannot draw outside their own rectangle, so outlines lie half a pixel inside it: the whole 1-point
+// line shows and the fill never reaches past it.
+QPainterPath outlinePath(const QRect& rect, double radius)
 {
-    setAttribute(Qt::WA_TranslucentBackground, false);
+    QPainterPath path;
+    const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double r = std::clamp(radius, 0.0, std::min(outline.width(), outline.height()) / 2);
+    path.addRoundedRect(outline, r, r);
+    return path;
+}
+
+// Disabled controls fade as a whole, the way the platform dims them; the looks themselves ignore the state.
+constexpr double disabledOpacity = 0.45;
+} // namespace
+
+GlassPanel::GlassPanel(double radius, QWidget* parent) : QFrame(parent), radius_(std::max(0.0, radius))
+{
 }
 
 void GlassPanel::setRadius(double radius)
 {
-    radius_ = radius;
+    radius_ = std::max(0.0, radius);
     update();
 }
 
@@ -61,11 +102,10 @@ void GlassPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(outline, radius_, radius_);
-    painter.fillPath(path, QColor(255, 255, 255, 199));
-    painter.setPen(QPen(Theme::blLine(), 1));
+    const QPainterPath path = outlinePath(rect(), radius_);
+    // Stands in for the platform's blurred regular material: a light, mostly opaque veil.
+    painter.fillPath(path, Theme::withAlpha(Qt::white, 0.78));
+    painter.setPen(QPen(Theme::blLine(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPath(path);
 }
 
@@ -74,42 +114,68 @@ PrimaryActionButton::PrimaryActionButton(const QString& text, QWidget* parent) :
     setFont(Theme::font(14, QFont::DemiBold));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The shadow falls outside the 38-point frame, which only an effect may paint into.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 6);
+    // The look's radius 12 is a standard deviation; Qt's blur radius covers about twice that.
+    shadow->setBlurRadius(24);
+    shadow->setColor(shadowColor());
+    setGraphicsEffect(shadow);
+}
+
+QColor PrimaryActionButton::fillColor() const
+{
+    const QColor cyan = Theme::color(Tint::cyan);
+    return isDown() ? Theme::withAlpha(cyan, 0.78) : cyan;
+}
+
+QColor PrimaryActionButton::shadowColor() const
+{
+    return Theme::withAlpha(Theme::color(Tint::cyan), isDown() ? 0.16 : 0.28);
 }
 
 QSize PrimaryActionButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text()) + 36;
+    // Rounded up, so that the label never has to be cut in its own button.
+    int width = qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + 36;
     if (!icon().isNull())
-        width += iconSize().width() + 6;
+        width += iconSize().width() + iconSpacing;
     return {width, 38};
 }
 
 void PrimaryActionButton::paintEvent(QPaintEvent*)
 {
+    // The pressed state changes without a signal when the pointer leaves a held button, so the shadow
+    // follows it here; setColor only repaints when the colour differs.
+    if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+        shadow && shadow->color() != shadowColor())
+        shadow->setColor(shadowColor());
+
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor cyan = Theme::color(Tint::cyan);
-    const bool pressed = isDown();
-    QRectF body = QRectF(rect()).adjusted(0, 0, 0, 0);
-    QPainterPath capsule;
-    capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
-    painter.fillPath(capsule, pressed ? Theme::withAlpha(cyan, 0.78) : cyan);
     if (!isEnabled())
-        painter.fillPath(capsule, QColor(255, 255, 255, 90));
+        painter.setOpacity(disabledOpacity);
+    QPainterPath capsule;
+    const QRectF body(rect());
+    const double radius = std::min(body.height(), body.width()) / 2;
+    capsule.addRoundedRect(body, radius, radius);
+    painter.fillPath(capsule, fillColor());
+
     painter.setPen(Qt::white);
     painter.setFont(font());
+    const QFontMetrics metrics(font());
     QRect content = rect().adjusted(18, 0, -18, 0);
     if (!icon().isNull()) {
         const QSize size = iconSize();
-        const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
-        const int total = size.width() + 6 + textWidth;
-        const int left = content.left() + (content.width() - total) / 2;
+        const int total = size.width() + iconSpacing + metrics.horizontalAdvance(text());
+        const int left = content.left() + std::max(0, (content.width() - total) / 2);
         icon().paint(&painter, QRect(left, (height() - size.height()) / 2, size.width(), size.height()));
-        content.setLeft(left + size.width() + 6);
-        painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft, text());
+        content.setLeft(left + size.width() + iconSpacing);
+        painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft,
+                         metrics.elidedText(text(), Qt::ElideRight, content.width()));
     } else {
-        painter.drawText(content, Qt::AlignCenter, text());
+        painter.drawText(content, Qt::AlignCenter,
+                         metrics.elidedText(text(), Qt::ElideRight, content.width()));
     }
 }
 
@@ -122,15 +188,30 @@ SoftIconButton::SoftIconButton(const QString& symbol, const QString& help, QWidg
     setFixedSize(34, 34);
 }
 
+void SoftIconButton::setSymbol(const QString& symbol)
+{
+    symbol_ = symbol;
+    update();
+}
+
+QColor SoftIconButton::fillColor() const
+{
+    return isDown() ? Theme::withAlpha(Qt::black, 0.08) : Theme::withAlpha(Qt::white, 0.56);
+}
+
 void SoftIconButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(path, isDown() ? QColor(0, 0, 0, 20) : QColor(255, 255, 255, 143));
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
+    const QPainterPath path = outlinePath(rect(), 8);
+    painter.fillPath(path, fillColor());
     painter.setPen(QPen(Theme::blLine(), 1));
     painter.drawPath(path);
-    const QPixmap glyph = Icons::pixmap(symbol_, Theme::blText(), 16, devicePixelRatioF());
-    painter.drawPixmap((width() - 16) / 2, (height() - 16) / 2, glyph);
+    // A 15-point medium glyph: the set draws inside a 24-unit box with a 3-unit margin, so an 18-pixel box
+    // gives the glyph about 15 pixels.
+    constexpr int glyph = 18;
+    painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
+                       Icons::pixmap(symbol_, Theme::blText(), glyph, devicePixelRatioF()));
 }

@@ -19,7 +19,8 @@ QColor withAlpha(QColor colour, double opacity);
 QFont font(double pointSize, QFont::Weight weight = QFont::Normal);
 } // namespace Theme
 
-// Card frame: a light translucent fill clipped to a rounded rectangle with a 1-point blLine outline.
+// Card frame: a light translucent fill clipped to a rounded rectangle with a 1-point blLine outline; radius 0
+// gives square corners.
 class GlassPanel : public QFrame
 {
     Q_OBJECT
@@ -35,7 +36,8 @@ private:
     double radius_;
 };
 
-// The main action of a place: white semibold text on a cyan capsule, 38 high, 18 padding each side.
+// The main action of a place: white semibold text on a cyan capsule, 38 high, 18 padding each side, with a
+// soft cyan shadow below. Pressing changes only the fill and the shadow's strength.
 class PrimaryActionButton : public QPushButton
 {
     Q_OBJECT
@@ -43,9 +45,15 @@ public:
     explicit PrimaryActionButton(const QString& text = {}, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The capsule's fill and the shadow's colour in the current pressed state.
+    QColor fillColor() const;
+    QColor shadowColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int iconSpacing = 6;
 };
 
 // Icon-only button: a 34 × 34 translucent white tile with a blLine outline.
@@ -56,6 +64,10 @@ public:
     explicit SoftIconButton(const QString& symbol, const QString& help = {}, QWidget* parent = nullptr);
     QSize sizeHint() const override { return {34, 34}; }
     QSize minimumSizeHint() const override { return {34, 34}; }
+    QString symbol() const { return symbol_; }
+    void setSymbol(const QString& symbol);
+    // Translucent white at rest, a faint black while pressed.
+    QColor fillColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

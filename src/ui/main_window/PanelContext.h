@@ -24,4 +24,6 @@ struct PanelContext
     // kept here by key; a language change clears them.
     std::function<bool(const QString& key)> isExpanded;
     std::function<void(const QString& key, bool expanded)> setExpanded;
+    // Fresh permission hints into the store, then persistActiveState(); no scan.
+    std::function<void()> recheckPermissions;
 };

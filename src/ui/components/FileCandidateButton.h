@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QAbstractButton>
+
+// One of the largest files as a flat button: the whole row is the click target, and a click shows the file
+// in the file manager. Nothing else changes.
+class FileCandidateButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    FileCandidateButton(FileCandidate file, QWidget* parent = nullptr);
+
+    const FileCandidate& file() const { return file_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    FileCandidate file_;
+};

@@ -1,0 +1,124 @@
+#include "ui/main_window/ModuleBody.h"
+
+#include "engine/Localization.h"
+#include "ui/main_window/ModuleSummary.h"
+#include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PanelParts.h"
+#include "ui/main_window/PermissionPanel.h"
+#include "ui/main_window/WindowState.h"
+
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// The height a child needs at a width.
+int heightAt(const QWidget* widget, int width)
+{
+    const int height =
+        widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    return std::max(height, widget->minimumSizeHint().height());
+}
+} // namespace
+
+ModuleBody::ModuleBody(PanelContext& context, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("moduleBody"));
+    const CleanerModule module = context.state.selectedModule();
+    primary_ = primaryContent(context, module, this);
+    secondary_ = secondaryContent(context, module, this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QWidget* ModuleBody::primaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
+{
+    switch (module) {
+    case CleanerModule::largeFiles:
+        return PanelParts::largeFileBrowser(context, parent);
+    case CleanerModule::appUninstaller:
+        return PanelParts::appUninstallerList(context, parent);
+    case CleanerModule::performance:
+        return PanelParts::loginItemsPanel(context, parent);
+    case CleanerModule::memoryOptimization:
+        return PanelParts::memoryPanel(context, parent);
+    default:
+        return PanelParts::cleanupList(context, L::tr(QStringLiteral("扫描项目")), parent);
+    }
+}
+
+QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("moduleSideColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    const bool loginItems = module == CleanerModule::performance;
+    layout->addWidget(loginItems ? PanelParts::startupSummary(context, column)
+                                 : new ModuleSummary(context, column));
+    layout->addWidget(new PermissionPanel(context, column));
+    if (!loginItems)
+        layout->addWidget(PanelParts::fileCandidates(context, column));
+    return column;
+}
+
+bool ModuleBody::fitsSideBySide(int width) const
+{
+    return width >= primary_->sizeHint().width() + spacing + sideColumnWidth;
+}
+
+QSize ModuleBody::sizeHint() const
+{
+    const int primaryWidth = primary_->sizeHint().width();
+    const int height = std::max(heightAt(primary_, primaryWidth), heightAt(secondary_, sideColumnWidth));
+    return {primaryWidth + spacing + sideColumnWidth, height};
+}
+
+QSize ModuleBody::minimumSizeHint() const
+{
+    // The stacked layout is always on offer, so the body narrows down to its widest panel's minimum.
+    const int width = std::max(primary_->minimumSizeHint().width(), secondary_->minimumSizeHint().width());
+    return {width, heightForWidth(width)};
+}
+
+int ModuleBody::heightForWidth(int width) const
+{
+    if (fitsSideBySide(width))
+        return std::max(heightAt(primary_, width - spacing - sideColumnWidth),
+                        heightAt(secondary_, sideColumnWidth));
+    return heightAt(primary_, width) + spacing + heightAt(secondary_, width);
+}
+
+void ModuleBody::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool ModuleBody::event(QEvent* event)
+{
+    // A panel that grew or shrank (a row expanded in place) asks its parent for a new layout.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ModuleBody::arrange()
+{
+    const int w = width();
+    if (fitsSideBySide(w)) {
+        const int primaryWidth = w - spacing - sideColumnWidth;
+        primary_->setGeometry(0, 0, primaryWidth, heightAt(primary_, primaryWidth));
+        secondary_->setGeometry(primaryWidth + spacing, 0, sideColumnWidth,
+                                heightAt(secondary_, sideColumnWidth));
+    } else {
+        const int primaryHeight = heightAt(primary_, w);
+        primary_->setGeometry(0, 0, w, primaryHeight);
+        secondary_->setGeometry(0, primaryHeight + spacing, w, heightAt(secondary_, w));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QWidget>
+
+struct PanelContext;
+
+// The body of every module page under its header: the module's main panel beside a 330-point side column
+// when the width on offer holds the panel's ideal width, the column and the gap between, else the column
+// under the panel.
+class ModuleBody final : public QWidget
+{
+    Q_OBJECT
+public:
+    ModuleBody(PanelContext& context, QWidget* parent);
+
+    static constexpr int sideColumnWidth = 330;
+    static constexpr int spacing = 18;
+
+    QWidget* primary() const { return primary_; }
+    QWidget* secondary() const { return secondary_; }
+    // The layout shown at the current width.
+    bool isSideBySide() const { return fitsSideBySide(width()); }
+    bool fitsSideBySide(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    static QWidget* primaryContent(PanelContext& context, CleanerModule module, QWidget* parent);
+    static QWidget* secondaryContent(PanelContext& context, CleanerModule module, QWidget* parent);
+    void arrange();
+
+    QWidget* primary_;
+    QWidget* secondary_;
+};

@@ -1,0 +1,81 @@
+#include "ui/main_window/PanelText.h"
+
+#include "ui/components/Icons.h"
+#include "ui/components/Theme.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace PanelText {
+
+QLabel* text(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+int glyphSize(double pointSize)
+{
+    // A glyph a little taller than the font's cap height, as symbols sit beside text.
+    return qRound(QFontMetricsF(Theme::font(pointSize)).height() * 0.9);
+}
+
+QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(Icons::pixmap(symbol, tint, size));
+    label->setFixedSize(size, size);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QString& content,
+                    const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const QColor tint = symbolTint.isValid() ? symbolTint : (colour.isValid() ? colour : Theme::blText());
+    layout->addWidget(glyph(symbol, tint, glyphSize(font.pointSizeF()), row), 0, Qt::AlignVCenter);
+    layout->addWidget(text(content, font, colour, row), 0, Qt::AlignVCenter);
+    return row;
+}
+
+QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text(title, Theme::font(17, QFont::DemiBold), QColor(), parent));
+    layout->addStretch();
+    if (trailing)
+        layout->addWidget(trailing, 0, Qt::AlignVCenter);
+    return layout;
+}
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Theme::blLine());
+    line->setPalette(palette);
+    return line;
+}
+
+void limitLines(QLabel* label, int lines)
+{
+    label->setWordWrap(true);
+    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines);
+}
+
+} // namespace PanelText

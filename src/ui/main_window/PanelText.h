@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QWidget;
+
+// The few text pieces every card of the main window is made of.
+namespace PanelText {
+
+// A text in a font; an invalid colour keeps the colour the window sets for all text.
+QLabel* text(const QString& text, const QFont& font, const QColor& colour, QWidget* parent);
+// A glyph of the icon lookup at a size, in a colour.
+QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent);
+// A glyph followed by a text, as one row.
+QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QString& text, const QFont& font,
+                    const QColor& colour, QWidget* parent);
+// The card header: a 17-point semibold title, the space between, and what stands at the trailing end.
+QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent);
+// A 1-point rule in the line colour.
+QWidget* divider(QWidget* parent);
+// Caps a wrapping label at a number of lines (the rest is cut off at the bottom).
+void limitLines(QLabel* label, int lines);
+// Glyph size that matches a font of the given point size.
+int glyphSize(double pointSize);
+
+} // namespace PanelText

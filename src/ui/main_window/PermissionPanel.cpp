@@ -1,0 +1,106 @@
+#include "ui/main_window/PermissionPanel.h"
+
+#include "engine/Localization.h"
+#include "state/CleanerStore.h"
+#include "ui/components/Icons.h"
+#include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PanelText.h"
+#include "ui/main_window/WindowState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("permissionHint"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(hint.isGranted ? PanelText::glyph(QStringLiteral("checkmark.circle.fill"),
+                                                        Theme::color(Tint::green), 16, row)
+                                     : PanelText::glyph(QStringLiteral("exclamationmark.circle.fill"),
+                                                        Theme::color(Tint::orange), 16, row),
+                      0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(6);
+    const QFont titleFont = Theme::font(12, QFont::DemiBold);
+    title->addWidget(PanelText::glyph(hint.symbol, Theme::blSecondaryText(), PanelText::glyphSize(12), row));
+    auto* titleText = PanelText::text(hint.title, titleFont, QColor(), row);
+    titleText->setObjectName(QStringLiteral("hintTitle"));
+    title->addWidget(titleText);
+    title->addStretch();
+    texts->addLayout(title);
+    auto* description = PanelText::text(hint.description, Theme::font(11), Theme::blSecondaryText(), row);
+    description->setObjectName(QStringLiteral("hintDescription"));
+    PanelText::limitLines(description, 2);
+    texts->addWidget(description);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+QPushButton* wideButton(const QString& symbol, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(Icons::icon(symbol, Theme::blText(), 14), text, parent);
+    button->setFont(Theme::font(11));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+} // namespace
+
+PermissionPanel::PermissionPanel(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+{
+    setObjectName(QStringLiteral("permissionPanel"));
+    const CleanerStore& store = context.store;
+    const bool limited = !store.permissionLimitations(context.state.selectedModule()).empty();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(14);
+    auto* shield = limited ? PanelText::glyph(QStringLiteral("exclamationmark.shield.fill"),
+                                              Theme::color(Tint::orange), PanelText::glyphSize(17), this)
+                           : PanelText::glyph(QStringLiteral("checkmark.shield.fill"),
+                                              Theme::color(Tint::green), PanelText::glyphSize(17), this);
+    shield->setObjectName(limited ? QStringLiteral("limitedShield") : QStringLiteral("grantedShield"));
+    column->addLayout(PanelText::header(L::tr(QStringLiteral("权限状态")), shield, this));
+
+    for (const auto& hint : activeHints(store))
+        column->addWidget(hintRow(hint, this));
+
+    auto* openSettings =
+        wideButton(QStringLiteral("lock.open"), L::tr(QStringLiteral("打开完全磁盘访问权限")), this);
+    openSettings->setObjectName(QStringLiteral("openFullDiskAccess"));
+    connect(openSettings, &QPushButton::clicked, this, [open = context.openFullDiskAccessSettings] {
+        if (open)
+            open();
+    });
+    column->addWidget(openSettings);
+
+    auto* recheck =
+        wideButton(QStringLiteral("arrow.clockwise"), L::tr(QStringLiteral("重新检测权限")), this);
+    recheck->setObjectName(QStringLiteral("recheckPermissions"));
+    connect(recheck, &QPushButton::clicked, this, [recheckPermissions = context.recheckPermissions] {
+        if (recheckPermissions)
+            recheckPermissions();
+    });
+    column->addWidget(recheck);
+}
+
+std::vector<PermissionHint> PermissionPanel::activeHints(const CleanerStore& store)
+{
+    if (!store.permissionHints().empty())
+        return store.permissionHints();
+    return {PermissionHint{newIdentifier(),
+                           L::tr(QStringLiteral("用户资料目录")),
+                           L::tr(QStringLiteral("等待扫描后检测权限状态")),
+                           true,
+                           QStringLiteral("house"),
+                           {},
+                           QString()}};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+
+// A row of equal, exclusive segments; picking one calls back with its position. The chosen segment is
+// whatever the caller last read from its state.
+class SegmentedPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    SegmentedPicker(const QStringList& titles, int chosen, std::function<void(int)> onPick, QWidget* parent);
+
+    int chosen() const;
+    QAbstractButton* segment(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    QButtonGroup* group_;
+};

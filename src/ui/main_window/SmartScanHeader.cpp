@@ -1,0 +1,71 @@
+#include "ui/main_window/SmartScanHeader.h"
+
+#include "engine/Localization.h"
+#include "state/CleanerStore.h"
+#include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PanelParts.h"
+#include "ui/main_window/PanelText.h"
+#include "ui/main_window/ProgressRing.h"
+#include "ui/main_window/ScanButton.h"
+#include "ui/main_window/WindowState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+{
+    setObjectName(QStringLiteral("smartScanHeader"));
+    const CleanerStore& store = context.store;
+    const CleanerModule module = context.state.selectedModule();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(22, 22, 22, 22);
+    row->setSpacing(22);
+    row->addWidget(new ProgressRing(context, this), 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(14);
+    auto* title = PanelText::symbolText(QStringLiteral("checkmark.seal.fill"), Theme::color(Tint::green),
+                                        headline(store, module), Theme::font(18, QFont::DemiBold),
+                                        Theme::blText(), this);
+    title->setObjectName(QStringLiteral("headerTitle"));
+    column->addWidget(title);
+
+    auto* status = PanelText::text(store.statusMessage(), Theme::font(13), Theme::blSecondaryText(), this);
+    status->setObjectName(QStringLiteral("statusMessage"));
+    PanelText::limitLines(status, 2);
+    column->addWidget(status);
+
+    const auto limitations = store.permissionLimitations(module);
+    if (!limitations.empty())
+        column->addWidget(
+            PanelParts::permissionWarning(limitations, context.openFullDiskAccessSettings, this));
+
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("磁盘状态")), L::tr(QStringLiteral("良好")),
+                                            Tint::green, QStringLiteral("internaldrive"), this));
+    pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("可处理项")),
+                                            QString::number(store.items(module).size()), Tint::cyan,
+                                            QStringLiteral("shield"), this));
+    pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("上次扫描")), store.lastScanLabel(),
+                                            Tint::orange, QStringLiteral("clock"), this));
+    pills->addStretch();
+    column->addLayout(pills);
+    row->addLayout(column, 1);
+
+    row->addSpacing(12);
+    row->addWidget(
+        new ScanButton(context, L::tr(QStringLiteral("开始扫描")), QStringLiteral("play.fill"), this), 0,
+        Qt::AlignVCenter);
+}
+
+QString SmartScanHeader::headline(const CleanerStore& store, CleanerModule module)
+{
+    if (store.isScanning())
+        return L::tr(QStringLiteral("正在扫描 %@"), {title(module)});
+    if (store.cleanupItems().empty())
+        return L::tr(QStringLiteral("准备好后开始扫描你的 Mac"));
+    return L::tr(QStringLiteral("发现 %@ 可安全处理项目"), {formattedBytes(store.cleanableBytes(module))});
+}

@@ -1,0 +1,411 @@
+#include "engine/Localization.h"
+#include "state/CleanerStore.h"
+#include "support/StoreFixtures.h"
+#include "ui/components/FileCandidateButton.h"
+#include "ui/components/Workspace.h"
+#include "ui/main_window/AppUninstallerListPanel.h"
+#include "ui/main_window/CleanupListPanel.h"
+#include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/ItemRowBinding.h"
+#include "ui/main_window/PanelContext.h"
+#include "ui/main_window/WindowState.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+using fixtures::item;
+using fixtures::target;
+
+Q_DECLARE_METATYPE(CleanupFilter)
+Q_DECLARE_METATYPE(CleanerModule)
+
+namespace {
+
+// A store on the fake engine showing the given items, and the window state the panels read.
+struct Panels
+{
+    StoreRig rig;
+    WindowState state;
+    std::map<QString, bool> expanded;
+    PanelContext context{*rig.store,
+                         state,
+                         {},
+                         {},
+                         {},
+                         [this](const QString& key) { return expanded[key]; },
+                         [this](const QString& key, bool value) { expanded[key] = value; }};
+
+    void show(std::vector<CleanupItem> items, std::vector<FileCandidate> candidates = {})
+    {
+        rig.fake.onScan = [items, candidates](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot{};
+            snapshot.cleanupItems = items;
+            snapshot.fileCandidates = candidates;
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::smartScan);
+        QCOMPARE(rig.store->cleanupItems().size(), items.size());
+    }
+
+    const CleanupItem& at(int index) const { return rig.store->cleanupItems()[size_t(index)]; }
+};
+
+// The indices of the rows a panel shows, in its order.
+std::vector<int> rowIndices(const QWidget& panel)
+{
+    std::vector<int> indices;
+    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->property("itemIndex").isValid())
+            indices.push_back(child->property("itemIndex").toInt());
+    return indices;
+}
+
+QString countText(const QWidget& panel)
+{
+    auto* count = panel.findChild<QLabel*>(QStringLiteral("panelCount"));
+    return count ? count->text() : QString();
+}
+
+bool showsText(const QWidget& panel, const QString& text)
+{
+    const auto labels = panel.findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](const QLabel* label) { return label->text() == text; });
+}
+
+FileCandidate candidate(const QString& name)
+{
+    return FileCandidate{newIdentifier(),
+                         name,
+                         QStringLiteral("~/Downloads"),
+                         QStringLiteral("2 GB"),
+                         QStringLiteral("3 天前"),
+                         QStringLiteral("doc"),
+                         "/home/u/Downloads/" + name.toStdString()};
+}
+
+// The two ways a row's checkbox may write through its binding: reading the item afresh before each step,
+// or changing one copy step by step. Both write the item's flag first, then each target's.
+void tickLikeACheckbox(const Binding<CleanupItem>& binding, bool value, bool rereads)
+{
+    CleanupItem copy = binding();
+    copy.isSelected = value;
+    binding(copy);
+    for (size_t i = 0; i < copy.targets.size(); ++i) {
+        if (rereads)
+            copy = binding();
+        copy.targets[i].isSelected = value;
+        binding(copy);
+    }
+}
+
+std::vector<bool> targetFlags(const CleanupItem& item)
+{
+    std::vector<bool> flags;
+    for (const auto& t : item.targets)
+        flags.push_back(t.isSelected);
+    return flags;
+}
+
+} // namespace
+
+class ItemListsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { L::setCurrent(AppLanguage::chinese); }
+
+    void checkboxWritesReachTheStore_data()
+    {
+        QTest::addColumn<bool>("rereads");
+        QTest::addColumn<bool>("itemSelected");
+        QTest::addColumn<std::vector<bool>>("targets");
+        QTest::addColumn<bool>("value");
+        for (const bool rereads : {true, false}) {
+            const char* how = rereads ? "reading afresh: " : "one copy: ";
+            QTest::addRow("%stick partly selected", how)
+                << rereads << true << std::vector<bool>{false, true, false} << true;
+            QTest::addRow("%stick unselected", how)
+                << rereads << false << std::vector<bool>{false, false, false} << true;
+            QTest::addRow("%stick item without selected targets", how)
+                << rereads << true << std::vector<bool>{false, false} << true;
+            QTest::addRow("%suntick", how)
+                << rereads << true << std::vector<bool>{true, true, false} << false;
+            QTest::addRow("%stick item without targets", how)
+                << rereads << false << std::vector<bool>{} << true;
+            QTest::addRow("%suntick item without targets", how)
+                << rereads << true << std::vector<bool>{} << false;
+        }
+    }
+
+    // Ticking selects the item and every target, unticking clears them, whichever way the checkbox writes,
+    // and the neighbours stay as they were.
+    void checkboxWritesReachTheStore()
+    {
+        QFETCH(bool, rereads);
+        QFETCH(bool, itemSelected);
+        QFETCH(std::vector<bool>, targets);
+        QFETCH(bool, value);
+        std::vector<CleanupTarget> files;
+        for (size_t i = 0; i < targets.size(); ++i)
+            files.push_back(target(QStringLiteral("f%1").arg(i), 100, targets[i]));
+        Panels panels;
+        panels.show({item(CleanerModule::systemJunk, "before", {target("b", 5, true)}),
+                     item(CleanerModule::systemJunk, "ticked", files, true, itemSelected),
+                     item(CleanerModule::systemJunk, "after", {target("a", 5, false)}, true, false)});
+
+        tickLikeACheckbox(itemRowBinding(*panels.rig.store, 1), value, rereads);
+
+        QCOMPARE(panels.at(1).isSelected, value);
+        QCOMPARE(targetFlags(panels.at(1)), std::vector<bool>(targets.size(), value));
+        QVERIFY(panels.at(0).isSelected);
+        QCOMPARE(targetFlags(panels.at(0)), std::vector<bool>{true});
+        QVERIFY(!panels.at(2).isSelected);
+        QCOMPARE(targetFlags(panels.at(2)), std::vector<bool>{false});
+    }
+
+    // A path checkbox changes its own target only; nothing but the selection is ever written.
+    void oneTargetAndNothingElse()
+    {
+        Panels panels;
+        panels.show(
+            {item(CleanerModule::systemJunk, "junk", {target("a", 10), target("b", 20), target("c", 30)})});
+        const auto binding = itemRowBinding(*panels.rig.store, 0);
+        CleanupItem edited = binding();
+        edited.targets[1].isSelected = false;
+        edited.title = QStringLiteral("renamed");
+        edited.bytes = 1;
+        binding(edited);
+        QCOMPARE(targetFlags(panels.at(0)), (std::vector<bool>{true, false, true}));
+        QVERIFY(panels.at(0).isSelected);
+        QCOMPARE(panels.at(0).title, QStringLiteral("junk"));
+        QCOMPARE(panels.at(0).bytes, int64_t(60));
+
+        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        binding(binding());
+        QCOMPARE(announced.count(), 0);
+    }
+
+    // After a rescan another item sits at the row's index: a row left over from before neither shows it nor
+    // changes it.
+    void aRowNeverReachesAnotherItem()
+    {
+        Panels panels;
+        panels.show({item(CleanerModule::systemJunk, "old", {target("old", 10, false)}, true, false)});
+        const auto stale = itemRowBinding(*panels.rig.store, 0);
+        panels.show({item(CleanerModule::systemJunk, "new", {target("new", 10, false)}, true, false)});
+
+        QCOMPARE(stale().title, QStringLiteral("old"));
+        tickLikeACheckbox(stale, true, true);
+        QVERIFY(!panels.at(0).isSelected);
+        QCOMPARE(targetFlags(panels.at(0)), std::vector<bool>{false});
+
+        // Out of range: an item that never exists.
+        const auto outside = itemRowBinding(*panels.rig.store, 5);
+        QVERIFY(outside().id.isNull());
+        tickLikeACheckbox(outside, true, false);
+        QVERIFY(!panels.at(0).isSelected);
+    }
+
+    void listShowsTheFilteredItems_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::addColumn<CleanupFilter>("filter");
+        QTest::addColumn<std::vector<int>>("rows");
+        // 0 safe selected, 1 cautious selected, 2 not cleanable selected, 3 selected with no selected
+        // target, 4 safe unselected, 5 another module's safe selected item.
+        QTest::newRow("all") << CleanerModule::systemJunk << CleanupFilter::all
+                             << std::vector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("recommended") << CleanerModule::systemJunk << CleanupFilter::recommended
+                                     << std::vector<int>{0, 3, 4};
+        QTest::newRow("selected") << CleanerModule::systemJunk << CleanupFilter::selected
+                                  << std::vector<int>{0, 1};
+        QTest::newRow("smart scan, all")
+            << CleanerModule::smartScan << CleanupFilter::all << std::vector<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("smart scan, selected")
+            << CleanerModule::smartScan << CleanupFilter::selected << std::vector<int>{0, 1, 5};
+    }
+
+    // The rows follow the filter in the store's order; the header counts the module's selected, cleanable
+    // items whatever the filter.
+    void listShowsTheFilteredItems()
+    {
+        QFETCH(CleanerModule, module);
+        QFETCH(CleanupFilter, filter);
+        QFETCH(std::vector<int>, rows);
+        Panels panels;
+        panels.show({item(CleanerModule::systemJunk, "safe", {target("a", 10)}),
+                     item(CleanerModule::systemJunk, "cautious", {target("b", 10)}, true, true,
+                          CleanupRisk::cautious),
+                     item(CleanerModule::systemJunk, "locked", {target("c", 10)}, false, true),
+                     item(CleanerModule::systemJunk, "emptied", {target("d", 10, false)}, true, true),
+                     item(CleanerModule::systemJunk, "unselected", {target("e", 10)}, true, false),
+                     item(CleanerModule::privacy, "cookies", {target("f", 10)})});
+        panels.state.setSelectedModule(module);
+        panels.state.setSelectedFilter(filter);
+        CleanupListPanel panel(panels.context, QStringLiteral("扫描项目"), nullptr);
+        QCOMPARE(rowIndices(panel), rows);
+        QCOMPARE(panel.titleLabel()->text(), QStringLiteral("扫描项目"));
+        QCOMPARE(countText(panel), module == CleanerModule::smartScan ? QStringLiteral("3 项已选择")
+                                                                      : QStringLiteral("2 项已选择"));
+    }
+
+    // Clearing a checkbox under "selected" drops the row and the count at the next build.
+    void clearedItemLeavesTheSelectedList()
+    {
+        Panels panels;
+        panels.show({item(CleanerModule::systemJunk, "a", {target("a", 10)}),
+                     item(CleanerModule::systemJunk, "b", {target("b", 10)})});
+        panels.state.setSelectedModule(CleanerModule::systemJunk);
+        panels.state.setSelectedFilter(CleanupFilter::selected);
+        L::setCurrent(AppLanguage::english);
+        {
+            CleanupListPanel panel(panels.context, QStringLiteral("Scan Items"), nullptr);
+            QCOMPARE(rowIndices(panel), (std::vector<int>{0, 1}));
+            QCOMPARE(countText(panel), QStringLiteral("2 selected"));
+            tickLikeACheckbox(itemRowBinding(panels.context.store, 0), false, false);
+        }
+        CleanupListPanel rebuilt(panels.context, QStringLiteral("Scan Items"), nullptr);
+        QCOMPARE(rowIndices(rebuilt), std::vector<int>{1});
+        QCOMPARE(countText(rebuilt), QStringLiteral("1 selected"));
+    }
+
+    void emptyListSaysWhy_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<bool>("scanning");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("idle, Chinese") << AppLanguage::chinese << false << QStringLiteral("暂无结果");
+        QTest::newRow("idle, English") << AppLanguage::english << false << QStringLiteral("No results");
+        QTest::newRow("scanning") << AppLanguage::english << true << QStringLiteral("Reading file system...");
+    }
+
+    // Every panel keeps its header over the empty state.
+    void emptyListSaysWhy()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(bool, scanning);
+        QFETCH(QString, text);
+        Panels panels;
+        panels.show({item(CleanerModule::privacy, "cookies", {target("f", 10)})});
+        if (scanning)
+            panels.rig.store->scan(CleanerModule::systemJunk, true);
+        QCOMPARE(panels.rig.store->isScanning(), scanning);
+        L::setCurrent(language);
+        panels.state.setSelectedModule(CleanerModule::appUninstaller);
+        const std::vector<std::unique_ptr<QWidget>> built = [&] {
+            std::vector<std::unique_ptr<QWidget>> list;
+            list.emplace_back(new CleanupListPanel(panels.context, QStringLiteral("title"), nullptr));
+            list.emplace_back(new AppUninstallerListPanel(panels.context, nullptr));
+            list.emplace_back(new FileCandidatesPanel(panels.context, nullptr));
+            return list;
+        }();
+        for (const auto& panel : built) {
+            QVERIFY2(showsText(*panel, text), qPrintable(panel->objectName()));
+            QVERIFY(rowIndices(*panel).empty());
+            QVERIFY(panel->findChild<QLabel*>(QStringLiteral("panelTitle")));
+        }
+        QCOMPARE(built[0]->findChild<QLabel*>(QStringLiteral("panelCount"))->text(),
+                 language == AppLanguage::english ? QStringLiteral("0 selected")
+                                                  : QStringLiteral("0 项已选择"));
+    }
+
+    // Only application items, under the filter; the header counts the selected applications; the
+    // disclosure state is the window's, keyed by item.
+    void uninstallerListShowsApplicationsOnly()
+    {
+        Panels panels;
+        panels.show({item(CleanerModule::largeFiles, "big", {target("big.dmg", 10)}),
+                     item(CleanerModule::appUninstaller, "Editor", {target("Editor.app", 10)}),
+                     item(CleanerModule::appUninstaller, "Player", {target("Player.app", 10)}, true, false,
+                          CleanupRisk::high)});
+        panels.state.setSelectedModule(CleanerModule::appUninstaller);
+        L::setCurrent(AppLanguage::english);
+        {
+            AppUninstallerListPanel panel(panels.context, nullptr);
+            QCOMPARE(rowIndices(panel), (std::vector<int>{1, 2}));
+            QCOMPARE(panel.titleLabel()->text(), QStringLiteral("Apps"));
+            QCOMPARE(countText(panel), QStringLiteral("1 to uninstall"));
+        }
+        panels.state.setSelectedFilter(CleanupFilter::recommended);
+        AppUninstallerListPanel recommended(panels.context, nullptr);
+        QCOMPARE(rowIndices(recommended), std::vector<int>{1});
+    }
+
+    // Six of eight candidates, in the store's order; a click shows that file and changes nothing else.
+    void previewShowsSixAndRevealsOne()
+    {
+        Panels panels;
+        std::vector<FileCandidate> candidates;
+        for (int i = 0; i < 8; ++i)
+            candidates.push_back(candidate(QStringLiteral("file%1.iso").arg(i)));
+        panels.show({item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, candidates);
+        QCOMPARE(panels.rig.store->fileCandidates().size(), size_t(8));
+        std::vector<QUrl> opened;
+        const auto saved = Workspace::hooks();
+        Workspace::hooks().openUrl = [&opened](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        const QString status = panels.rig.store->statusMessage();
+
+        FileCandidatesPanel panel(panels.context, nullptr);
+        panel.resize(330, 600);
+        panel.show();
+        const auto buttons = panel.findChildren<FileCandidateButton*>();
+        QCOMPARE(buttons.size(), qsizetype(6));
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(buttons[i]->file().name, QStringLiteral("file%1.iso").arg(i));
+
+        QSignalSpy items(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QTest::mouseClick(buttons[2], Qt::LeftButton, {}, buttons[2]->rect().center());
+        Workspace::hooks() = saved;
+        QCOMPARE(opened.size(), size_t(1));
+        QCOMPARE(opened.front(), Workspace::fileUrl("/home/u/Downloads"));
+        QCOMPARE(items.count(), 0);
+        QVERIFY(!panels.state.showingPreview());
+        QCOMPARE(panels.rig.store->statusMessage(), status);
+        QVERIFY(panels.at(0).isSelected);
+    }
+
+    // The chevron opens the detail sheet whatever is selected; with nothing to preview it is disabled and the
+    // empty state is at least 120 high.
+    void chevronOpensThePreview()
+    {
+        Panels panels;
+        panels.show({item(CleanerModule::largeFiles, "big", {target("big.iso", 10)}, true, false)},
+                    {candidate("a.iso")});
+        L::setCurrent(AppLanguage::english);
+        {
+            FileCandidatesPanel panel(panels.context, nullptr);
+            auto* chevron = panel.findChild<QAbstractButton*>(QStringLiteral("viewAllCandidates"));
+            QVERIFY(chevron && chevron->isEnabled());
+            QCOMPARE(chevron->toolTip(), QStringLiteral("View all"));
+            chevron->click();
+            QVERIFY(panels.state.showingPreview());
+        }
+        panels.state.setShowingPreview(false);
+        panels.show({});
+        FileCandidatesPanel empty(panels.context, nullptr);
+        empty.resize(330, 400);
+        empty.show();
+        auto* chevron = empty.findChild<QAbstractButton*>(QStringLiteral("viewAllCandidates"));
+        QVERIFY(!chevron->isEnabled());
+        QCOMPARE(chevron->toolTip(), QStringLiteral("View all"));
+        QVERIFY(empty.findChildren<FileCandidateButton*>().isEmpty());
+        const auto labels = empty.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const auto body = std::find_if(labels.begin(), labels.end(), [](const QWidget* w) {
+            return w->objectName() != QStringLiteral("panelTitle") &&
+                   w->objectName() != QStringLiteral("viewAllCandidates");
+        });
+        QVERIFY(body != labels.end());
+        QVERIFY((*body)->height() >= 120);
+    }
+};
+
+QTEST_MAIN(ItemListsTest)
+#include "ItemListsTest.moc"
