@@ -82,7 +82,7 @@ QMessageBox* makeCleanConfirmation(const CleanerStore& store, CleanerModule modu
     QPushButton* cancel = alert->addButton(L::tr("取消"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     QPushButton* clean = alert->addButton(CleanTexts::actionTitle(module), QMessageBox::DestructiveRole);
-    clean->setObjectName(QStringLiteral("cleanButton"));
+    clean->setObjectName(QStringLiteral("confirmCleanButton"));
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
     QObject::connect(clean, &QPushButton::clicked, alert, [onClean = std::move(onClean)] { onClean(); });

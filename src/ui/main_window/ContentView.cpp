@@ -61,19 +61,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
                          std::shared_ptr<TaskLauncher> launcher, QWidget* parent)
     : QWidget(parent), languageManager_(languageManager), permissionHints_(engine.permissionHints),
       store_(std::make_unique<CleanerStore>(std::move(engine), std::move(launcher))),
-      state_(new WindowState(this)), context_{*store_,
-                                              *state_,
-                                              [this] { beginScan(); },
-                                              [this] { openFullDiskAccessSettings(); },
-                                              [this] { openLoginItemsSettings(); },
-                                              [this](const QString& key) { return expanded_.contains(key); },
-                                              [this](const QString& key, bool expanded) {
-                                                  if (expanded)
-                                                      expanded_.insert(key);
-                                                  else
-                                                      expanded_.remove(key);
-                                              }},
-      shownLanguage_(languageManager.language())
+      state_(new WindowState(this)), context_(makeContext()), shownLanguage_(languageManager.language())
 {
     setObjectName(QStringLiteral("contentView"));
     // The default text colour of the whole window.
@@ -120,6 +108,26 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
 
     buildSidebar();
     rebuild(false);
+}
+
+PanelContext ContentView::makeContext()
+{
+    return PanelContext{
+        .store = *store_,
+        .state = *state_,
+        .beginScan = [this] { beginScan(); },
+        .openFullDiskAccessSettings = [this] { openFullDiskAccessSettings(); },
+        .openLoginItemsSettings = [this] { openLoginItemsSettings(); },
+        .isExpanded = [this](const QString& key) { return expanded_.contains(key); },
+        .setExpanded =
+            [this](const QString& key, bool expanded) {
+                if (expanded)
+                    expanded_.insert(key);
+                else
+                    expanded_.remove(key);
+            },
+        .recheckPermissions = [this] { recheckPermissions(); },
+    };
 }
 
 ContentView::~ContentView()
@@ -170,6 +178,12 @@ void ContentView::beginScan()
     store_->setPermissionHints(permissionHints_());
     store_->persistActiveState();
     store_->scan(state_->selectedModule(), true);
+}
+
+void ContentView::recheckPermissions()
+{
+    store_->setPermissionHints(permissionHints_());
+    store_->persistActiveState();
 }
 
 void ContentView::openFullDiskAccessSettings()

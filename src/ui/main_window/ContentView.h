@@ -47,6 +47,8 @@ public:
 
     // Fresh permission hints, the shown results saved, then a scan of the selected module.
     void beginScan();
+    // Fresh permission hints, the shown results saved; no scan.
+    void recheckPermissions();
     void openFullDiskAccessSettings();
     void openLoginItemsSettings();
     // The result sheet's actions.
@@ -68,6 +70,7 @@ private slots:
     void scheduleRebuild();
 
 private:
+    PanelContext makeContext();
     void appear();
     void languageChanged(AppLanguage language);
     void moduleChanged();

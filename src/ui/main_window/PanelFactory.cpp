@@ -1,7 +1,15 @@
 #include "ui/main_window/PanelFactory.h"
 
 #include "ui/components/Theme.h"
+#include "ui/main_window/CleanupListPanel.h"
+#include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/HealthPanel.h"
+#include "ui/main_window/ModuleBody.h"
+#include "ui/main_window/ModuleHeader.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PermissionPanel.h"
+#include "ui/main_window/SmartScanHeader.h"
+#include "ui/main_window/StorageOverview.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -45,37 +53,37 @@ QWidget* sidebar(Binding<CleanerModule>, LanguageManager&, QWidget* parent)
     return column;
 }
 
-QWidget* smartScanHeader(PanelContext&, QWidget* parent)
+QWidget* smartScanHeader(PanelContext& context, QWidget* parent)
 {
-    return placeholder("smartScanHeader", parent);
+    return new SmartScanHeader(context, parent);
 }
-QWidget* moduleHeader(PanelContext&, QWidget* parent)
+QWidget* moduleHeader(PanelContext& context, QWidget* parent)
 {
-    return placeholder("moduleHeader", parent);
+    return new ModuleHeader(context, parent);
 }
-QWidget* storageOverview(PanelContext&, QWidget* parent)
+QWidget* storageOverview(PanelContext& context, QWidget* parent)
 {
-    return placeholder("storageOverview", parent);
+    return new StorageOverview(context, parent);
 }
-QWidget* healthPanel(PanelContext&, QWidget* parent)
+QWidget* healthPanel(PanelContext& context, QWidget* parent)
 {
-    return placeholder("healthPanel", parent);
+    return new HealthPanel(context, parent);
 }
-QWidget* permissionPanel(PanelContext&, QWidget* parent)
+QWidget* permissionPanel(PanelContext& context, QWidget* parent)
 {
-    return placeholder("permissionPanel", parent);
+    return new PermissionPanel(context, parent);
 }
-QWidget* moduleBody(PanelContext&, QWidget* parent)
+QWidget* moduleBody(PanelContext& context, QWidget* parent)
 {
-    return placeholder("moduleBody", parent, 360);
+    return new ModuleBody(context, parent);
 }
-QWidget* cleanupList(PanelContext&, const QString& title, QWidget* parent)
+QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent)
 {
-    return placeholder(QStringLiteral("cleanupList ") + title, parent, 320);
+    return new CleanupListPanel(context, title, parent);
 }
-QWidget* fileCandidates(PanelContext&, QWidget* parent)
+QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
-    return placeholder("fileCandidates", parent);
+    return new FileCandidatesPanel(context, parent);
 }
 
 QDialog* detailSheet(PanelContext&, QWidget* parent)

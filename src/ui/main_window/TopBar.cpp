@@ -6,12 +6,11 @@
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,37 +27,22 @@ QString filterTitle(CleanupFilter filter)
     return {};
 }
 
-// The segmented picker: one checkable button per filter in an exclusive group.
+// The item filter as a segmented picker, 210 wide, or wider where a translation does not fit.
 QWidget* filterPicker(WindowState& state, QWidget* parent)
 {
-    auto* picker = new QWidget(parent);
-    picker->setObjectName(QStringLiteral("filterPicker"));
-    // 210 wide, wider only where a translation does not fit.
-    picker->setMinimumWidth(210);
-    picker->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid rgba(0,0,0,20); background: rgba(255,255,255,120); padding: 4px "
-        "10px;"
-        " color: #141921; }"
-        "QPushButton:checked { background: white; font-weight: 600; }"
-        "QPushButton#filter_all { border-top-left-radius: 6px; border-bottom-left-radius: 6px; }"
-        "QPushButton#filter_selected { border-top-right-radius: 6px; border-bottom-right-radius: 6px; }"));
-    auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* group = new QButtonGroup(picker);
-    group->setExclusive(true);
-    for (CleanupFilter filter : Enums::allFilters()) {
-        auto* button = new QPushButton(filterTitle(filter), picker);
-        button->setObjectName(QStringLiteral("filter_") + Enums::rawValue(filter));
-        button->setCheckable(true);
-        button->setChecked(filter == state.selectedFilter());
-        button->setFont(Theme::font(12));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        group->addButton(button);
-        row->addWidget(button, 1);
-        QObject::connect(button, &QPushButton::clicked, picker,
-                         [&state, filter] { state.setSelectedFilter(filter); });
+    QStringList titles;
+    int chosen = 0;
+    const auto& filters = Enums::allFilters();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        titles << filterTitle(filters[i]);
+        if (filters[i] == state.selectedFilter())
+            chosen = int(i);
     }
+    auto* picker = new SegmentedPicker(
+        titles, chosen,
+        [&state](int index) { state.setSelectedFilter(Enums::allFilters().at(size_t(index))); }, parent);
+    picker->setMinimumWidth(std::max(210, picker->sizeHint().width()));
+    picker->setMaximumWidth(picker->minimumWidth());
     return picker;
 }
 } // namespace
