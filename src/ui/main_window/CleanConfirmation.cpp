@@ -79,6 +79,8 @@ QMessageBox* makeCleanConfirmation(const CleanerStore& store, CleanerModule modu
     alert->setIcon(QMessageBox::Warning);
     alert->setText(CleanTexts::confirmationTitle(module));
     alert->setInformativeText(CleanTexts::confirmationMessage(store, module));
+    // Room for the message on a few lines rather than a tall narrow column.
+    alert->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
     QPushButton* cancel = alert->addButton(L::tr("取消"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     QPushButton* clean = alert->addButton(CleanTexts::actionTitle(module), QMessageBox::DestructiveRole);
