@@ -22,9 +22,16 @@ PanelRig::PanelRig()
 
 void PanelRig::load(CleanerModule module, std::vector<CleanupItem> items)
 {
-    rig.fake.onScan = [module, items](CleanerModule, const StoreEngine::Progress&) {
+    load(module, std::move(items), fixtures::snapshot(module, QStringLiteral("loaded")).fileCandidates);
+}
+
+void PanelRig::load(CleanerModule module, std::vector<CleanupItem> items,
+                    std::vector<FileCandidate> candidates)
+{
+    rig.fake.onScan = [module, items, candidates](CleanerModule, const StoreEngine::Progress&) {
         ScanSnapshot snapshot = fixtures::snapshot(module, QStringLiteral("loaded"));
         snapshot.cleanupItems = items;
+        snapshot.fileCandidates = candidates;
         return snapshot;
     };
     state.setSelectedModule(module);

@@ -16,6 +16,8 @@ struct PanelRig
 
     // Shows the module with these items as the results of a finished scan of it.
     void load(CleanerModule module, std::vector<CleanupItem> items);
+    // The same, with these largest files.
+    void load(CleanerModule module, std::vector<CleanupItem> items, std::vector<FileCandidate> candidates);
     // The texts of every label inside a widget, in child order.
     static QStringList texts(const QWidget* widget);
 

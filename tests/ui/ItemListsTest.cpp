@@ -1,6 +1,6 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "support/StoreFixtures.h"
+#include "support/PanelRig.h"
 #include "ui/components/FileCandidateButton.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/AppUninstallerListPanel.h"
@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QtTest>
-#include <map>
 #include <memory>
 
 using fixtures::item;
@@ -24,34 +23,18 @@ Q_DECLARE_METATYPE(CleanerModule)
 
 namespace {
 
-// A store on the fake engine showing the given items, and the window state the panels read.
-struct Panels
+// Every module's items as the results of a smart scan.
+void show(PanelRig& panels, std::vector<CleanupItem> items, std::vector<FileCandidate> candidates = {})
 {
-    StoreRig rig;
-    WindowState state;
-    std::map<QString, bool> expanded;
-    PanelContext context{*rig.store,
-                         state,
-                         {},
-                         {},
-                         {},
-                         [this](const QString& key) { return expanded[key]; },
-                         [this](const QString& key, bool value) { expanded[key] = value; }};
+    const size_t count = items.size();
+    panels.load(CleanerModule::smartScan, std::move(items), std::move(candidates));
+    QCOMPARE(panels.rig.store->cleanupItems().size(), count);
+}
 
-    void show(std::vector<CleanupItem> items, std::vector<FileCandidate> candidates = {})
-    {
-        rig.fake.onScan = [items, candidates](CleanerModule, const StoreEngine::Progress&) {
-            ScanSnapshot snapshot{};
-            snapshot.cleanupItems = items;
-            snapshot.fileCandidates = candidates;
-            return snapshot;
-        };
-        rig.scanNow(CleanerModule::smartScan);
-        QCOMPARE(rig.store->cleanupItems().size(), items.size());
-    }
-
-    const CleanupItem& at(int index) const { return rig.store->cleanupItems()[size_t(index)]; }
-};
+const CleanupItem& at(const PanelRig& panels, int index)
+{
+    return panels.rig.store->cleanupItems()[size_t(index)];
+}
 
 // The indices of the rows a panel shows, in its order.
 std::vector<int> rowIndices(const QWidget& panel)
@@ -153,37 +136,37 @@ private slots:
         std::vector<CleanupTarget> files;
         for (size_t i = 0; i < targets.size(); ++i)
             files.push_back(target(QStringLiteral("f%1").arg(i), 100, targets[i]));
-        Panels panels;
-        panels.show({item(CleanerModule::systemJunk, "before", {target("b", 5, true)}),
-                     item(CleanerModule::systemJunk, "ticked", files, true, itemSelected),
-                     item(CleanerModule::systemJunk, "after", {target("a", 5, false)}, true, false)});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::systemJunk, "before", {target("b", 5, true)}),
+                      item(CleanerModule::systemJunk, "ticked", files, true, itemSelected),
+                      item(CleanerModule::systemJunk, "after", {target("a", 5, false)}, true, false)});
 
         tickLikeACheckbox(itemRowBinding(*panels.rig.store, 1), value, rereads);
 
-        QCOMPARE(panels.at(1).isSelected, value);
-        QCOMPARE(targetFlags(panels.at(1)), std::vector<bool>(targets.size(), value));
-        QVERIFY(panels.at(0).isSelected);
-        QCOMPARE(targetFlags(panels.at(0)), std::vector<bool>{true});
-        QVERIFY(!panels.at(2).isSelected);
-        QCOMPARE(targetFlags(panels.at(2)), std::vector<bool>{false});
+        QCOMPARE(at(panels, 1).isSelected, value);
+        QCOMPARE(targetFlags(at(panels, 1)), std::vector<bool>(targets.size(), value));
+        QVERIFY(at(panels, 0).isSelected);
+        QCOMPARE(targetFlags(at(panels, 0)), std::vector<bool>{true});
+        QVERIFY(!at(panels, 2).isSelected);
+        QCOMPARE(targetFlags(at(panels, 2)), std::vector<bool>{false});
     }
 
     // A path checkbox changes its own target only; nothing but the selection is ever written.
     void oneTargetAndNothingElse()
     {
-        Panels panels;
-        panels.show(
-            {item(CleanerModule::systemJunk, "junk", {target("a", 10), target("b", 20), target("c", 30)})});
+        PanelRig panels;
+        show(panels,
+             {item(CleanerModule::systemJunk, "junk", {target("a", 10), target("b", 20), target("c", 30)})});
         const auto binding = itemRowBinding(*panels.rig.store, 0);
         CleanupItem edited = binding();
         edited.targets[1].isSelected = false;
         edited.title = QStringLiteral("renamed");
         edited.bytes = 1;
         binding(edited);
-        QCOMPARE(targetFlags(panels.at(0)), (std::vector<bool>{true, false, true}));
-        QVERIFY(panels.at(0).isSelected);
-        QCOMPARE(panels.at(0).title, QStringLiteral("junk"));
-        QCOMPARE(panels.at(0).bytes, int64_t(60));
+        QCOMPARE(targetFlags(at(panels, 0)), (std::vector<bool>{true, false, true}));
+        QVERIFY(at(panels, 0).isSelected);
+        QCOMPARE(at(panels, 0).title, QStringLiteral("junk"));
+        QCOMPARE(at(panels, 0).bytes, int64_t(60));
 
         QSignalSpy announced(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
         binding(binding());
@@ -194,21 +177,21 @@ private slots:
     // changes it.
     void aRowNeverReachesAnotherItem()
     {
-        Panels panels;
-        panels.show({item(CleanerModule::systemJunk, "old", {target("old", 10, false)}, true, false)});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::systemJunk, "old", {target("old", 10, false)}, true, false)});
         const auto stale = itemRowBinding(*panels.rig.store, 0);
-        panels.show({item(CleanerModule::systemJunk, "new", {target("new", 10, false)}, true, false)});
+        show(panels, {item(CleanerModule::systemJunk, "new", {target("new", 10, false)}, true, false)});
 
         QCOMPARE(stale().title, QStringLiteral("old"));
         tickLikeACheckbox(stale, true, true);
-        QVERIFY(!panels.at(0).isSelected);
-        QCOMPARE(targetFlags(panels.at(0)), std::vector<bool>{false});
+        QVERIFY(!at(panels, 0).isSelected);
+        QCOMPARE(targetFlags(at(panels, 0)), std::vector<bool>{false});
 
         // Out of range: an item that never exists.
         const auto outside = itemRowBinding(*panels.rig.store, 5);
         QVERIFY(outside().id.isNull());
         tickLikeACheckbox(outside, true, false);
-        QVERIFY(!panels.at(0).isSelected);
+        QVERIFY(!at(panels, 0).isSelected);
     }
 
     void listShowsTheFilteredItems_data()
@@ -237,14 +220,14 @@ private slots:
         QFETCH(CleanerModule, module);
         QFETCH(CleanupFilter, filter);
         QFETCH(std::vector<int>, rows);
-        Panels panels;
-        panels.show({item(CleanerModule::systemJunk, "safe", {target("a", 10)}),
-                     item(CleanerModule::systemJunk, "cautious", {target("b", 10)}, true, true,
-                          CleanupRisk::cautious),
-                     item(CleanerModule::systemJunk, "locked", {target("c", 10)}, false, true),
-                     item(CleanerModule::systemJunk, "emptied", {target("d", 10, false)}, true, true),
-                     item(CleanerModule::systemJunk, "unselected", {target("e", 10)}, true, false),
-                     item(CleanerModule::privacy, "cookies", {target("f", 10)})});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::systemJunk, "safe", {target("a", 10)}),
+                      item(CleanerModule::systemJunk, "cautious", {target("b", 10)}, true, true,
+                           CleanupRisk::cautious),
+                      item(CleanerModule::systemJunk, "locked", {target("c", 10)}, false, true),
+                      item(CleanerModule::systemJunk, "emptied", {target("d", 10, false)}, true, true),
+                      item(CleanerModule::systemJunk, "unselected", {target("e", 10)}, true, false),
+                      item(CleanerModule::privacy, "cookies", {target("f", 10)})});
         panels.state.setSelectedModule(module);
         panels.state.setSelectedFilter(filter);
         CleanupListPanel panel(panels.context, QStringLiteral("扫描项目"), nullptr);
@@ -257,9 +240,9 @@ private slots:
     // Clearing a checkbox under "selected" drops the row and the count at the next build.
     void clearedItemLeavesTheSelectedList()
     {
-        Panels panels;
-        panels.show({item(CleanerModule::systemJunk, "a", {target("a", 10)}),
-                     item(CleanerModule::systemJunk, "b", {target("b", 10)})});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::systemJunk, "a", {target("a", 10)}),
+                      item(CleanerModule::systemJunk, "b", {target("b", 10)})});
         panels.state.setSelectedModule(CleanerModule::systemJunk);
         panels.state.setSelectedFilter(CleanupFilter::selected);
         L::setCurrent(AppLanguage::english);
@@ -290,8 +273,8 @@ private slots:
         QFETCH(AppLanguage, language);
         QFETCH(bool, scanning);
         QFETCH(QString, text);
-        Panels panels;
-        panels.show({item(CleanerModule::privacy, "cookies", {target("f", 10)})});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::privacy, "cookies", {target("f", 10)})});
         if (scanning)
             panels.rig.store->scan(CleanerModule::systemJunk, true);
         QCOMPARE(panels.rig.store->isScanning(), scanning);
@@ -314,15 +297,14 @@ private slots:
                                                   : QStringLiteral("0 项已选择"));
     }
 
-    // Only application items, under the filter; the header counts the selected applications; the
-    // disclosure state is the window's, keyed by item.
+    // Only application items, under the filter; the header counts the selected applications.
     void uninstallerListShowsApplicationsOnly()
     {
-        Panels panels;
-        panels.show({item(CleanerModule::largeFiles, "big", {target("big.dmg", 10)}),
-                     item(CleanerModule::appUninstaller, "Editor", {target("Editor.app", 10)}),
-                     item(CleanerModule::appUninstaller, "Player", {target("Player.app", 10)}, true, false,
-                          CleanupRisk::high)});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.dmg", 10)}),
+                      item(CleanerModule::appUninstaller, "Editor", {target("Editor.app", 10)}),
+                      item(CleanerModule::appUninstaller, "Player", {target("Player.app", 10)}, true, false,
+                           CleanupRisk::high)});
         panels.state.setSelectedModule(CleanerModule::appUninstaller);
         L::setCurrent(AppLanguage::english);
         {
@@ -339,11 +321,11 @@ private slots:
     // Six of eight candidates, in the store's order; a click shows that file and changes nothing else.
     void previewShowsSixAndRevealsOne()
     {
-        Panels panels;
+        PanelRig panels;
         std::vector<FileCandidate> candidates;
         for (int i = 0; i < 8; ++i)
             candidates.push_back(candidate(QStringLiteral("file%1.iso").arg(i)));
-        panels.show({item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, candidates);
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, candidates);
         QCOMPARE(panels.rig.store->fileCandidates().size(), size_t(8));
         std::vector<QUrl> opened;
         const auto saved = Workspace::hooks();
@@ -369,16 +351,16 @@ private slots:
         QCOMPARE(items.count(), 0);
         QVERIFY(!panels.state.showingPreview());
         QCOMPARE(panels.rig.store->statusMessage(), status);
-        QVERIFY(panels.at(0).isSelected);
+        QVERIFY(at(panels, 0).isSelected);
     }
 
     // The chevron opens the detail sheet whatever is selected; with nothing to preview it is disabled and the
     // empty state is at least 120 high.
     void chevronOpensThePreview()
     {
-        Panels panels;
-        panels.show({item(CleanerModule::largeFiles, "big", {target("big.iso", 10)}, true, false)},
-                    {candidate("a.iso")});
+        PanelRig panels;
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)}, true, false)},
+             {candidate("a.iso")});
         L::setCurrent(AppLanguage::english);
         {
             FileCandidatesPanel panel(panels.context, nullptr);
@@ -389,7 +371,7 @@ private slots:
             QVERIFY(panels.state.showingPreview());
         }
         panels.state.setShowingPreview(false);
-        panels.show({});
+        show(panels, {});
         FileCandidatesPanel empty(panels.context, nullptr);
         empty.resize(330, 400);
         empty.show();

@@ -3,7 +3,7 @@
 #include "engine/Localization.h"
 #include "platform/Services.h"
 #include "state/CleanerStore.h"
-#include "support/StoreFixtures.h"
+#include "support/PanelRig.h"
 #include "ui/main_window/FittingRow.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/SegmentedPicker.h"
@@ -40,19 +40,16 @@ CleanupItem largeFile(const char* name, int64_t bytes, qint64 daysAgo, bool sele
 struct Browser
 {
     platform::ScopedServices clock{fixedClock()};
-    StoreRig rig;
-    WindowState state;
-    PanelContext context{*rig.store, state, {}, {}, {}, {}, {}};
+    PanelRig panels;
+    StoreRig& rig = panels.rig;
+    WindowState& state = panels.state;
+    PanelContext& context = panels.context;
 
     void show(std::vector<CleanupItem> items)
     {
-        rig.fake.onScan = [items](CleanerModule, const StoreEngine::Progress&) {
-            ScanSnapshot snapshot{};
-            snapshot.cleanupItems = items;
-            return snapshot;
-        };
-        rig.scanNow(CleanerModule::smartScan);
-        QCOMPARE(rig.store->cleanupItems().size(), items.size());
+        const size_t count = items.size();
+        panels.load(CleanerModule::smartScan, std::move(items));
+        QCOMPARE(rig.store->cleanupItems().size(), count);
     }
 
     std::vector<QString> shownTitles() const

@@ -1,47 +1,32 @@
 #include "ui/main_window/ListCard.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui/main_window/PanelText.h"
 
-void setForeground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
+#include <QBoxLayout>
+#include <QLabel>
 
 ListCard::ListCard(const QString& title, QWidget* parent) : GlassPanel(8, parent)
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(18, 18, 18, 18);
     column_->setSpacing(12);
-    header_ = new QHBoxLayout;
-    header_->setContentsMargins(0, 0, 0, 0);
-    title_ = new QLabel(title, this);
+    header_ = PanelText::header(title, nullptr, this);
+    title_ = qobject_cast<QLabel*>(header_->itemAt(0)->widget());
     title_->setObjectName(QStringLiteral("panelTitle"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setFont(Theme::font(17, QFont::DemiBold));
-    header_->addWidget(title_);
-    header_->addStretch();
     column_->addLayout(header_);
 }
 
 QLabel* ListCard::setCount(const QString& text)
 {
-    auto* count = new QLabel(text, this);
+    QLabel* count = PanelText::text(text, Theme::font(12, QFont::Medium), Theme::blSecondaryText(), this);
     count->setObjectName(QStringLiteral("panelCount"));
-    count->setTextFormat(Qt::PlainText);
-    count->setFont(Theme::font(12, QFont::Medium));
-    setForeground(count, Theme::blSecondaryText());
-    header_->addWidget(count);
+    addHeaderWidget(count);
     return count;
 }
 
 void ListCard::addHeaderWidget(QWidget* widget)
 {
-    header_->addWidget(widget);
+    header_->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
 void ListCard::addRow(QWidget* row)

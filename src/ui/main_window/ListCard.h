@@ -4,22 +4,22 @@
 
 #include <QString>
 
-class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
-// The card the list panels share: a column (spacing 12, padding 18) inside the glass card, headed by a
-// 17-pt semibold title with its trailing part on the right. Rows are direct children of the column, so the
-// header and every row stand 12 apart.
+// The card the list panels share: a column (spacing 12, padding 18) inside the glass card, headed by the
+// card header. Rows are direct children of the column, so the header and every row stand 12 apart.
 class ListCard : public GlassPanel
 {
     Q_OBJECT
 public:
+    // The title is shown as given.
     ListCard(const QString& title, QWidget* parent);
 
-    // The small grey count on the right of the header.
+    // The small grey count at the header's trailing end.
     QLabel* setCount(const QString& text);
-    // Anything else on the right of the header.
+    // Anything else at the header's trailing end.
     void addHeaderWidget(QWidget* widget);
     void addRow(QWidget* row);
 
@@ -27,9 +27,6 @@ public:
 
 private:
     QVBoxLayout* column_;
-    QHBoxLayout* header_;
+    QBoxLayout* header_;
     QLabel* title_;
 };
-
-// Text colour of a label, as the theme's foreground style.
-void setForeground(QWidget* widget, const QColor& colour);

@@ -92,13 +92,13 @@ QAbstractButton* SegmentedPicker::segment(int index) const
 
 QSize SegmentedPicker::sizeHint() const
 {
-    int widest = 0;
+    // The whole titles, also while the shown ones are shortened.
+    int total = 0;
     const auto buttons = group_->buttons();
-    for (const auto* button : buttons)
-        widest =
-            std::max(widest, button->fontMetrics().horizontalAdvance(button->text()) + 2 * segmentPadding);
+    for (auto* button : buttons)
+        total += button->fontMetrics().horizontalAdvance(titles_[group_->id(button)]) + 2 * segmentPadding;
     const int count = int(buttons.size());
-    return {count * widest + 2 * std::max(0, count - 1) + 4, segmentHeight + 4};
+    return {total + 2 * std::max(0, count - 1) + 4, segmentHeight + 4};
 }
 
 QSize SegmentedPicker::minimumSizeHint() const
