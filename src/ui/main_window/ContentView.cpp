@@ -267,6 +267,9 @@ void ContentView::scheduleRebuild()
 void ContentView::runScheduledRebuild()
 {
     syncPresentations();
+    // The sheet is the one place that follows the store while it is open.
+    if (detailSheet_)
+        PanelFactory::refreshDetailSheet(detailSheet_);
     rebuild(!resetScroll_);
 }
 
@@ -354,9 +357,8 @@ void ContentView::rebuild(bool keepScrollPosition)
     column_->addWidget(bottomBar_);
 
     if (state_->selectedModule() != sidebarModule_) {
-        // The sidebar's rows show the selection they were built with.
-        retireSidebar();
-        buildSidebar();
+        sidebarModule_ = state_->selectedModule();
+        PanelFactory::refreshSidebar(sidebar_);
     }
 
     // The new page's height is known once its layout has run; only then can the old position be kept.

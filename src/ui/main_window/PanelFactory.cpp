@@ -53,6 +53,10 @@ QWidget* sidebar(Binding<CleanerModule>, LanguageManager&, QWidget* parent)
     return column;
 }
 
+void refreshSidebar(QWidget*)
+{
+}
+
 QWidget* smartScanHeader(PanelContext& context, QWidget* parent)
 {
     return new SmartScanHeader(context, parent);
@@ -95,6 +99,10 @@ QDialog* detailSheet(PanelContext&, QWidget* parent)
     QObject::connect(dialogButton(sheet, row, "doneButton", L::tr("完成")), &QPushButton::clicked, sheet,
                      &QDialog::accept);
     return sheet;
+}
+
+void refreshDetailSheet(QDialog*)
+{
 }
 
 QDialog* resultSheet(const CleanupReport&, CleanerModule, std::function<void()> onRescan,

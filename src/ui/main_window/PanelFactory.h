@@ -16,6 +16,8 @@ struct PanelContext;
 namespace PanelFactory {
 
 QWidget* sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languageManager, QWidget* parent);
+// Shows the bound module again.
+void refreshSidebar(QWidget* sidebar);
 
 QWidget* smartScanHeader(PanelContext& context, QWidget* parent);
 QWidget* moduleHeader(PanelContext& context, QWidget* parent);
@@ -28,6 +30,8 @@ QWidget* fileCandidates(PanelContext& context, QWidget* parent);
 
 // The two sheets, as window-modal dialogs that the frame opens and closes.
 QDialog* detailSheet(PanelContext& context, QWidget* parent);
+// Shows the store's current items in an open detail sheet.
+void refreshDetailSheet(QDialog* sheet);
 QDialog* resultSheet(const CleanupReport& report, CleanerModule module, std::function<void()> onRescan,
                      std::function<void()> onOpenTrash, QWidget* parent);
 
