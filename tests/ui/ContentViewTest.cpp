@@ -339,6 +339,19 @@ private slots:
         QVERIFY(!view->rebuildPending());
     }
 
+    void noRebuildWhileAMouseButtonIsHeld()
+    {
+        auto view = makeView();
+        QWidget* target = part(*view, "bottomActionBar");
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QPointer<QWidget> page = view->page();
+        view->store().setStatusMessage(QStringLiteral("while pressed"));
+        settle();
+        QCOMPARE(view->page(), page.data());
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!page);
+    }
+
     void smartScanRightColumnKeepsItsWidth_data()
     {
         QTest::addColumn<int>("width");

@@ -100,6 +100,12 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     rebuildTimer_.setSingleShot(true);
     rebuildTimer_.setInterval(0);
     connect(&rebuildTimer_, &QTimer::timeout, this, &ContentView::runScheduledRebuild);
+    pressRetry_.setSingleShot(true);
+    pressRetry_.setInterval(50);
+    connect(&pressRetry_, &QTimer::timeout, this, [this] {
+        if (rebuildWanted_)
+            rebuildTimer_.start();
+    });
 
     connect(state_, &WindowState::selectedModuleChanged, this, &ContentView::moduleChanged);
     connectEverySignal(store_.get(), CleanerStore::staticMetaObject, this, "scheduleRebuild()");
@@ -137,6 +143,7 @@ ContentView::~ContentView()
     disconnect(store_.get(), nullptr, this, nullptr);
     disconnect(state_, nullptr, this, nullptr);
     rebuildTimer_.stop();
+    pressRetry_.stop();
     delete detailSheet_.data();
     delete resultSheet_.data();
     delete cleanConfirmation_.data();
@@ -273,8 +280,13 @@ void ContentView::runScheduledRebuild()
     rebuild(!resetScroll_);
 }
 
-bool ContentView::waitForModal()
+bool ContentView::mustWait()
 {
+    // A press on a control that a rebuild replaced would lose its release, and with it the click.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        pressRetry_.start();
+        return true;
+    }
     QWidget* blocker = QApplication::activeModalWidget();
     if (!blocker)
         blocker = QApplication::activePopupWidget();
@@ -308,7 +320,7 @@ bool ContentView::eventFilter(QObject* watched, QEvent* event)
 void ContentView::rebuild(bool keepScrollPosition)
 {
     rebuildWanted_ = true;
-    if (waitForModal())
+    if (mustWait())
         return;
     rebuildWanted_ = false;
     rebuildTimer_.stop();

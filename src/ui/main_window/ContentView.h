@@ -25,8 +25,8 @@ class WindowState;
 // Every change of the store or of the view state schedules one rebuild of the page and both bars, run
 // from the event loop once the burst of changes is over, so panels are plain widgets built from the
 // current values. A rebuild waits while a modal dialog or a popup is open (a confirmation's handler may
-// still be running inside one) and happens once it closes. A language change rebuilds the sidebar too;
-// the view's own selections are kept.
+// still be running inside one) and happens once it closes; it also waits while a mouse button is held. A
+// language change rebuilds the sidebar too; the view's own selections are kept.
 class ContentView final : public QWidget
 {
     Q_OBJECT
@@ -77,9 +77,10 @@ private:
     void buildSidebar();
     void retireSidebar();
     void runScheduledRebuild();
-    // Rebuilds now unless a modal dialog or popup is open, in which case it waits for it to close.
+    // Rebuilds now unless a modal dialog or popup is open or a mouse button is held, in which case it
+    // waits for that to end.
     void rebuild(bool keepScrollPosition);
-    bool waitForModal();
+    bool mustWait();
     void syncPresentations();
     void presentDetailSheet();
     void presentResultSheet(const CleanupReport& report);
@@ -96,6 +97,7 @@ private:
     CleanerModule sidebarModule_ = CleanerModule::smartScan;
 
     QTimer rebuildTimer_;
+    QTimer pressRetry_;
     bool rebuildWanted_ = false;
     bool resetScroll_ = false;
     QPointer<QWidget> watchedModal_;
