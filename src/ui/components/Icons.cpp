@@ -138,6 +138,13 @@ bool hasGlyph(const QString& symbol)
     return !path.isEmpty() && QSvgRenderer(path).isValid();
 }
 
+int glyphSize(double pointSize)
+{
+    // The set draws inside a 24-unit box with a margin of 2 to 3 units, so a box 1.2 times the text size
+    // gives a glyph about as tall as the text's line.
+    return std::max(1, qRound(pointSize * 1.2));
+}
+
 QPixmap pixmap(const QString& symbol, const QColor& tint, int size, qreal devicePixelRatio)
 {
     size = std::max(size, 1);

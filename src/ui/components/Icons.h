@@ -12,4 +12,6 @@ QPixmap pixmap(const QString& symbol, const QColor& tint, int size, qreal device
 QIcon icon(const QString& symbol, const QColor& tint, int size = 16);
 // True when the symbol has a glyph of its own (not the fallback).
 bool hasGlyph(const QString& symbol);
+// The pixmap size at which a glyph matches text of the given point size.
+int glyphSize(double pointSize);
 } // namespace Icons

@@ -79,11 +79,49 @@ QPainterPath outlinePath(const QRect& rect, double radius)
 {
     QPainterPath path;
     const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double r = std::clamp(radius, 0.0, std::min(outline.width(), outline.height()) / 2);
+    const double r = std::clamp(radius, 0.0, std::max(0.0, std::min(outline.width(), outline.height()) / 2));
     path.addRoundedRect(outline, r, r);
     return path;
 }
+} // namespace
 
+namespace Theme {
+void setTextColor(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(widget->foregroundRole(), colour);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* result = new QLabel(text, parent);
+    result->setTextFormat(Qt::PlainText);
+    result->setFont(font);
+    if (colour.isValid())
+        setTextColor(result, colour);
+    return result;
+}
+
+void paintRounded(QPainter& painter, const QRect& rect, double radius, const QColor& fill,
+                  const QColor& outline)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = outlinePath(rect, radius);
+    painter.fillPath(path, fill);
+    if (outline.isValid()) {
+        painter.setPen(QPen(outline, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+} // namespace Theme
+
+namespace {
 // Disabled controls fade as a whole, the way the platform dims them; the looks themselves ignore the state.
 constexpr double disabledOpacity = 0.45;
 } // namespace
@@ -101,12 +139,8 @@ void GlassPanel::setRadius(double radius)
 void GlassPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath path = outlinePath(rect(), radius_);
     // Stands in for the platform's blurred regular material: a light, mostly opaque veil.
-    painter.fillPath(path, Theme::withAlpha(Qt::white, 0.78));
-    painter.setPen(QPen(Theme::blLine(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.drawPath(path);
+    Theme::paintRounded(painter, rect(), radius_, Theme::withAlpha(Qt::white, 0.78), Theme::blLine());
 }
 
 PrimaryActionButton::PrimaryActionButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
@@ -205,13 +239,8 @@ void SoftIconButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(disabledOpacity);
-    const QPainterPath path = outlinePath(rect(), 8);
-    painter.fillPath(path, fillColor());
-    painter.setPen(QPen(Theme::blLine(), 1));
-    painter.drawPath(path);
-    // A 15-point medium glyph: the set draws inside a 24-unit box with a 3-unit margin, so an 18-pixel box
-    // gives the glyph about 15 pixels.
-    constexpr int glyph = 18;
+    Theme::paintRounded(painter, rect(), 8, fillColor(), Theme::blLine());
+    const int glyph = Icons::glyphSize(15);
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
                        Icons::pixmap(symbol_, Theme::blText(), glyph, devicePixelRatioF()));
 }

@@ -3,9 +3,13 @@
 #include "engine/Models.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+class QPainter;
 
 // The window's small visual vocabulary: three colours, the card frame and two button looks.
 namespace Theme {
@@ -17,6 +21,14 @@ QColor color(Tint tint);
 QColor withAlpha(QColor colour, double opacity);
 // The system font at a point size and weight.
 QFont font(double pointSize, QFont::Weight weight = QFont::Normal);
+// Sets the colour a widget's texts are drawn in (its foreground role).
+void setTextColor(QWidget* widget, const QColor& colour);
+// A plain-text label in a font; an invalid colour keeps the surrounding text colour.
+QLabel* label(const QString& text, const QFont& font, const QColor& colour = {}, QWidget* parent = nullptr);
+// Fills a rounded rectangle that lies wholly inside the widget's rectangle and strokes its 1-point outline
+// when the outline colour is valid. A radius larger than half the shorter side makes a capsule.
+void paintRounded(QPainter& painter, const QRect& rect, double radius, const QColor& fill,
+                  const QColor& outline = {});
 } // namespace Theme
 
 // Card frame: a light translucent fill clipped to a rounded rectangle with a 1-point blLine outline; radius 0

@@ -1,6 +1,7 @@
 #include "ui/main_window/ListRows.h"
 
 #include "engine/Localization.h"
+#include "ui/components/EmptyStateView.h"
 
 #include <QLabel>
 
@@ -37,11 +38,7 @@ QWidget* largeFileRow(Binding<CleanupItem> item, QWidget* parent)
 
 QWidget* emptyState(bool isScanning, QWidget* parent)
 {
-    auto* label =
-        standIn(isScanning ? L::tr(QStringLiteral("正在读取文件系统...")) : L::tr(QStringLiteral("暂无结果")),
-                parent);
-    static_cast<QLabel*>(label)->setAlignment(Qt::AlignCenter);
-    return label;
+    return new EmptyStateView(isScanning, parent);
 }
 
 } // namespace ListRows

@@ -1,5 +1,9 @@
 #include "ui/main_window/PanelParts.h"
 
+#include "ui/components/MetricRow.h"
+#include "ui/components/ModuleStyle.h"
+#include "ui/components/PermissionInlineWarning.h"
+#include "ui/components/StatusPill.h"
 #include "ui/main_window/AppUninstallerListPanel.h"
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
@@ -54,65 +58,31 @@ QWidget* startupSummary(PanelContext&, QWidget* parent)
     return standIn("startupSummary", 160, parent);
 }
 
-QWidget* statusPill(const QString&, const QString&, Tint, const QString&, QWidget* parent)
+QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
+                    QWidget* parent)
 {
-    return standIn("statusPill", 34, parent);
+    return new StatusPill(title, value, color, symbol, parent);
 }
 
-QWidget* metricRow(const QString&, const QString&, double, Tint, QWidget* parent)
+QWidget* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent)
 {
-    return standIn("metricRow", 28, parent);
+    return new MetricRow(title, value, level, color, parent);
 }
 
-QWidget* permissionWarning(const std::vector<PermissionHint>&, std::function<void()>, QWidget* parent)
+QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
+                           std::function<void()> onOpenSettings, QWidget* parent)
 {
-    return standIn("permissionWarning", 48, parent);
+    return new PermissionInlineWarning(limitations, std::move(onOpenSettings), parent);
 }
 
 QString moduleSymbol(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return QStringLiteral("sparkles");
-    case CleanerModule::systemJunk:
-        return QStringLiteral("shippingbox");
-    case CleanerModule::largeFiles:
-        return QStringLiteral("doc.zipper");
-    case CleanerModule::privacy:
-        return QStringLiteral("hand.raised");
-    case CleanerModule::appUninstaller:
-        return QStringLiteral("app.badge");
-    case CleanerModule::performance:
-        return QStringLiteral("power");
-    case CleanerModule::memoryOptimization:
-        return QStringLiteral("memorychip");
-    case CleanerModule::trash:
-        return QStringLiteral("trash");
-    }
-    return QStringLiteral("sparkles");
+    return symbol(module);
 }
 
 Tint moduleTint(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return Tint::cyan;
-    case CleanerModule::systemJunk:
-        return Tint::teal;
-    case CleanerModule::largeFiles:
-        return Tint::indigo;
-    case CleanerModule::privacy:
-        return Tint::pink;
-    case CleanerModule::appUninstaller:
-        return Tint::orange;
-    case CleanerModule::performance:
-        return Tint::green;
-    case CleanerModule::memoryOptimization:
-        return Tint::mint;
-    case CleanerModule::trash:
-        return Tint::red;
-    }
-    return Tint::cyan;
+    return tint(module);
 }
 
 } // namespace PanelParts

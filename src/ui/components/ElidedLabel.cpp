@@ -1,0 +1,140 @@
+#include "ui/components/ElidedLabel.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
+
+ElidedLabel::ElidedLabel(const QString& text, int maximumLines, QWidget* parent)
+    : QWidget(parent), text_(text), maximumLines_(std::max(1, maximumLines))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text_);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    setAccessibleName(text_);
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setMaximumLines(int lines)
+{
+    maximumLines_ = std::max(1, lines);
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setMinimumScale(double scale)
+{
+    minimumScale_ = std::clamp(scale, 0.01, 1.0);
+    update();
+}
+
+int ElidedLabel::lineHeight() const
+{
+    return qCeil(QFontMetricsF(font()).lineSpacing());
+}
+
+ElidedLabel::Fitting ElidedLabel::fitting(int width) const
+{
+    const QFontMetricsF metrics(font());
+    const double available = std::max(1, width);
+    // Line breaks in the text count as wrapping points, as in any label.
+    QString text = text_;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    Fitting result;
+    if (maximumLines_ == 1) {
+        const QString line = QString(text).replace(QChar::LineSeparator, QLatin1Char(' '));
+        const double natural = metrics.horizontalAdvance(line);
+        if (natural <= available) {
+            result.lines = {line};
+            return result;
+        }
+        result.scale = std::max(minimumScale_, available / natural);
+        if (natural * result.scale <= available) {
+            result.lines = {line};
+            return result;
+        }
+        result.lines = {metrics.elidedText(line, Qt::ElideRight, available / result.scale)};
+        result.isCut = true;
+        return result;
+    }
+
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<std::pair<int, int>> spans;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(available);
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+
+    const int shown = std::min<int>(spans.size(), maximumLines_);
+    for (int index = 0; index < shown; ++index) {
+        QString piece = text.mid(spans[index].first, spans[index].second);
+        piece.remove(QChar::LineSeparator);
+        result.lines.append(piece);
+    }
+    if (spans.size() > maximumLines_) {
+        // The last line takes all the rest and is cut at its end.
+        QString rest = text.mid(spans[shown - 1].first);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        result.lines.last() = metrics.elidedText(rest, Qt::ElideRight, available);
+        result.isCut = result.lines.last() != rest;
+    }
+    return result;
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QString line = QString(text_).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(line)), lineHeight()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    // It may become as narrow as its ellipsis.
+    const int ellipsis = qCeil(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("…")));
+    return {std::min(sizeHint().width(), ellipsis), lineHeight()};
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    return std::max<int>(1, fitting(width).lines.size()) * lineHeight();
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const Fitting shown = fitting();
+    const QFontMetricsF metrics(font());
+    if (shown.scale < 1) {
+        // Shrunk text stays centred on the line it would have filled.
+        painter.translate(0, (lineHeight() - lineHeight() * shown.scale) / 2);
+        painter.scale(shown.scale, shown.scale);
+    }
+    for (int index = 0; index < shown.lines.size(); ++index)
+        painter.drawText(QPointF(0, index * lineHeight() + metrics.ascent()), shown.lines[index]);
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}

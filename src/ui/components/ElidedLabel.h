@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A plain text limited to a number of lines: it wraps up to that many and cuts the rest off at the end of
+// the last line with an ellipsis. A single-line text may first shrink down to a minimum scale before it is
+// cut. QLabel can do neither.
+class ElidedLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text = {}, int maximumLines = 1, QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    int maximumLines() const { return maximumLines_; }
+    void setMaximumLines(int lines);
+    // Only single-line texts shrink; 1 (the default) never does.
+    double minimumScale() const { return minimumScale_; }
+    void setMinimumScale(double scale);
+
+    // How the text is drawn at a width: the lines shown (the last one cut when needed) and its scale.
+    struct Fitting
+    {
+        QStringList lines;
+        double scale = 1;
+        bool isCut = false;
+    };
+    Fitting fitting(int width) const;
+    Fitting fitting() const { return fitting(width()); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int lineHeight() const;
+
+    QString text_;
+    int maximumLines_;
+    double minimumScale_ = 1;
+};

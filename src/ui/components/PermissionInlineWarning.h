@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+// The cyan hint strip naming the locations the scans cannot read, with a button to the Full Disk Access
+// settings. The caller shows it only while the list is not empty.
+class PermissionInlineWarning : public QWidget
+{
+    Q_OBJECT
+public:
+    PermissionInlineWarning(const std::vector<PermissionHint>& limitations,
+                            std::function<void()> onOpenSettings, QWidget* parent = nullptr);
+
+    // The hint sentence in the current language: the titles in list order, joined by the language's
+    // separator.
+    static QString hintText(const std::vector<PermissionHint>& limitations);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,85 @@
+#include "ui/components/RiskBadge.h"
+
+#include "engine/Localization.h"
+#include "ui/components/Icons.h"
+#include "ui/components/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+QString title(CleanupRisk risk)
+{
+    switch (risk) {
+    case CleanupRisk::safe:
+        return L::tr(QStringLiteral("安全"));
+    case CleanupRisk::cautious:
+        return L::tr(QStringLiteral("谨慎"));
+    case CleanupRisk::high:
+        return L::tr(QStringLiteral("高风险"));
+    case CleanupRisk::previewOnly:
+        return L::tr(QStringLiteral("仅预览"));
+    }
+    return {};
+}
+
+QString symbol(CleanupRisk risk)
+{
+    switch (risk) {
+    case CleanupRisk::safe:
+        return QStringLiteral("checkmark.shield");
+    case CleanupRisk::cautious:
+        return QStringLiteral("exclamationmark.triangle");
+    case CleanupRisk::high:
+        return QStringLiteral("xmark.shield");
+    case CleanupRisk::previewOnly:
+        return QStringLiteral("eye");
+    }
+    return {};
+}
+
+Tint tint(CleanupRisk risk)
+{
+    switch (risk) {
+    case CleanupRisk::safe:
+        return Tint::green;
+    case CleanupRisk::cautious:
+        return Tint::orange;
+    case CleanupRisk::high:
+        return Tint::red;
+    case CleanupRisk::previewOnly:
+        return Tint::gray;
+    }
+    return Tint::gray;
+}
+
+RiskBadge::RiskBadge(CleanupRisk risk, QWidget* parent) : QWidget(parent), risk_(risk)
+{
+    setObjectName(QStringLiteral("riskBadge"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const QColor colour = Theme::color(tint(risk));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->setSpacing(3);
+    const int glyph = Icons::glyphSize(10);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("riskSymbol"));
+    icon->setPixmap(Icons::pixmap(symbol(risk), colour, glyph, devicePixelRatioF()));
+    icon->setFixedSize(glyph, glyph);
+    auto* text = Theme::label(title(risk), Theme::font(10, QFont::DemiBold), colour, this);
+    text->setObjectName(QStringLiteral("riskTitle"));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addWidget(text, 0, Qt::AlignVCenter);
+    setAccessibleName(text->text());
+}
+
+QString RiskBadge::text() const
+{
+    return findChild<QLabel*>(QStringLiteral("riskTitle"))->text();
+}
+
+void RiskBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Theme::paintRounded(painter, rect(), 6, Theme::withAlpha(Theme::color(tint(risk_)), 0.12));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QString>
+#include <QWidget>
+
+// A risk's label in the current language, read anew each time.
+QString title(CleanupRisk risk);
+// The badge's symbol and colour for a risk.
+QString symbol(CleanupRisk risk);
+Tint tint(CleanupRisk risk);
+
+// The small coloured label that says how safe cleaning an item is: symbol and title in the risk's colour on
+// a faint backing of the same colour, as wide as its content.
+class RiskBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RiskBadge(CleanupRisk risk, QWidget* parent = nullptr);
+
+    CleanupRisk risk() const { return risk_; }
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CleanupRisk risk_;
+};

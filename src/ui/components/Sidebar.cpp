@@ -1,0 +1,112 @@
+#include "ui/components/Sidebar.h"
+
+#include "ui/components/IconTile.h"
+#include "ui/components/Icons.h"
+#include "ui/components/SidebarRow.h"
+#include "ui/components/Theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+Sidebar::Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languageManager, QWidget* parent)
+    : QWidget(parent), selectedModule_(std::move(selectedModule)), languageManager_(languageManager)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(240);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 0, 16, 18);
+    column->setSpacing(18);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 18, 0, 0);
+    header->setSpacing(10);
+    header->addWidget(
+        new IconTile(QStringLiteral("sparkles"), 18, Qt::white, Theme::color(Tint::cyan), 36, 8, this), 0,
+        Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    // The product name reads the same in every language.
+    auto* product =
+        Theme::label(QStringLiteral("Brimlora"), Theme::font(18, QFont::Bold), Theme::blText(), this);
+    product->setObjectName(QStringLiteral("productName"));
+    tagline_ = Theme::label(QString(), Theme::font(11), Theme::blSecondaryText(), this);
+    tagline_->setObjectName(QStringLiteral("tagline"));
+    names->addWidget(product);
+    names->addWidget(tagline_);
+    header->addLayout(names, 1);
+    column->addLayout(header);
+
+    auto* modules = new QVBoxLayout;
+    modules->setSpacing(6);
+    for (CleanerModule module : Enums::allModules()) {
+        auto* row = new SidebarRow(
+            module, false,
+            [this, module] {
+                // The owner may rebuild its page, and with it this sidebar, on the write.
+                const QPointer<Sidebar> self(this);
+                selectedModule_.set(module);
+                if (self)
+                    refresh();
+            },
+            this);
+        rows_.push_back(row);
+        modules->addWidget(row);
+    }
+    column->addLayout(modules);
+    column->addStretch(1);
+
+    languageMenu_ = new QComboBox(this);
+    languageMenu_->setObjectName(QStringLiteral("languageMenu"));
+    languageMenu_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const QIcon globe = Icons::icon(QStringLiteral("globe"), Theme::blText(), 14);
+    for (AppLanguage language : Languages::allLanguages())
+        // The languages are named in their own words, whatever the interface language.
+        languageMenu_->addItem(
+            globe, language == AppLanguage::chinese ? QStringLiteral("中文") : QStringLiteral("English"),
+            Languages::rawValue(language));
+    connect(languageMenu_, &QComboBox::activated, this, [this](int index) {
+        const auto language = Languages::fromRaw(languageMenu_->itemData(index).toString());
+        if (!language)
+            return;
+        // Queued: a language change rebuilds the window, this sidebar and its menu included, which must
+        // not happen inside the menu's own signal.
+        QMetaObject::invokeMethod(
+            &languageManager_,
+            [manager = &languageManager_, value = *language] { manager->setLanguage(value); },
+            Qt::QueuedConnection);
+    });
+    column->addWidget(languageMenu_);
+
+    connect(&languageManager_, &LanguageManager::languageChanged, this, &Sidebar::refresh);
+    refresh();
+}
+
+void Sidebar::refresh()
+{
+    const CleanerModule selected = selectedModule_.get();
+    for (SidebarRow* row : rows_)
+        row->setSelected(row->module() == selected);
+    retranslate();
+}
+
+void Sidebar::retranslate()
+{
+    tagline_->setText(L::tr(QStringLiteral("磁盘清理工具")));
+    for (SidebarRow* row : rows_)
+        row->retranslate();
+    const int current = languageMenu_->findData(Languages::rawValue(languageManager_.language()));
+    languageMenu_->setCurrentIndex(current);
+}
+
+void Sidebar::paintEvent(QPaintEvent*)
+{
+    // Stands in for the platform's ultra-thin material: a faint white veil over the window's background.
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::withAlpha(Qt::white, 0.38));
+}

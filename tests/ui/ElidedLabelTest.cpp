@@ -1,0 +1,80 @@
+#include "ui/components/ElidedLabel.h"
+
+#include <QFontMetricsF>
+#include <QtTest>
+
+class ElidedLabelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("shownLines");
+        QTest::addColumn<bool>("cut");
+        const QString sentence =
+            QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+        QTest::newRow("fits") << QStringLiteral("short") << 1 << 400 << 1 << false;
+        QTest::newRow("one line, cut") << sentence << 1 << 80 << 1 << true;
+        QTest::newRow("two lines, fits in one") << QStringLiteral("short") << 2 << 400 << 1 << false;
+        QTest::newRow("two lines, wraps") << sentence << 2 << 260 << 2 << false;
+        QTest::newRow("two lines, cut") << sentence << 2 << 90 << 2 << true;
+        QTest::newRow("chinese, no spaces")
+            << QStringLiteral("开启完全磁盘访问后可扫描邮件数据信息数据和浏览器数据") << 2 << 90 << 2 << true;
+        QTest::newRow("line breaks count") << QStringLiteral("a\nb\nc") << 2 << 400 << 2 << false;
+        QTest::newRow("line break on one line") << QStringLiteral("a\nb") << 1 << 400 << 1 << false;
+        QTest::newRow("empty") << QString() << 2 << 100 << 1 << false;
+        QTest::newRow("zero width") << sentence << 2 << 0 << 2 << true;
+    }
+
+    void fitting()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, width);
+        QFETCH(int, shownLines);
+        QFETCH(bool, cut);
+        ElidedLabel label(text, lines);
+        const ElidedLabel::Fitting fitting = label.fitting(width);
+        QCOMPARE(fitting.lines.size(), shownLines);
+        QCOMPARE(fitting.isCut, cut);
+        QCOMPARE(fitting.scale, 1.0);
+        if (cut && width > 20)
+            QVERIFY(fitting.lines.last().endsWith(QStringLiteral("…")));
+        const QFontMetricsF metrics(label.font());
+        for (const QString& line : fitting.lines)
+            QVERIFY(metrics.horizontalAdvance(line.trimmed()) <= std::max(width, 1) + 0.5 ||
+                    line.size() <= 2);
+        QCOMPARE(label.heightForWidth(width), shownLines * qCeil(metrics.lineSpacing()));
+        // The text itself is kept whole.
+        QCOMPARE(label.text(), text);
+    }
+
+    void shrinkingIsForSingleLinesOnly()
+    {
+        const QString text = QStringLiteral("a figure that is too wide");
+        ElidedLabel single(text, 1);
+        single.setMinimumScale(0.5);
+        const int natural = single.sizeHint().width();
+        QVERIFY(single.fitting(natural * 3 / 4).scale < 1);
+        QVERIFY(!single.fitting(natural * 3 / 4).isCut);
+
+        ElidedLabel twoLines(text, 2);
+        twoLines.setMinimumScale(0.5);
+        QCOMPARE(twoLines.fitting(natural * 3 / 4).scale, 1.0);
+        QCOMPARE(twoLines.fitting(natural * 3 / 4).lines.size(), 2);
+    }
+
+    void itMayBecomeNarrow()
+    {
+        ElidedLabel label(QStringLiteral("a long text that must not widen its column"), 1);
+        QVERIFY(label.minimumSizeHint().width() < 30);
+        QVERIFY(label.sizeHint().width() > 100);
+    }
+};
+
+QTEST_MAIN(ElidedLabelTest)
+#include "ElidedLabelTest.moc"
