@@ -5,11 +5,14 @@
 #include "support/ManualLauncher.h"
 #include "support/StoreFixtures.h"
 #include "support/TemporaryHome.h"
+#include "ui/components/Sidebar.h"
+#include "ui/components/SidebarRow.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -172,6 +175,33 @@ private slots:
         QCOMPARE(view->store().activeModule(), CleanerModule::privacy);
         QCOMPARE(shownTitle(*view), QStringLiteral("隐私保护"));
         QCOMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 0);
+    }
+
+    void theSidebarPicksTheModuleAndTheLanguage()
+    {
+        auto view = makeView();
+        auto* sidebar = view->findChild<Sidebar*>();
+        QVERIFY(sidebar);
+        const size_t trash = size_t(CleanerModule::trash);
+        QTest::mouseClick(sidebar->rows()[trash], Qt::LeftButton);
+        QCOMPARE(view->selectedModule(), CleanerModule::trash);
+        QCOMPARE(view->store().activeModule(), CleanerModule::trash);
+        QCOMPARE(shownTitle(*view), QStringLiteral("废纸篓"));
+        QVERIFY(sidebar->rows()[trash]->isSelected());
+        QVERIFY(!sidebar->rows()[0]->isSelected());
+
+        auto* menu = sidebar->findChild<QComboBox*>(QStringLiteral("languageMenu"));
+        menu->setCurrentIndex(1);
+        emit menu->activated(1);
+        settle();
+        QCOMPARE(LanguageManager::shared().language(), AppLanguage::english);
+        QCOMPARE(shownTitle(*view), QStringLiteral("Trash"));
+        // A new sidebar in the new language, still showing the selected module.
+        auto* rebuilt = view->findChild<Sidebar*>();
+        QVERIFY(rebuilt);
+        QVERIFY(rebuilt->rows()[trash]->isSelected());
+        QCOMPARE(rebuilt->findChild<QLabel*>(QStringLiteral("tagline"))->text(),
+                 QStringLiteral("Disk Cleaner"));
     }
 
     void theFilterPickerWritesTheViewState()

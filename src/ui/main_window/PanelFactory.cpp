@@ -1,5 +1,6 @@
 #include "ui/main_window/PanelFactory.h"
 
+#include "ui/components/Sidebar.h"
 #include "ui/components/Theme.h"
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
@@ -46,15 +47,15 @@ QPushButton* dialogButton(QDialog* dialog, QLayout* row, const QString& name, co
 
 namespace PanelFactory {
 
-QWidget* sidebar(Binding<CleanerModule>, LanguageManager&, QWidget* parent)
+QWidget* sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languageManager, QWidget* parent)
 {
-    QWidget* column = placeholder(QStringLiteral("sidebar"), parent);
-    column->setFixedWidth(240);
-    return column;
+    return new Sidebar(std::move(selectedModule), languageManager, parent);
 }
 
-void refreshSidebar(QWidget*)
+void refreshSidebar(QWidget* sidebar)
 {
+    if (auto* shown = qobject_cast<Sidebar*>(sidebar))
+        shown->refresh();
 }
 
 QWidget* smartScanHeader(PanelContext& context, QWidget* parent)
