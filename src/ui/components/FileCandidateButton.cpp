@@ -1,20 +1,9 @@
 #include "ui/components/FileCandidateButton.h"
 
+#include "ui/components/FileCandidateRow.h"
 #include "ui/components/Workspace.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-
-namespace {
-// Plain stand-in until the candidate row component is available; the one place that names the row.
-QWidget* candidateRow(const FileCandidate& file, QWidget* parent)
-{
-    auto* label = new QLabel(file.name + QStringLiteral("  ") + file.size, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setMinimumHeight(38);
-    return label;
-}
-} // namespace
 
 FileCandidateButton::FileCandidateButton(FileCandidate file, QWidget* parent)
     : QAbstractButton(parent), file_(std::move(file))
@@ -24,7 +13,7 @@ FileCandidateButton::FileCandidateButton(FileCandidate file, QWidget* parent)
     setToolTip(QString());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* row = candidateRow(file_, this);
+    auto* row = new FileCandidateRow(file_, this);
     // The row only draws; every click lands on the button.
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(row);

@@ -1,0 +1,334 @@
+#include "ui/components/AppUninstallerRow.h"
+
+#include "engine/Localization.h"
+#include "ui/components/AppInfoPill.h"
+#include "ui/components/CleanupTargetRow.h"
+#include "ui/components/Icons.h"
+#include "ui/components/PlainIconButton.h"
+#include "ui/components/RiskBadge.h"
+#include "ui/components/RowTile.h"
+#include "ui/components/SelectionBinding.h"
+#include "ui/components/SymbolLabel.h"
+#include "ui/components/TextStyle.h"
+#include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
+#include "ui/components/Workspace.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iconSide = 46;
+
+// The running tag: a small label on a faint fill of its colour, radius 6.
+class TintedTag : public QWidget
+{
+public:
+    TintedTag(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(shape, Theme::withAlpha(colour_, 0.12));
+    }
+
+private:
+    QColor colour_;
+};
+
+// The file manager's icon of the bundle; empty when the desktop has none.
+QPixmap applicationIcon(const std::filesystem::path& bundle, qreal devicePixelRatio)
+{
+    const QFileIconProvider provider;
+    const QIcon icon = provider.icon(QFileInfo(QFile::decodeName(bundle.c_str())));
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(QSize(iconSide, iconSide), devicePixelRatio);
+}
+
+bool isRunning(const CleanupItem& item)
+{
+    return item.appInfo && item.appInfo->isRunning;
+}
+
+} // namespace
+
+int64_t AppUninstallerRow::leftoverCount(const CleanupItem& item)
+{
+    if (item.appInfo)
+        return item.appInfo->residualCount;
+    return std::max<int64_t>(int64_t(item.targets.size()), 1) - 1;
+}
+
+AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> isExpanded, QWidget* parent)
+    : RowCard(parent), item_(std::move(item)), isExpanded_(std::move(isExpanded))
+{
+    setObjectName(QStringLiteral("appUninstallerRow"));
+    const CleanupItem current = item_.get();
+    shownRisk_ = current.risk;
+    const QColor orange = Theme::color(Tint::orange);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+
+    // The main line.
+    auto* mainLine = new QHBoxLayout;
+    mainLine->setSpacing(14);
+    checkBox_ = new QCheckBox(this);
+    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
+    icon_ = new RowTile(iconSide, this);
+    icon_->setObjectName(QStringLiteral("appIcon"));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    titleLine_ = new QHBoxLayout;
+    titleLine_->setSpacing(8);
+    title_ = TextStyle::label(QString(), Theme::font(15, QFont::DemiBold), this);
+    title_->setObjectName(QStringLiteral("title"));
+    badge_ = new RiskBadge(current.risk, this);
+    runningTag_ = new TintedTag(orange, this);
+    runningTag_->setObjectName(QStringLiteral("runningTag"));
+    auto* tagLayout = new QHBoxLayout(runningTag_);
+    tagLayout->setContentsMargins(6, 3, 6, 3);
+    runningLabel_ = new SymbolLabel(QStringLiteral("play.circle"), QString(),
+                                    Theme::font(10, QFont::DemiBold), orange, runningTag_);
+    tagLayout->addWidget(runningLabel_);
+    runningTag_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    titleLine_->addWidget(title_);
+    titleLine_->addWidget(badge_);
+    titleLine_->addWidget(runningTag_);
+    titleLine_->addStretch(1);
+    bundleLine_ = new TruncatingText(Qt::ElideRight, this);
+    bundleLine_->setObjectName(QStringLiteral("bundleLine"));
+    pathLine_ = new TruncatingText(Qt::ElideRight, this);
+    pathLine_->setObjectName(QStringLiteral("pathLine"));
+    for (TruncatingText* line : {bundleLine_, pathLine_}) {
+        line->setFont(Theme::font(11));
+        TextStyle::setForeground(line, Theme::blSecondaryText());
+    }
+    texts->addLayout(titleLine_);
+    texts->addWidget(bundleLine_);
+    texts->addWidget(pathLine_);
+
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(4);
+    size_ = TextStyle::label(QString(), Theme::font(15, QFont::Bold), this);
+    size_->setObjectName(QStringLiteral("size"));
+    leftovers_ = TextStyle::label(QString(), Theme::font(11, QFont::Medium), Theme::blSecondaryText(), this);
+    leftovers_->setObjectName(QStringLiteral("leftoverCount"));
+    figures->addWidget(size_, 0, Qt::AlignRight);
+    figures->addWidget(leftovers_, 0, Qt::AlignRight);
+
+    reveal_ = new PlainIconButton(QStringLiteral("magnifyingglass"),
+                                  L::tr(QStringLiteral("在 Finder 中显示")), this);
+    reveal_->setObjectName(QStringLiteral("revealButton"));
+    expand_ =
+        new PlainIconButton(QStringLiteral("chevron.down"), L::tr(QStringLiteral("查看残留文件")), this);
+    expand_->setObjectName(QStringLiteral("expandButton"));
+
+    mainLine->addWidget(checkBox_, 0, Qt::AlignVCenter);
+    mainLine->addWidget(icon_, 0, Qt::AlignVCenter);
+    mainLine->addLayout(texts, 1);
+    mainLine->addLayout(figures);
+    mainLine->addWidget(reveal_, 0, Qt::AlignVCenter);
+    mainLine->addWidget(expand_, 0, Qt::AlignVCenter);
+
+    // The facts line.
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    appPill_ = new AppInfoPill(L::tr(QStringLiteral("应用本体")), QString(), orange, this);
+    appPill_->setObjectName(QStringLiteral("appBundlePill"));
+    leftoversPill_ =
+        new AppInfoPill(L::tr(QStringLiteral("关联残留")), QString(), Theme::color(Tint::indigo), this);
+    leftoversPill_->setObjectName(QStringLiteral("leftoversPill"));
+    statusPill_ = new AppInfoPill(L::tr(QStringLiteral("状态")), QString(), Theme::color(Tint::green), this);
+    statusPill_->setObjectName(QStringLiteral("statusPill"));
+    pills->addWidget(appPill_);
+    pills->addWidget(leftoversPill_);
+    pills->addWidget(statusPill_);
+    pills->addStretch(1);
+
+    // The expanded list.
+    divider_ = new QFrame(this);
+    divider_->setObjectName(QStringLiteral("divider"));
+    divider_->setFrameShape(QFrame::HLine);
+    divider_->setFrameShadow(QFrame::Plain);
+    TextStyle::setForeground(divider_, Theme::withAlpha(Qt::black, 0.1));
+    targetList_ = new QWidget(this);
+    targetList_->setObjectName(QStringLiteral("targetList"));
+    auto* list = new QVBoxLayout(targetList_);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(6);
+
+    column->addLayout(mainLine);
+    column->addLayout(pills);
+    column->addWidget(divider_);
+    column->addWidget(targetList_);
+
+    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        QPointer<AppUninstallerRow> self(this);
+        selectionBinding(item_).set(checked);
+        if (self)
+            refresh();
+    });
+    connect(reveal_, &QAbstractButton::clicked, this, [this] {
+        const CleanupItem current = item_.get();
+        if (!current.targets.empty())
+            Workspace::reveal(current.targets.front().url);
+    });
+    connect(expand_, &QAbstractButton::clicked, this, [this] {
+        QPointer<AppUninstallerRow> self(this);
+        isExpanded_.set(!isExpanded_.get());
+        if (self)
+            refresh();
+    });
+    refresh();
+}
+
+void AppUninstallerRow::refresh()
+{
+    const CleanupItem item = item_.get();
+    const bool selected = item.isSelected;
+    const bool running = isRunning(item);
+    const QColor orange = Theme::color(Tint::orange);
+
+    checkBox_->setChecked(selectionBinding(item_).get());
+    checkBox_->setEnabled(item.isCleanable);
+    checkBox_->setAccessibleName(item.title);
+    showIcon(item);
+    title_->setText(item.title);
+    if (item.risk != shownRisk_) {
+        auto* badge = new RiskBadge(item.risk, this);
+        delete titleLine_->replaceWidget(badge_, badge);
+        badge_->deleteLater();
+        badge->show();
+        badge_ = badge;
+        shownRisk_ = item.risk;
+    }
+    runningLabel_->setText(L::tr(QStringLiteral("运行中")));
+    runningTag_->setVisible(running);
+    const bool hasIdentifier = item.appInfo && item.appInfo->bundleIdentifier;
+    bundleLine_->setText(hasIdentifier ? *item.appInfo->bundleIdentifier
+                                       : L::tr(QStringLiteral("未读取到 Bundle ID")));
+    pathLine_->setText(item.appInfo ? item.appInfo->appPath : item.description);
+    size_->setText(formattedBytes(item.bytes));
+    leftovers_->setText(L::tr(QStringLiteral("%d 个残留"), {leftoverCount(item)}));
+
+    const QString none = QStringLiteral("--");
+    appPill_->setValue(item.appInfo ? formattedBytes(item.appInfo->appBytes) : none, orange);
+    leftoversPill_->setValue(item.appInfo ? formattedBytes(item.appInfo->residualBytes) : none,
+                             Theme::color(Tint::indigo));
+    statusPill_->setValue(running ? L::tr(QStringLiteral("请先退出")) : L::tr(QStringLiteral("可卸载")),
+                          running ? orange : Theme::color(Tint::green));
+
+    const bool expanded = isExpanded_.get();
+    expand_->setSymbol(expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
+    divider_->setVisible(expanded);
+    if (expanded)
+        showTargets(item);
+    targetList_->setVisible(expanded && !item.targets.empty());
+
+    setLook(selected ? 0.66 : 0.38, selected ? Theme::withAlpha(orange, 0.3) : Theme::blLine());
+}
+
+void AppUninstallerRow::showIcon(const CleanupItem& item)
+{
+    const std::optional<std::filesystem::path> bundle =
+        item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
+    if (iconShown_ && bundle == iconPath_)
+        return;
+    iconShown_ = true;
+    iconPath_ = bundle;
+    const QPixmap picture = bundle ? applicationIcon(*bundle, devicePixelRatioF()) : QPixmap();
+    if (!picture.isNull()) {
+        icon_->setPicture(picture);
+        icon_->setBackground(Qt::transparent);
+    } else {
+        // No bundle, or the desktop knows no icon for it.
+        icon_->setSymbol(QStringLiteral("app.dashed"), Theme::color(Tint::orange), 26);
+        icon_->setBackground(Qt::transparent);
+    }
+}
+
+Binding<CleanupTarget> AppUninstallerRow::targetBinding(size_t index, const CleanupTarget& initial)
+{
+    // The targets are addressed by index. When the item's targets changed under a shown row, the row keeps
+    // showing what it last read and its writes are dropped rather than landing on another target.
+    auto last = std::make_shared<CleanupTarget>(initial);
+    const Binding<CleanupItem> item = item_;
+    QPointer<AppUninstallerRow> self(this);
+    return {[item, index, last] {
+                const CleanupItem current = item.get();
+                if (index < current.targets.size() && current.targets[index].id == last->id)
+                    *last = current.targets[index];
+                return *last;
+            },
+            [item, index, self](const CleanupTarget& written) {
+                CleanupItem current = item.get();
+                if (index >= current.targets.size() || current.targets[index].id != written.id)
+                    return;
+                const bool changed = current.targets[index].isSelected != written.isSelected;
+                current.targets[index].isSelected = written.isSelected;
+                item.set(current);
+                if (!changed)
+                    return;
+                // The item's flag follows whether any of its targets is still selected.
+                current = item.get();
+                current.isSelected = anyTargetSelected(current);
+                item.set(current);
+                if (self)
+                    self->refresh();
+            }};
+}
+
+void AppUninstallerRow::showTargets(const CleanupItem& item)
+{
+    auto* list = targetList_->layout();
+    // Rows are matched to targets by index and identity; a row whose target went away is replaced.
+    size_t index = 0;
+    for (; index < item.targets.size(); ++index) {
+        const CleanupTarget& target = item.targets[index];
+        if (index < targetRows_.size() &&
+            targetRows_[index]->property("targetId").value<QUuid>() == target.id) {
+            targetRows_[index]->setSelectionEnabled(item.isCleanable);
+            targetRows_[index]->refresh();
+            continue;
+        }
+        auto* row = new CleanupTargetRow(targetBinding(index, target), item.isCleanable, targetList_);
+        row->setProperty("targetId", QVariant::fromValue(target.id));
+        if (index < targetRows_.size()) {
+            delete list->replaceWidget(targetRows_[index], row);
+            // Later: the old row may be the one whose checkbox led here.
+            targetRows_[index]->hide();
+            targetRows_[index]->deleteLater();
+            targetRows_[index] = row;
+        } else {
+            list->addWidget(row);
+            targetRows_.push_back(row);
+        }
+        // At once, not at the layout's later show, so the list never draws without it.
+        row->show();
+    }
+    while (targetRows_.size() > index) {
+        CleanupTargetRow* extra = targetRows_.back();
+        targetRows_.pop_back();
+        list->removeWidget(extra);
+        extra->hide();
+        extra->deleteLater();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/Models.h"
+#include "ui/components/Binding.h"
+#include "ui/components/RowCard.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+class AppInfoPill;
+class CleanupTargetRow;
+class TruncatingText;
+class RowTile;
+class PlainIconButton;
+class QBoxLayout;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class RiskBadge;
+class SymbolLabel;
+
+// The card of one application of the uninstaller: checkbox, the application's icon, name with risk badge
+// and a running tag, bundle identifier and path, total size and leftover count, reveal and expand buttons,
+// three fact pills, and when expanded one target row per target (the bundle first). A change made in the
+// expanded list sets the item's own flag to whether any target is still selected.
+class AppUninstallerRow : public RowCard
+{
+    Q_OBJECT
+public:
+    // isExpanded is kept by the owner so that it outlives a rebuild of the list.
+    AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> isExpanded, QWidget* parent = nullptr);
+
+    // Shows the item as the binding reads now.
+    void refresh();
+
+    // appInfo's count when the item has one, else the targets other than the bundle.
+    static int64_t leftoverCount(const CleanupItem& item);
+
+private:
+    Binding<CleanupTarget> targetBinding(size_t index, const CleanupTarget& initial);
+    void showTargets(const CleanupItem& item);
+    void showIcon(const CleanupItem& item);
+
+    Binding<CleanupItem> item_;
+    Binding<bool> isExpanded_;
+    CleanupRisk shownRisk_;
+    // The bundle whose icon is shown; looked up again only when it changes.
+    std::optional<std::filesystem::path> iconPath_;
+    bool iconShown_ = false;
+
+    QCheckBox* checkBox_;
+    RowTile* icon_;
+    QLabel* title_;
+    QBoxLayout* titleLine_;
+    RiskBadge* badge_;
+    QWidget* runningTag_;
+    SymbolLabel* runningLabel_;
+    TruncatingText* bundleLine_;
+    TruncatingText* pathLine_;
+    QLabel* size_;
+    QLabel* leftovers_;
+    PlainIconButton* reveal_;
+    PlainIconButton* expand_;
+    AppInfoPill* appPill_;
+    AppInfoPill* leftoversPill_;
+    AppInfoPill* statusPill_;
+    QFrame* divider_;
+    QWidget* targetList_;
+    std::vector<CleanupTargetRow*> targetRows_;
+};

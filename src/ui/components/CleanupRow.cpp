@@ -1,0 +1,107 @@
+#include "ui/components/CleanupRow.h"
+
+#include "engine/Localization.h"
+#include "ui/components/RiskBadge.h"
+#include "ui/components/RowTile.h"
+#include "ui/components/SelectionBinding.h"
+#include "ui/components/SymbolLabel.h"
+#include "ui/components/TextStyle.h"
+#include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(parent), item_(std::move(item))
+{
+    setObjectName(QStringLiteral("cleanupRow"));
+    const CleanupItem current = item_.get();
+    shownRisk_ = current.risk;
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+
+    checkBox_ = new QCheckBox(this);
+    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
+    tile_ = new RowTile(38, this);
+    tile_->setObjectName(QStringLiteral("iconTile"));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    titleLine_ = new QHBoxLayout;
+    titleLine_->setSpacing(6);
+    title_ = TextStyle::label(QString(), Theme::font(14, QFont::DemiBold), this);
+    title_->setObjectName(QStringLiteral("title"));
+    badge_ = new RiskBadge(current.risk, this);
+    lock_ = new SymbolLabel(QStringLiteral("lock"), QString(), Theme::font(10, QFont::Medium),
+                            Theme::blSecondaryText(), this);
+    lock_->setObjectName(QStringLiteral("previewLabel"));
+    titleLine_->addWidget(title_);
+    titleLine_->addWidget(badge_);
+    titleLine_->addWidget(lock_);
+    titleLine_->addStretch(1);
+    description_ = new TruncatingText(Qt::ElideRight, this);
+    description_->setObjectName(QStringLiteral("description"));
+    description_->setFont(Theme::font(12));
+    TextStyle::setForeground(description_, Theme::blSecondaryText());
+    texts->addLayout(titleLine_);
+    texts->addWidget(description_);
+
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(3);
+    size_ = TextStyle::label(QString(), Theme::font(14, QFont::Bold), this);
+    size_->setObjectName(QStringLiteral("size"));
+    count_ = TextStyle::label(QString(), Theme::font(11), Theme::blSecondaryText(), this);
+    count_->setObjectName(QStringLiteral("count"));
+    figures->addWidget(size_, 0, Qt::AlignRight);
+    figures->addWidget(count_, 0, Qt::AlignRight);
+
+    row->addWidget(checkBox_, 0, Qt::AlignVCenter);
+    row->addWidget(tile_, 0, Qt::AlignVCenter);
+    // The text column takes the width the figures leave; the description is shortened within it.
+    row->addLayout(texts, 1);
+    row->addLayout(figures);
+
+    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        QPointer<CleanupRow> self(this);
+        selectionBinding(item_).set(checked);
+        if (self)
+            refresh();
+    });
+    refresh();
+}
+
+void CleanupRow::refresh()
+{
+    const CleanupItem item = item_.get();
+    const bool selected = item.isSelected;
+
+    checkBox_->setChecked(selectionBinding(item_).get());
+    checkBox_->setEnabled(item.isCleanable);
+    checkBox_->setAccessibleName(item.title);
+    tile_->setSymbol(item.symbol, Theme::color(item.tint), 18);
+    tile_->setBackground(Theme::withAlpha(Theme::color(item.tint), 0.12));
+    title_->setText(item.title);
+    if (item.risk != shownRisk_) {
+        auto* badge = new RiskBadge(item.risk, this);
+        delete titleLine_->replaceWidget(badge_, badge);
+        badge_->deleteLater();
+        badge->show();
+        badge_ = badge;
+        shownRisk_ = item.risk;
+    }
+    lock_->setText(L::tr(QStringLiteral("预览")));
+    lock_->setVisible(!item.isCleanable);
+    description_->setText(item.description);
+
+    // The figures follow the item's own flag, not the checkbox's shown state.
+    size_->setText(formattedBytes(selected ? item.selectedBytes() : item.bytes));
+    count_->setText(selected ? L::tr(QStringLiteral("%d 个已选"), {item.selectedFiles()})
+                             : L::tr(QStringLiteral("%d 个文件"), {item.files}));
+    setLook(selected ? 0.62 : 0.34,
+            selected ? Theme::withAlpha(Theme::color(item.tint), 0.28) : Theme::blLine());
+}

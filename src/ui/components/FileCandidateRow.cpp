@@ -1,0 +1,50 @@
+#include "ui/components/FileCandidateRow.h"
+
+#include "ui/components/RowTile.h"
+#include "ui/components/TextStyle.h"
+#include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FileCandidateRow::FileCandidateRow(const FileCandidate& file, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fileCandidateRow"));
+    // Clicks belong to the surrounding button that reveals the file.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QColor indigo = Theme::color(Tint::indigo);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(10);
+
+    auto* tile = new RowTile(30, this);
+    tile->setObjectName(QStringLiteral("iconTile"));
+    tile->setSymbol(file.symbol, indigo, 16);
+    tile->setBackground(Theme::withAlpha(indigo, 0.1));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new TruncatingText(Qt::ElideRight, this);
+    name->setObjectName(QStringLiteral("name"));
+    name->setFont(Theme::font(13, QFont::DemiBold));
+    name->setText(file.name);
+    auto* detail = new TruncatingText(Qt::ElideRight, this);
+    detail->setObjectName(QStringLiteral("detail"));
+    detail->setFont(Theme::font(11));
+    TextStyle::setForeground(detail, Theme::blSecondaryText());
+    detail->setText(file.location + QStringLiteral(" · ") + file.modified);
+    texts->addWidget(name);
+    texts->addWidget(detail);
+
+    // The size is never shortened.
+    auto* size = TextStyle::label(file.size, Theme::font(12, QFont::DemiBold), this);
+    size->setObjectName(QStringLiteral("size"));
+    size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addWidget(size, 0, Qt::AlignVCenter);
+}

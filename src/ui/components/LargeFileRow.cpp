@@ -1,0 +1,148 @@
+#include "ui/components/LargeFileRow.h"
+
+#include "engine/Localization.h"
+#include "ui/components/PlainIconButton.h"
+#include "ui/components/RiskBadge.h"
+#include "ui/components/RowTile.h"
+#include "ui/components/SelectionBinding.h"
+#include "ui/components/SymbolLabel.h"
+#include "ui/components/TextStyle.h"
+#include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
+#include "ui/components/Workspace.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+QString LargeFileRow::extensionText(const CleanupItem& item)
+{
+    if (item.targets.empty())
+        return L::tr(QStringLiteral("文件"));
+    // The text after the last dot of the file name.
+    const QString name = QFile::decodeName(item.targets.front().url.filename().c_str());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toUpper();
+    return extension.isEmpty() ? L::tr(QStringLiteral("文件")) : extension;
+}
+
+LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
+    : RowCard(parent), item_(std::move(item))
+{
+    setObjectName(QStringLiteral("largeFileRow"));
+    const CleanupItem current = item_.get();
+    shownRisk_ = current.risk;
+    const QColor indigo = Theme::color(Tint::indigo);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+
+    checkBox_ = new QCheckBox(this);
+    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
+    tile_ = new RowTile(38, this);
+    tile_->setObjectName(QStringLiteral("iconTile"));
+    tile_->setBackground(Theme::withAlpha(indigo, 0.12));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(5);
+    // At a width too small even for a shortened name, the badge is cut at the column's edge rather than
+    // widening the card.
+    auto* titleBox = new QWidget(this);
+    titleBox->setMinimumWidth(1);
+    titleLine_ = new QHBoxLayout(titleBox);
+    titleLine_->setContentsMargins(0, 0, 0, 0);
+    titleLine_->setSpacing(8);
+    title_ = new TruncatingText(Qt::ElideMiddle, titleBox);
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setFont(Theme::font(14, QFont::DemiBold));
+    badge_ = new RiskBadge(current.risk, titleBox);
+    titleLine_->addWidget(title_);
+    titleLine_->addWidget(badge_);
+    // The badge follows the name; a long name gives way to it.
+    titleLine_->addStretch(1);
+    location_ = new TruncatingText(Qt::ElideMiddle, this);
+    location_->setObjectName(QStringLiteral("location"));
+    location_->setFont(Theme::font(11));
+    TextStyle::setForeground(location_, Theme::blSecondaryText());
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(10);
+    const QFont factFont = Theme::font(10, QFont::Medium);
+    modified_ = new SymbolLabel(QStringLiteral("clock"), QString(), factFont, Theme::blSecondaryText(), this);
+    modified_->setObjectName(QStringLiteral("modifiedLabel"));
+    extension_ = new SymbolLabel(QStringLiteral("tag"), QString(), factFont, Theme::blSecondaryText(), this);
+    extension_->setObjectName(QStringLiteral("extensionLabel"));
+    facts->addWidget(modified_);
+    facts->addWidget(extension_);
+    facts->addStretch(1);
+    texts->addWidget(titleBox);
+    texts->addWidget(location_);
+    texts->addLayout(facts);
+
+    auto* sizeColumn = new QWidget(this);
+    sizeColumn->setFixedWidth(82);
+    auto* figures = new QVBoxLayout(sizeColumn);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(4);
+    size_ = TextStyle::label(QString(), Theme::font(15, QFont::Bold), sizeColumn);
+    size_->setObjectName(QStringLiteral("size"));
+    count_ = TextStyle::label(QString(), Theme::font(11), Theme::blSecondaryText(), sizeColumn);
+    count_->setObjectName(QStringLiteral("count"));
+    figures->addWidget(size_, 0, Qt::AlignRight);
+    figures->addWidget(count_, 0, Qt::AlignRight);
+
+    reveal_ = new PlainIconButton(QStringLiteral("magnifyingglass"),
+                                  L::tr(QStringLiteral("在 Finder 中显示")), this);
+    reveal_->setObjectName(QStringLiteral("revealButton"));
+    reveal_->setFixedSize(26, 26);
+
+    row->addWidget(checkBox_, 0, Qt::AlignVCenter);
+    row->addWidget(tile_, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addWidget(sizeColumn, 0, Qt::AlignVCenter);
+    row->addWidget(reveal_, 0, Qt::AlignVCenter);
+
+    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        QPointer<LargeFileRow> self(this);
+        selectionBinding(item_).set(checked);
+        if (self)
+            refresh();
+    });
+    connect(reveal_, &QAbstractButton::clicked, this, [this] {
+        const CleanupItem current = item_.get();
+        if (!current.targets.empty())
+            Workspace::reveal(current.targets.front().url);
+    });
+    refresh();
+}
+
+void LargeFileRow::refresh()
+{
+    const CleanupItem item = item_.get();
+    const bool selected = item.isSelected;
+    const CleanupTarget* file = item.targets.empty() ? nullptr : &item.targets.front();
+    const QColor indigo = Theme::color(Tint::indigo);
+
+    // Never disabled: a large file is always the user's to pick.
+    checkBox_->setChecked(selectionBinding(item_).get());
+    checkBox_->setAccessibleName(item.title);
+    tile_->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
+    title_->setText(item.title);
+    if (item.risk != shownRisk_) {
+        auto* badge = new RiskBadge(item.risk, badge_->parentWidget());
+        delete titleLine_->replaceWidget(badge_, badge);
+        badge_->deleteLater();
+        badge->show();
+        badge_ = badge;
+        shownRisk_ = item.risk;
+    }
+    location_->setText(file ? file->location : item.description);
+    modified_->setText(file ? file->modified : L::tr(QStringLiteral("未知")));
+    extension_->setText(extensionText(item));
+    size_->setText(formattedBytes(item.bytes));
+    count_->setText(L::tr(QStringLiteral("1 个文件")));
+    setLook(selected ? 0.62 : 0.34, selected ? Theme::withAlpha(indigo, 0.28) : Theme::blLine());
+}

@@ -1,0 +1,59 @@
+#include "ui/components/SymbolLabel.h"
+
+#include "ui/components/Icons.h"
+#include "ui/components/TextStyle.h"
+#include "ui/components/TruncatingText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& colour,
+                         QWidget* parent)
+    : QWidget(parent), symbol_(symbol), colour_(colour)
+{
+    setFont(font);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(qMax(3, qRound(font.pointSizeF() * 0.4)));
+    glyph_ = new QLabel(this);
+    glyph_->setObjectName(QStringLiteral("symbol"));
+    text_ = new TruncatingText(Qt::ElideRight, this);
+    text_->setObjectName(QStringLiteral("text"));
+    text_->setFont(font);
+    text_->setText(text);
+    TextStyle::setForeground(text_, colour);
+    layout->addWidget(glyph_, 0, Qt::AlignVCenter);
+    layout->addWidget(text_, 1, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    paintGlyph();
+}
+
+QString SymbolLabel::text() const
+{
+    return text_->text();
+}
+
+void SymbolLabel::setText(const QString& text)
+{
+    text_->setText(text);
+}
+
+void SymbolLabel::setSymbol(const QString& symbol)
+{
+    symbol_ = symbol;
+    paintGlyph();
+}
+
+void SymbolLabel::setColour(const QColor& colour)
+{
+    colour_ = colour;
+    TextStyle::setForeground(text_, colour);
+    paintGlyph();
+}
+
+void SymbolLabel::paintGlyph()
+{
+    const int side = QFontMetrics(font()).ascent();
+    glyph_->setFixedSize(side, side);
+    glyph_->setPixmap(Icons::pixmap(symbol_, colour_, side, devicePixelRatioF()));
+}

@@ -1,0 +1,197 @@
+#include "ui/components/CleanupRow.h"
+
+#include "engine/Localization.h"
+#include "state/CleanerStore.h"
+#include "support/BoundValue.h"
+#include "support/RowFixtures.h"
+#include "support/StoreFixtures.h"
+#include "ui/components/SymbolLabel.h"
+#include "ui/components/Theme.h"
+#include "ui/components/TruncatingText.h"
+#include "ui/main_window/ItemRowBinding.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QtTest>
+
+using Flags = std::vector<bool>;
+Q_DECLARE_METATYPE(Flags)
+
+namespace {
+QString labelText(const QWidget& row, const char* name)
+{
+    auto* label = row.findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+QCheckBox* checkBox(const QWidget& row)
+{
+    return row.findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+}
+} // namespace
+
+class CleanupRowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { L::setCurrent(AppLanguage::chinese); }
+    void cleanupTestCase() { L::setCurrent(AppLanguage::chinese); }
+
+    // Figures follow the item's own flag; the selected ones count only selected targets.
+    void figures_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("cleanable");
+        QTest::addColumn<Flags>("targets");
+        QTest::addColumn<int64_t>("bytes");
+        QTest::addColumn<QString>("count");
+
+        QTest::newRow("unselected shows the totals") << false << false << true << Flags{true, false, true}
+                                                     << int64_t(3000) << QStringLiteral("3 个文件");
+        QTest::newRow("selected shows the selected part") << false << true << true << Flags{true, false, true}
+                                                          << int64_t(2000) << QStringLiteral("2 个已选");
+        QTest::newRow("selected without selected targets")
+            << false << true << true << Flags{false, false} << int64_t(0) << QStringLiteral("0 个已选");
+        QTest::newRow("selected but not cleanable")
+            << false << true << false << Flags{true} << int64_t(0) << QStringLiteral("0 个已选");
+        QTest::newRow("english totals")
+            << true << false << true << Flags{true, true} << int64_t(2000) << QStringLiteral("2 files");
+        QTest::newRow("english selected")
+            << true << true << true << Flags{true, false} << int64_t(1000) << QStringLiteral("1 selected");
+    }
+
+    void figures()
+    {
+        QFETCH(bool, english);
+        QFETCH(bool, selected);
+        QFETCH(bool, cleanable);
+        QFETCH(Flags, targets);
+        QFETCH(int64_t, bytes);
+        QFETCH(QString, count);
+        L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
+        BoundValue<CleanupItem> item(fixtures::itemWithTargets(selected, targets, cleanable));
+        CleanupRow row(item.binding());
+        QCOMPARE(labelText(row, "size"), formattedBytes(bytes));
+        QCOMPARE(labelText(row, "count"), count);
+        QCOMPARE(labelText(row, "title"), QStringLiteral("Item"));
+        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("description"))->text(),
+                 QStringLiteral("about Item"));
+        // The selected look goes with the item's flag, whatever the checkbox shows.
+        QCOMPARE(row.fillOpacity(), selected ? 0.62 : 0.34);
+        QCOMPARE(row.outline(),
+                 selected ? Theme::withAlpha(Theme::color(Tint::blue), 0.28) : Theme::blLine());
+        QVERIFY(item.writes.empty());
+    }
+
+    void tickingAndUntickingReachEveryTarget()
+    {
+        BoundValue<CleanupItem> item(fixtures::itemWithTargets(false, {true, false, false}));
+        CleanupRow row(item.binding());
+        row.show();
+        QVERIFY(!checkBox(row)->isChecked());
+
+        QTest::mouseClick(checkBox(row), Qt::LeftButton);
+        QVERIFY(item.value.isSelected);
+        QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true, true}));
+        QVERIFY(checkBox(row)->isChecked());
+        QCOMPARE(row.fillOpacity(), 0.62);
+        QCOMPARE(labelText(row, "count"), QStringLiteral("3 个已选"));
+
+        QTest::mouseClick(checkBox(row), Qt::LeftButton);
+        QVERIFY(!item.value.isSelected);
+        QCOMPARE(fixtures::targetFlags(item.value), Flags({false, false, false}));
+        QCOMPARE(row.fillOpacity(), 0.34);
+        QCOMPARE(labelText(row, "count"), QStringLiteral("3 个文件"));
+    }
+
+    void selectedItemWithoutSelectedTargetsShowsAnEmptyBoxAndTicksThemAll()
+    {
+        BoundValue<CleanupItem> item(fixtures::itemWithTargets(true, {false, false}));
+        CleanupRow row(item.binding());
+        row.show();
+        QVERIFY(!checkBox(row)->isChecked());
+        QCOMPARE(row.fillOpacity(), 0.62);
+        QTest::mouseClick(checkBox(row), Qt::LeftButton);
+        QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true}));
+        QVERIFY(checkBox(row)->isChecked());
+    }
+
+    void itemThatCanOnlyBePreviewed_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("chinese") << false;
+        QTest::newRow("english") << true;
+    }
+
+    void itemThatCanOnlyBePreviewed()
+    {
+        QFETCH(bool, english);
+        L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
+        BoundValue<CleanupItem> item(fixtures::itemWithTargets(false, {true}, false));
+        CleanupRow row(item.binding());
+        row.show();
+        auto* lock = row.findChild<SymbolLabel*>(QStringLiteral("previewLabel"));
+        QVERIFY(lock->isVisible());
+        QCOMPARE(lock->text(), english ? QStringLiteral("Preview") : QStringLiteral("预览"));
+        QCOMPARE(lock->symbol(), QStringLiteral("lock"));
+        QVERIFY(!checkBox(row)->isEnabled());
+        QTest::mouseClick(checkBox(row), Qt::LeftButton);
+        QVERIFY(item.writes.empty());
+    }
+
+    void cleanableItemHasNoLockLabel()
+    {
+        BoundValue<CleanupItem> item(fixtures::itemWithTargets(false, {true}));
+        CleanupRow row(item.binding());
+        row.show();
+        QVERIFY(!row.findChild<SymbolLabel*>(QStringLiteral("previewLabel"))->isVisible());
+        QVERIFY(checkBox(row)->isEnabled());
+    }
+
+    // The description gives way in a narrow card; the title and the figures do not.
+    void longDescriptionStaysOnOneLine()
+    {
+        CleanupItem value = fixtures::itemWithTargets(false, {true});
+        value.description = QString(300, QLatin1Char('x')) + QStringLiteral("\nsecond line");
+        BoundValue<CleanupItem> item(value);
+        CleanupRow row(item.binding());
+        row.resize(420, row.sizeHint().height());
+        row.show();
+        auto* description = row.findChild<TruncatingText*>(QStringLiteral("description"));
+        QVERIFY(description->isElided());
+        QVERIFY(!description->shownText().contains(QLatin1Char('\n')));
+        QVERIFY(description->geometry().right() <
+                row.findChild<QLabel*>(QStringLiteral("size"))->geometry().left());
+        QCOMPARE(description->height(), description->fontMetrics().height());
+    }
+
+    // Through a binding on the store, as the item lists build it: the store holds the new flags.
+    void writesReachTheStore()
+    {
+        StoreRig rig;
+        CleanupItem value = fixtures::itemWithTargets(false, {false, true});
+        rig.fake.onScan = [value](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot{};
+            snapshot.cleanupItems = {value};
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::systemJunk);
+        QCOMPARE(rig.store->cleanupItems().size(), size_t(1));
+        int announced = 0;
+        connect(rig.store.get(), &CleanerStore::cleanupItemsChanged, this, [&] { ++announced; });
+
+        CleanupRow row(itemRowBinding(*rig.store, 0));
+        row.show();
+        QTest::mouseClick(checkBox(row), Qt::LeftButton);
+        const CleanupItem& stored = rig.store->cleanupItems().front();
+        QVERIFY(stored.isSelected);
+        QCOMPARE(fixtures::targetFlags(stored), Flags({true, true}));
+        QVERIFY(announced >= 1);
+        QCOMPARE(rig.store->selectedBytes(CleanerModule::systemJunk), int64_t(2000));
+        QVERIFY(checkBox(row)->isChecked());
+    }
+};
+
+QTEST_MAIN(CleanupRowTest)
+#include "CleanupRowTest.moc"
