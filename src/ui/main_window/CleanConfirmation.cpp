@@ -2,26 +2,10 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/RiskBadge.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-
-namespace {
-QString riskTitle(CleanupRisk risk)
-{
-    switch (risk) {
-    case CleanupRisk::safe:
-        return L::tr("安全");
-    case CleanupRisk::cautious:
-        return L::tr("谨慎");
-    case CleanupRisk::high:
-        return L::tr("高风险");
-    case CleanupRisk::previewOnly:
-        return L::tr("仅预览");
-    }
-    return {};
-}
-} // namespace
 
 namespace CleanTexts {
 
@@ -60,7 +44,7 @@ QString selectedRiskSummary(const CleanerStore& store, CleanerModule module)
         const auto count = std::count_if(selected.begin(), selected.end(),
                                          [risk](const CleanupItem& item) { return item.risk == risk; });
         if (count > 0)
-            parts << L::tr("%@ %d 项", {riskTitle(risk), int64_t(count)});
+            parts << L::tr("%@ %d 项", {title(risk), int64_t(count)});
     }
     if (parts.isEmpty())
         return {};
