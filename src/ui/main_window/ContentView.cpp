@@ -66,8 +66,10 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     setObjectName(QStringLiteral("contentView"));
     // The default text colour of the whole window.
     QPalette colours = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        colours.setColor(role, Theme::blText());
+    // Disabled controls keep the style's dimmed colours.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            colours.setColor(group, role, Theme::blText());
     setPalette(colours);
 
     frame_ = new QHBoxLayout(this);
