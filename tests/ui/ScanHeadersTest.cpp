@@ -2,6 +2,7 @@
 #include "state/CleanerStore.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
+#include "ui/components/StatusPill.h"
 #include "ui/main_window/ModuleHeader.h"
 #include "ui/main_window/ProgressRing.h"
 #include "ui/main_window/ScanButton.h"
@@ -63,6 +64,27 @@ private slots:
         QCOMPARE(ring->figures().number, QStringLiteral("0%"));
         QCOMPARE(ring->figures().unit, QStringLiteral("Scanning"));
         QCOMPARE(scanning.findChild<ScanButton*>()->text(), QStringLiteral("Cancel Scan"));
+    }
+
+    void statusPillsShowTheCounts()
+    {
+        PanelRig panels;
+        const auto pillValues = [&] {
+            SmartScanHeader header(panels.context, nullptr);
+            QStringList values;
+            for (const auto* pill : header.findChildren<StatusPill*>())
+                values << pill->findChild<QLabel*>(QStringLiteral("value"))->text();
+            return values;
+        };
+        QCOMPARE(pillValues(), (QStringList{"良好", "0", "未扫描"}));
+        panels.load(CleanerModule::smartScan,
+                    {fixtures::item(CleanerModule::systemJunk, "a", {fixtures::target("a", 1)}),
+                     fixtures::item(CleanerModule::trash, "b", {fixtures::target("b", 1)}, false)});
+        const QStringList values = pillValues();
+        QCOMPARE(values.at(0), QStringLiteral("良好"));
+        QCOMPARE(values.at(1), QStringLiteral("2"));
+        QCOMPARE(values.at(2), panels.rig.store->lastScanLabel());
+        QVERIFY(values.at(2) != QStringLiteral("未扫描"));
     }
 
     void permissionWarningOnlyWhenLimited()

@@ -1,6 +1,5 @@
 #include "ui/components/AppInfoPill.h"
 
-#include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
 
 #include <QHBoxLayout>
@@ -36,9 +35,9 @@ AppInfoPill::AppInfoPill(const QString& title, const QString& value, const QColo
     row->setContentsMargins(9, 6, 9, 6);
     row->setSpacing(6);
     dot_ = new Dot(&color_, this);
-    title_ = TextStyle::label(title, Theme::font(11), Theme::blSecondaryText(), this);
+    title_ = Theme::label(title, Theme::font(11), Theme::blSecondaryText(), this);
     title_->setObjectName(QStringLiteral("pillTitle"));
-    value_ = TextStyle::label(value, Theme::font(11, QFont::DemiBold), this);
+    value_ = Theme::label(value, Theme::font(11, QFont::DemiBold), {}, this);
     value_->setObjectName(QStringLiteral("pillValue"));
     row->addWidget(dot_, 0, Qt::AlignVCenter);
     row->addWidget(title_, 0, Qt::AlignVCenter);

@@ -9,7 +9,6 @@
 #include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
-#include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
@@ -98,7 +97,7 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     texts->setSpacing(6);
     titleLine_ = new QHBoxLayout;
     titleLine_->setSpacing(8);
-    title_ = TextStyle::label(QString(), Theme::font(15, QFont::DemiBold), this);
+    title_ = Theme::label(QString(), Theme::font(15, QFont::DemiBold), {}, this);
     title_->setObjectName(QStringLiteral("title"));
     badge_ = new RiskBadge(current.risk, this);
     runningTag_ = new TintedTag(orange, this);
@@ -119,7 +118,7 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     pathLine_->setObjectName(QStringLiteral("pathLine"));
     for (TruncatingText* line : {bundleLine_, pathLine_}) {
         line->setFont(Theme::font(11));
-        TextStyle::setForeground(line, Theme::blSecondaryText());
+        Theme::setTextColor(line, Theme::blSecondaryText());
     }
     texts->addLayout(titleLine_);
     texts->addWidget(bundleLine_);
@@ -127,9 +126,9 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
 
     auto* figures = new QVBoxLayout;
     figures->setSpacing(4);
-    size_ = TextStyle::label(QString(), Theme::font(15, QFont::Bold), this);
+    size_ = Theme::label(QString(), Theme::font(15, QFont::Bold), {}, this);
     size_->setObjectName(QStringLiteral("size"));
-    leftovers_ = TextStyle::label(QString(), Theme::font(11, QFont::Medium), Theme::blSecondaryText(), this);
+    leftovers_ = Theme::label(QString(), Theme::font(11, QFont::Medium), Theme::blSecondaryText(), this);
     leftovers_->setObjectName(QStringLiteral("leftoverCount"));
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(leftovers_, 0, Qt::AlignRight);
@@ -168,7 +167,7 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     divider_->setObjectName(QStringLiteral("divider"));
     divider_->setFrameShape(QFrame::HLine);
     divider_->setFrameShadow(QFrame::Plain);
-    TextStyle::setForeground(divider_, Theme::withAlpha(Qt::black, 0.1));
+    Theme::setTextColor(divider_, Theme::withAlpha(Qt::black, 0.1));
     targetList_ = new QWidget(this);
     targetList_->setObjectName(QStringLiteral("targetList"));
     auto* list = new QVBoxLayout(targetList_);

@@ -5,7 +5,6 @@
 #include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
-#include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/TruncatingText.h"
 
@@ -34,7 +33,7 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
     texts->setSpacing(3);
     titleLine_ = new QHBoxLayout;
     titleLine_->setSpacing(6);
-    title_ = TextStyle::label(QString(), Theme::font(14, QFont::DemiBold), this);
+    title_ = Theme::label(QString(), Theme::font(14, QFont::DemiBold), {}, this);
     title_->setObjectName(QStringLiteral("title"));
     badge_ = new RiskBadge(current.risk, this);
     lock_ = new SymbolLabel(QStringLiteral("lock"), QString(), Theme::font(10, QFont::Medium),
@@ -47,15 +46,15 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
     description_ = new TruncatingText(Qt::ElideRight, this);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFont(Theme::font(12));
-    TextStyle::setForeground(description_, Theme::blSecondaryText());
+    Theme::setTextColor(description_, Theme::blSecondaryText());
     texts->addLayout(titleLine_);
     texts->addWidget(description_);
 
     auto* figures = new QVBoxLayout;
     figures->setSpacing(3);
-    size_ = TextStyle::label(QString(), Theme::font(14, QFont::Bold), this);
+    size_ = Theme::label(QString(), Theme::font(14, QFont::Bold), {}, this);
     size_->setObjectName(QStringLiteral("size"));
-    count_ = TextStyle::label(QString(), Theme::font(11), Theme::blSecondaryText(), this);
+    count_ = Theme::label(QString(), Theme::font(11), Theme::blSecondaryText(), this);
     count_->setObjectName(QStringLiteral("count"));
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(count_, 0, Qt::AlignRight);

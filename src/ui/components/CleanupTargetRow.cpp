@@ -3,7 +3,6 @@
 #include "engine/Localization.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
-#include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
@@ -36,15 +35,15 @@ CleanupTargetRow::CleanupTargetRow(Binding<CleanupTarget> target, bool isEnabled
     location_ = new TruncatingText(Qt::ElideRight, this);
     location_->setObjectName(QStringLiteral("location"));
     location_->setFont(Theme::font(10));
-    TextStyle::setForeground(location_, Theme::blSecondaryText());
+    Theme::setTextColor(location_, Theme::blSecondaryText());
     texts->addWidget(name_);
     texts->addWidget(location_);
 
     auto* figures = new QVBoxLayout;
     figures->setSpacing(2);
-    size_ = TextStyle::label(QString(), Theme::font(12, QFont::Bold), this);
+    size_ = Theme::label(QString(), Theme::font(12, QFont::Bold), {}, this);
     size_->setObjectName(QStringLiteral("size"));
-    count_ = TextStyle::label(QString(), Theme::font(10), Theme::blSecondaryText(), this);
+    count_ = Theme::label(QString(), Theme::font(10), Theme::blSecondaryText(), this);
     count_->setObjectName(QStringLiteral("count"));
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(count_, 0, Qt::AlignRight);

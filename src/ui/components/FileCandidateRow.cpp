@@ -1,7 +1,6 @@
 #include "ui/components/FileCandidateRow.h"
 
 #include "ui/components/RowTile.h"
-#include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/TruncatingText.h"
 
@@ -34,13 +33,13 @@ FileCandidateRow::FileCandidateRow(const FileCandidate& file, QWidget* parent) :
     auto* detail = new TruncatingText(Qt::ElideRight, this);
     detail->setObjectName(QStringLiteral("detail"));
     detail->setFont(Theme::font(11));
-    TextStyle::setForeground(detail, Theme::blSecondaryText());
+    Theme::setTextColor(detail, Theme::blSecondaryText());
     detail->setText(file.location + QStringLiteral(" · ") + file.modified);
     texts->addWidget(name);
     texts->addWidget(detail);
 
     // The size is never shortened.
-    auto* size = TextStyle::label(file.size, Theme::font(12, QFont::DemiBold), this);
+    auto* size = Theme::label(file.size, Theme::font(12, QFont::DemiBold), {}, this);
     size->setObjectName(QStringLiteral("size"));
     size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 

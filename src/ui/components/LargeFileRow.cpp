@@ -6,7 +6,6 @@
 #include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
-#include "ui/components/TextStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
@@ -67,29 +66,35 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     location_ = new TruncatingText(Qt::ElideMiddle, this);
     location_->setObjectName(QStringLiteral("location"));
     location_->setFont(Theme::font(11));
-    TextStyle::setForeground(location_, Theme::blSecondaryText());
-    auto* facts = new QHBoxLayout;
+    Theme::setTextColor(location_, Theme::blSecondaryText());
+    // Cut at the column's edge too, rather than widening the card.
+    auto* factsBox = new QWidget(this);
+    factsBox->setMinimumWidth(1);
+    auto* facts = new QHBoxLayout(factsBox);
+    facts->setContentsMargins(0, 0, 0, 0);
     facts->setSpacing(10);
     const QFont factFont = Theme::font(10, QFont::Medium);
-    modified_ = new SymbolLabel(QStringLiteral("clock"), QString(), factFont, Theme::blSecondaryText(), this);
+    modified_ =
+        new SymbolLabel(QStringLiteral("clock"), QString(), factFont, Theme::blSecondaryText(), factsBox);
     modified_->setObjectName(QStringLiteral("modifiedLabel"));
-    extension_ = new SymbolLabel(QStringLiteral("tag"), QString(), factFont, Theme::blSecondaryText(), this);
+    extension_ =
+        new SymbolLabel(QStringLiteral("tag"), QString(), factFont, Theme::blSecondaryText(), factsBox);
     extension_->setObjectName(QStringLiteral("extensionLabel"));
     facts->addWidget(modified_);
     facts->addWidget(extension_);
     facts->addStretch(1);
     texts->addWidget(titleBox);
     texts->addWidget(location_);
-    texts->addLayout(facts);
+    texts->addWidget(factsBox);
 
     auto* sizeColumn = new QWidget(this);
     sizeColumn->setFixedWidth(82);
     auto* figures = new QVBoxLayout(sizeColumn);
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(4);
-    size_ = TextStyle::label(QString(), Theme::font(15, QFont::Bold), sizeColumn);
+    size_ = Theme::label(QString(), Theme::font(15, QFont::Bold), {}, sizeColumn);
     size_->setObjectName(QStringLiteral("size"));
-    count_ = TextStyle::label(QString(), Theme::font(11), Theme::blSecondaryText(), sizeColumn);
+    count_ = Theme::label(QString(), Theme::font(11), Theme::blSecondaryText(), sizeColumn);
     count_->setObjectName(QStringLiteral("count"));
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(count_, 0, Qt::AlignRight);

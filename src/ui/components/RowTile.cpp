@@ -52,8 +52,7 @@ void RowTile::paintEvent(QPaintEvent*)
     }
     if (symbol_.isEmpty())
         return;
-    // A symbol set in a font of N points is a little taller than N.
-    const int glyph = qRound(pointSize_ * 1.15);
+    const int glyph = Icons::glyphSize(pointSize_);
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
                        Icons::pixmap(symbol_, tint_, glyph, devicePixelRatioF()));
 }

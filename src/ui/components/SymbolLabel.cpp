@@ -1,11 +1,19 @@
 #include "ui/components/SymbolLabel.h"
 
 #include "ui/components/Icons.h"
-#include "ui/components/TextStyle.h"
+#include "ui/components/Theme.h"
 #include "ui/components/TruncatingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+namespace {
+// The theme's fonts are sized in pixels; others in points.
+double textSize(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+}
+} // namespace
 
 SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& colour,
                          QWidget* parent)
@@ -14,14 +22,14 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont
     setFont(font);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(qMax(3, qRound(font.pointSizeF() * 0.4)));
+    layout->setSpacing(qMax(3, qRound(textSize(font) * 0.4)));
     glyph_ = new QLabel(this);
     glyph_->setObjectName(QStringLiteral("symbol"));
     text_ = new TruncatingText(Qt::ElideRight, this);
     text_->setObjectName(QStringLiteral("text"));
     text_->setFont(font);
     text_->setText(text);
-    TextStyle::setForeground(text_, colour);
+    Theme::setTextColor(text_, colour);
     layout->addWidget(glyph_, 0, Qt::AlignVCenter);
     layout->addWidget(text_, 1, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -47,13 +55,13 @@ void SymbolLabel::setSymbol(const QString& symbol)
 void SymbolLabel::setColour(const QColor& colour)
 {
     colour_ = colour;
-    TextStyle::setForeground(text_, colour);
+    Theme::setTextColor(text_, colour);
     paintGlyph();
 }
 
 void SymbolLabel::paintGlyph()
 {
-    const int side = QFontMetrics(font()).ascent();
+    const int side = Icons::glyphSize(textSize(font()));
     glyph_->setFixedSize(side, side);
     glyph_->setPixmap(Icons::pixmap(symbol_, colour_, side, devicePixelRatioF()));
 }

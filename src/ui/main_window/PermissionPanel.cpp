@@ -40,6 +40,7 @@ QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
     auto* description = PanelText::text(hint.description, Theme::font(11), Theme::blSecondaryText(), row);
     description->setObjectName(QStringLiteral("hintDescription"));
     PanelText::limitLines(description, 2);
+    description->setVisible(!hint.description.isEmpty());
     texts->addWidget(description);
     layout->addLayout(texts, 1);
     return row;
