@@ -4,12 +4,57 @@
 #include "state/CleanerStore.h"
 #include "support/ManualLauncher.h"
 #include "support/StoreFixtures.h"
+#include "support/TemporaryHome.h"
+#include "ui/components/Sidebar.h"
+#include "ui/components/SidebarRow.h"
+#include "ui/components/Workspace.h"
+#include "ui/main_window/SegmentedPicker.h"
+#include "ui/main_window/WindowState.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMetaMethod>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QtTest>
 #include <memory>
+
+Q_DECLARE_METATYPE(CleanerModule)
+
+namespace {
+QString shownTitle(const ContentView& view)
+{
+    auto* label = view.findChild<QLabel*>(QStringLiteral("moduleTitle"));
+    return label ? label->text() : QString();
+}
+
+template <typename T = QWidget> T* part(const ContentView& view, const char* name)
+{
+    return view.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The dialog of that name that is open now, if any.
+QDialog* openDialog(const char* name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+            return qobject_cast<QDialog*>(widget);
+    return nullptr;
+}
+
+// Lets the view's coalesced rebuild and presentations run.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
 
 class ContentViewTest : public QObject
 {
@@ -17,16 +62,37 @@ class ContentViewTest : public QObject
 
     FakeStoreEngine engine;
     std::shared_ptr<ManualLauncher> launcher;
+    std::unique_ptr<TemporaryHome> home;
+    Workspace::Hooks savedHooks;
+    std::vector<QUrl> opened;
 
     std::unique_ptr<ContentView> makeView()
     {
-        return std::make_unique<ContentView>(LanguageManager::shared(), engine.engine(), launcher);
+        auto view = std::make_unique<ContentView>(LanguageManager::shared(), engine.engine(), launcher);
+        view->resize(1200, 800);
+        view->show();
+        settle();
+        return view;
     }
 
-    static QString shownTitle(const ContentView& view)
+    // Runs every background task, also those that the outcomes start, and lets the view catch up.
+    void finishWork()
     {
-        auto* label = view.findChild<QLabel*>(QStringLiteral("moduleTitle"));
-        return label ? label->text() : QString();
+        while (launcher->pending() > 0) {
+            launcher->runPending();
+            deliverQueuedCalls();
+        }
+        settle();
+    }
+
+    // A scan of the module whose one item is selected and cleanable.
+    std::unique_ptr<ContentView> scannedView(CleanerModule module)
+    {
+        auto view = makeView();
+        view->setSelectedModule(module);
+        view->beginScan();
+        finishWork();
+        return view;
     }
 
 private slots:
@@ -38,13 +104,27 @@ private slots:
         engine = FakeStoreEngine();
         engine.hints = {fixtures::hint(QStringLiteral("完全磁盘访问"), false, {CleanerModule::privacy})};
         launcher = std::make_shared<ManualLauncher>();
+        home = std::make_unique<TemporaryHome>();
+        savedHooks = Workspace::hooks();
+        opened.clear();
+        Workspace::hooks().openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+    }
+
+    void cleanup()
+    {
+        Workspace::hooks() = savedHooks;
+        home.reset();
     }
 
     void appearingShowsTheUnscannedSmartScanWithFreshHints()
     {
-        auto view = makeView();
+        auto view = std::make_unique<ContentView>(LanguageManager::shared(), engine.engine(), launcher);
         QCOMPARE(engine.hintCalls, 0);
         view->show();
+        settle();
         QVERIFY(engine.hintCalls >= 1);
         const CleanerStore& store = view->store();
         QCOMPARE(store.permissionHints().size(), size_t(1));
@@ -56,25 +136,148 @@ private slots:
         QCOMPARE(view->selectedModule(), CleanerModule::smartScan);
         QCOMPARE(view->selectedFilter(), CleanupFilter::all);
         QCOMPARE(shownTitle(*view), QStringLiteral("智能扫描"));
+        auto* picker = part<SegmentedPicker>(*view, "segmentedPicker");
+        QVERIFY(picker);
+        QCOMPARE(picker->chosen(), 0);
+        QCOMPARE(picker->segment(0)->text(), QStringLiteral("全部"));
+        QVERIFY(!openDialog("cleanupDetailSheet") && !openDialog("cleanupResultSheet"));
+        QVERIFY(!openDialog("cleanConfirmation"));
     }
 
     void pickingAModuleShowsItInTheStore()
     {
         auto view = makeView();
-        view->show();
         view->setSelectedModule(CleanerModule::largeFiles);
         QCOMPARE(view->store().activeModule(), CleanerModule::largeFiles);
         QCOMPARE(shownTitle(*view), QStringLiteral("大文件"));
+    }
+
+    void pickingTheShownModuleChangesNothingAnotherResetsTheFilter()
+    {
+        auto view = makeView();
+        view->setSelectedModule(CleanerModule::trash);
+        view->state().setSelectedFilter(CleanupFilter::selected);
+        settle();
+        QPointer<QWidget> page = view->page();
+        const QString status = view->store().statusMessage();
+
+        view->setSelectedModule(CleanerModule::trash);
+        settle();
+        QCOMPARE(view->selectedFilter(), CleanupFilter::selected);
+        QCOMPARE(view->page(), page.data());
+        QCOMPARE(view->store().statusMessage(), status);
+        QCOMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 2);
+
+        // Through the view state, as the sidebar's binding writes it.
+        view->state().setSelectedModule(CleanerModule::privacy);
+        settle();
+        QCOMPARE(view->selectedFilter(), CleanupFilter::all);
+        QCOMPARE(view->store().activeModule(), CleanerModule::privacy);
+        QCOMPARE(shownTitle(*view), QStringLiteral("隐私保护"));
+        QCOMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 0);
+    }
+
+    void theSidebarPicksTheModuleAndTheLanguage()
+    {
+        auto view = makeView();
+        auto* sidebar = view->findChild<Sidebar*>();
+        QVERIFY(sidebar);
+        const size_t trash = size_t(CleanerModule::trash);
+        QTest::mouseClick(sidebar->rows()[trash], Qt::LeftButton);
+        QCOMPARE(view->selectedModule(), CleanerModule::trash);
+        QCOMPARE(view->store().activeModule(), CleanerModule::trash);
+        QCOMPARE(shownTitle(*view), QStringLiteral("废纸篓"));
+        QVERIFY(sidebar->rows()[trash]->isSelected());
+        QVERIFY(!sidebar->rows()[0]->isSelected());
+
+        auto* menu = sidebar->findChild<QComboBox*>(QStringLiteral("languageMenu"));
+        menu->setCurrentIndex(1);
+        emit menu->activated(1);
+        settle();
+        QCOMPARE(LanguageManager::shared().language(), AppLanguage::english);
+        QCOMPARE(shownTitle(*view), QStringLiteral("Trash"));
+        // A new sidebar in the new language, still showing the selected module.
+        auto* rebuilt = view->findChild<Sidebar*>();
+        QVERIFY(rebuilt);
+        QVERIFY(rebuilt->rows()[trash]->isSelected());
+        QCOMPARE(rebuilt->findChild<QLabel*>(QStringLiteral("tagline"))->text(),
+                 QStringLiteral("Disk Cleaner"));
+    }
+
+    void theFilterPickerWritesTheViewState()
+    {
+        auto view = makeView();
+        part<SegmentedPicker>(*view, "segmentedPicker")->segment(1)->click();
+        QCOMPARE(view->selectedFilter(), CleanupFilter::recommended);
+        settle();
+        QCOMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 1);
+    }
+
+    void onlyTheLoginItemsPageHidesTheFilter_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        for (CleanerModule module : Enums::allModules())
+            QTest::newRow(qPrintable(Enums::rawValue(module))) << module;
+    }
+
+    void onlyTheLoginItemsPageHidesTheFilter()
+    {
+        QFETCH(CleanerModule, module);
+        auto view = makeView();
+        view->setSelectedModule(module);
+        QCOMPARE(part(*view, "topBar")->findChild<SegmentedPicker*>() != nullptr,
+                 module != CleanerModule::performance);
+        QCOMPARE(shownTitle(*view), title(module));
+    }
+
+    void refreshScansTheSelectedModuleAndIsDisabledWhileBusy()
+    {
+        auto view = makeView();
+        view->setSelectedModule(CleanerModule::systemJunk);
+        const int hintsBefore = engine.hintCalls;
+        auto* refresh = part<QAbstractButton>(*view, "refreshButton");
+        QVERIFY(refresh->isEnabled());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QCOMPARE(engine.hintCalls, hintsBefore + 1);
+        QVERIFY(view->store().isScanning());
+        QCOMPARE(view->store().activeModule(), CleanerModule::systemJunk);
+        settle();
+        QVERIFY(!part<QAbstractButton>(*view, "refreshButton")->isEnabled());
+        QVERIFY(part<QAbstractButton>(*view, "homeButton")->isEnabled());
+
+        finishWork();
+        QCOMPARE(engine.scanned, std::vector<CleanerModule>{CleanerModule::systemJunk});
+        QVERIFY(part<QAbstractButton>(*view, "refreshButton")->isEnabled());
+
+        // Cleaning keeps it disabled too.
+        part<QAbstractButton>(*view, "cleanButton")->click();
+        settle();
+        openDialog("cleanConfirmation")
+            ->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"))
+            ->click();
+        QVERIFY(view->store().isCleaning());
+        settle();
+        QVERIFY(!part<QAbstractButton>(*view, "refreshButton")->isEnabled());
+        QVERIFY(part<QAbstractButton>(*view, "homeButton")->isEnabled());
+    }
+
+    void homeIconOpensTheHomeFolder()
+    {
+        auto view = makeView();
+        QTest::mouseClick(part<QAbstractButton>(*view, "homeButton"), Qt::LeftButton);
+        QCOMPARE(opened.size(), size_t(1));
+        QCOMPARE(opened.front(), Workspace::fileUrl(home->path()));
     }
 
     void languageChangeResetsTheStoreAndRebuildsThePage()
     {
         auto& language = LanguageManager::shared();
         auto view = makeView();
-        view->show();
         view->setSelectedModule(CleanerModule::trash);
+        view->state().setSelectedFilter(CleanupFilter::recommended);
         view->store().scan(CleanerModule::trash, true);
         QVERIFY(view->store().isScanning());
+        settle();
         QPointer<QWidget> before = view->page();
 
         // The manager announces every assignment; the same language changes nothing.
@@ -87,7 +290,213 @@ private slots:
         QVERIFY(!view->store().isScanning());
         QCOMPARE(view->store().lastScanLabel(), QStringLiteral("Not scanned"));
         QCOMPARE(view->selectedModule(), CleanerModule::trash);
+        QCOMPARE(view->selectedFilter(), CleanupFilter::recommended);
         QCOMPARE(shownTitle(*view), QStringLiteral("Trash"));
+        // The late results of the cancelled scan change nothing.
+        finishWork();
+        QCOMPARE(view->store().lastScanLabel(), QStringLiteral("Not scanned"));
+        QCOMPARE(part<QAbstractButton>(*view, "previewButton")->text(), QStringLiteral("Preview Files"));
+    }
+
+    void everyStoreAndStateSignalSchedulesOneRebuild()
+    {
+        auto view = makeView();
+        for (QObject* sender :
+             {static_cast<QObject*>(&view->store()), static_cast<QObject*>(&view->state())}) {
+            const QMetaObject* type = sender->metaObject();
+            for (int i = type->methodOffset(); i < type->methodCount(); ++i) {
+                const QMetaMethod signal = type->method(i);
+                if (signal.methodType() != QMetaMethod::Signal)
+                    continue;
+                QPointer<QWidget> page = view->page();
+                QVERIFY(signal.invoke(sender, Qt::DirectConnection));
+                QVERIFY2(view->rebuildPending(), signal.methodSignature().constData());
+                settle();
+                QVERIFY2(!page, signal.methodSignature().constData());
+            }
+        }
+
+        // A burst of changes gives one rebuild.
+        QPointer<QWidget> page = view->page();
+        for (int i = 0; i < 5; ++i)
+            view->store().setStatusMessage(QString::number(i));
+        QCOMPARE(view->page(), page.data());
+        QCoreApplication::processEvents();
+        QVERIFY(!page);
+        page = view->page();
+        settle();
+        QCOMPARE(view->page(), page.data());
+    }
+
+    void rebuildKeepsTheScrollPosition()
+    {
+        auto view = makeView();
+        view->resize(1200, 500);
+        view->setSelectedModule(CleanerModule::systemJunk);
+        settle();
+        QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 40);
+        bar->setValue(40);
+        QPointer<QWidget> page = view->page();
+        view->store().setStatusMessage(QStringLiteral("changed"));
+        settle();
+        QVERIFY(!page);
+        QCOMPARE(bar->value(), 40);
+
+        // Another page starts at its top.
+        view->setSelectedModule(CleanerModule::trash);
+        settle();
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void noRebuildWhileAModalDialogIsOpen()
+    {
+        auto view = makeView();
+        auto* alert = new QMessageBox(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("m"),
+                                      QMessageBox::Ok, view.get());
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+        QPointer<QWidget> page = view->page();
+        view->store().setStatusMessage(QStringLiteral("while open"));
+        settle();
+        QCOMPARE(view->page(), page.data());
+        QVERIFY(view->rebuildPending());
+
+        alert->accept();
+        settle();
+        QVERIFY(!page);
+        QVERIFY(!view->rebuildPending());
+    }
+
+    void noRebuildWhileAMouseButtonIsHeld()
+    {
+        auto view = makeView();
+        QWidget* target = part(*view, "bottomActionBar");
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QPointer<QWidget> page = view->page();
+        view->store().setStatusMessage(QStringLiteral("while pressed"));
+        settle();
+        QCOMPARE(view->page(), page.data());
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!page);
+    }
+
+    void smartScanRightColumnKeepsItsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("minimum") << 1080;
+        QTest::newRow("wide") << 1600;
+    }
+
+    void smartScanRightColumnKeepsItsWidth()
+    {
+        QFETCH(int, width);
+        auto view = makeView();
+        view->resize(width, 800);
+        settle();
+        auto* left = part(*view, "leftColumn");
+        auto* right = part(*view, "rightColumn");
+        QCOMPARE(right->width(), 330);
+        // The page's margins, the sidebar with its rule and the gap take the rest from the left column.
+        QVERIFY(left->width() > 300);
+        QCOMPARE(left->width() + 18 + 330 + 48, view->page()->width());
+    }
+
+    void previewButtonOpensTheDetailSheetUntilItCloses()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        QTest::mouseClick(part<QAbstractButton>(*view, "previewButton"), Qt::LeftButton);
+        QVERIFY(view->state().showingPreview());
+        settle();
+        QDialog* sheet = openDialog("cleanupDetailSheet");
+        QVERIFY(sheet);
+        QVERIFY(sheet->isModal() || sheet->windowModality() != Qt::NonModal);
+        sheet->reject();
+        settle();
+        QVERIFY(!view->state().showingPreview());
+        QVERIFY(!openDialog("cleanupDetailSheet"));
+    }
+
+    void cancellingTheConfirmationLeavesEverythingAsItWas()
+    {
+        auto view = scannedView(CleanerModule::trash);
+        const auto selected = view->store().selectedBytes(CleanerModule::trash);
+        QVERIFY(selected > 0);
+        QTest::mouseClick(part<QAbstractButton>(*view, "cleanButton"), Qt::LeftButton);
+        settle();
+        auto* alert = qobject_cast<QMessageBox*>(openDialog("cleanConfirmation"));
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), QStringLiteral("确认清理选中项目？"));
+        QCOMPARE(alert->informativeText(),
+                 QStringLiteral(
+                     "普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %1。风险级别：安全 1 项。")
+                     .arg(formattedBytes(selected)));
+        alert->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        settle();
+        QVERIFY(!view->state().confirmingClean());
+        QVERIFY(!openDialog("cleanConfirmation"));
+        QVERIFY(!view->store().isCleaning());
+        QVERIFY(engine.cleaned.empty());
+        QCOMPARE(view->store().selectedBytes(CleanerModule::trash), selected);
+    }
+
+    void aConfirmedCleanOpensTheResultSheetAndRescanClosesIt()
+    {
+        auto view = scannedView(CleanerModule::trash);
+        QTest::mouseClick(part<QAbstractButton>(*view, "cleanButton"), Qt::LeftButton);
+        settle();
+        openDialog("cleanConfirmation")
+            ->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"))
+            ->click();
+        QVERIFY(view->store().isCleaning());
+        settle();
+        QCOMPARE(part<QAbstractButton>(*view, "cleanButton")->text(), QStringLiteral("清理中..."));
+        QVERIFY(!part<QAbstractButton>(*view, "cleanButton")->isEnabled());
+
+        // The clean and the rescan after it.
+        finishWork();
+        QCOMPARE(engine.cleaned.size(), size_t(1));
+        QVERIFY(view->store().latestReport());
+        QDialog* sheet = openDialog("cleanupResultSheet");
+        QVERIFY(sheet);
+
+        // Open Trash leaves the sheet open.
+        sheet->findChild<QAbstractButton*>(QStringLiteral("openTrashButton"))->click();
+        settle();
+        QCOMPARE(opened.back(), Workspace::fileUrl(home->path() / ".Trash"));
+        QVERIFY(openDialog("cleanupResultSheet"));
+
+        const size_t scansBefore = engine.scanned.size();
+        sheet->findChild<QAbstractButton*>(QStringLiteral("rescanButton"))->click();
+        QVERIFY(!view->store().latestReport());
+        QVERIFY(view->store().isScanning());
+        settle();
+        QVERIFY(!openDialog("cleanupResultSheet"));
+        finishWork();
+        QCOMPARE(engine.scanned.size(), scansBefore + 1);
+        QCOMPARE(engine.scanned.back(), CleanerModule::trash);
+        QVERIFY(!openDialog("cleanupResultSheet"));
+    }
+
+    void closingTheResultSheetOrChangingModuleDropsTheReport()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        view->store().cleanSelected(CleanerModule::systemJunk);
+        finishWork();
+        QDialog* sheet = openDialog("cleanupResultSheet");
+        QVERIFY(sheet);
+        sheet->reject();
+        settle();
+        QVERIFY(!view->store().latestReport());
+
+        view->store().cleanSelected(CleanerModule::systemJunk);
+        finishWork();
+        QVERIFY(openDialog("cleanupResultSheet"));
+        view->setSelectedModule(CleanerModule::trash);
+        settle();
+        QVERIFY(!view->store().latestReport());
+        QVERIFY(!openDialog("cleanupResultSheet"));
     }
 };
 

@@ -1,41 +1,218 @@
 #include "ui/main_window/ContentView.h"
 
+#include "platform/Services.h"
 #include "state/CleanerStore.h"
+#include "ui/components/Theme.h"
+#include "ui/components/Workspace.h"
+#include "ui/main_window/BottomActionBar.h"
+#include "ui/main_window/CleanConfirmation.h"
+#include "ui/main_window/PanelFactory.h"
+#include "ui/main_window/SystemSettings.h"
+#include "ui/main_window/TopBar.h"
+#include "ui/main_window/WindowState.h"
 
-#include <QLabel>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMessageBox>
+#include <QMetaMethod>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+// Every signal that the object's own class declares, so that a field added later is listened to as well.
+void connectEverySignal(QObject* sender, const QMetaObject& type, QObject* receiver, const char* slot)
+{
+    const QMetaMethod target = receiver->metaObject()->method(receiver->metaObject()->indexOfSlot(slot));
+    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
+        const QMetaMethod method = type.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            QObject::connect(sender, method, receiver, target);
+    }
+}
+
+QWidget* column(QWidget* parent, const QString& name)
+{
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+    return widget;
+}
+
+void finishColumn(QWidget* widget)
+{
+    static_cast<QVBoxLayout*>(widget->layout())->addStretch(1);
+}
+
+void replace(QPointer<QWidget>& slot, QWidget* fresh)
+{
+    delete slot.data();
+    slot = fresh;
+}
+} // namespace
 
 ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
                          std::shared_ptr<TaskLauncher> launcher, QWidget* parent)
     : QWidget(parent), languageManager_(languageManager), permissionHints_(engine.permissionHints),
       store_(std::make_unique<CleanerStore>(std::move(engine), std::move(launcher))),
-      shownLanguage_(languageManager.language())
+      state_(new WindowState(this)), context_(makeContext()), shownLanguage_(languageManager.language())
 {
     setObjectName(QStringLiteral("contentView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    // The default text colour of the whole window.
+    QPalette colours = palette();
+    // Disabled controls keep the style's dimmed colours.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            colours.setColor(group, role, Theme::blText());
+    setPalette(colours);
+
+    frame_ = new QHBoxLayout(this);
+    frame_->setContentsMargins(0, 0, 0, 0);
+    frame_->setSpacing(0);
+
+    auto* rule = new QWidget(this);
+    rule->setObjectName(QStringLiteral("sidebarRule"));
+    rule->setFixedWidth(1);
+    rule->setAttribute(Qt::WA_StyledBackground);
+    rule->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 20);"));
+    frame_->addWidget(rule);
+
+    mainContent_ = new QWidget(this);
+    mainContent_->setObjectName(QStringLiteral("mainContent"));
+    column_ = new QVBoxLayout(mainContent_);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    scroll_ = new QScrollArea(mainContent_);
+    scroll_->setObjectName(QStringLiteral("pageScrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setAutoFillBackground(false);
+    column_->addWidget(scroll_, 1);
+    frame_->addWidget(mainContent_, 1);
+
+    rebuildTimer_.setSingleShot(true);
+    rebuildTimer_.setInterval(0);
+    connect(&rebuildTimer_, &QTimer::timeout, this, &ContentView::runScheduledRebuild);
+    pressRetry_.setSingleShot(true);
+    pressRetry_.setInterval(50);
+    connect(&pressRetry_, &QTimer::timeout, this, [this] {
+        if (rebuildWanted_)
+            rebuildTimer_.start();
+    });
+
+    connect(state_, &WindowState::selectedModuleChanged, this, &ContentView::moduleChanged);
+    connectEverySignal(store_.get(), CleanerStore::staticMetaObject, this, "scheduleRebuild()");
+    connectEverySignal(state_, WindowState::staticMetaObject, this, "scheduleRebuild()");
     connect(&languageManager_, &LanguageManager::languageChanged, this, &ContentView::languageChanged);
-    rebuildPage();
+
+    buildSidebar();
+    rebuild(false);
+}
+
+PanelContext ContentView::makeContext()
+{
+    return PanelContext{
+        .store = *store_,
+        .state = *state_,
+        .beginScan = [this] { beginScan(); },
+        .openFullDiskAccessSettings = [this] { openFullDiskAccessSettings(); },
+        .openLoginItemsSettings = [this] { openLoginItemsSettings(); },
+        .isExpanded = [this](const QString& key) { return expanded_.contains(key); },
+        .setExpanded =
+            [this](const QString& key, bool expanded) {
+                if (expanded)
+                    expanded_.insert(key);
+                else
+                    expanded_.remove(key);
+            },
+        .recheckPermissions = [this] { recheckPermissions(); },
+    };
 }
 
 ContentView::~ContentView()
 {
-    // The page reads the store; it goes first.
-    delete page_;
+    // Panels and sheets read the store; they go first, and nothing the store announces on its way out
+    // reaches this half-destroyed view.
+    disconnect(store_.get(), nullptr, this, nullptr);
+    disconnect(state_, nullptr, this, nullptr);
+    rebuildTimer_.stop();
+    pressRetry_.stop();
+    delete detailSheet_.data();
+    delete resultSheet_.data();
+    delete cleanConfirmation_.data();
+    delete sidebar_.data();
+    delete mainContent_;
+}
+
+CleanerModule ContentView::selectedModule() const
+{
+    return state_->selectedModule();
+}
+CleanupFilter ContentView::selectedFilter() const
+{
+    return state_->selectedFilter();
 }
 
 void ContentView::setSelectedModule(CleanerModule module)
 {
-    if (module == selectedModule_)
+    if (module == state_->selectedModule())
         return;
-    selectedModule_ = module;
-    selectedFilter_ = CleanupFilter::all;
+    state_->setSelectedModule(module);
+    rebuild(false);
+}
+
+void ContentView::moduleChanged()
+{
+    const CleanerModule module = state_->selectedModule();
+    if (module == shownModule_)
+        return;
+    shownModule_ = module;
+    // A different page starts at its top.
+    resetScroll_ = true;
+    state_->setSelectedFilter(CleanupFilter::all);
     store_->show(module);
-    rebuildPage();
+}
+
+void ContentView::beginScan()
+{
+    store_->setPermissionHints(permissionHints_());
+    store_->persistActiveState();
+    store_->scan(state_->selectedModule(), true);
+}
+
+void ContentView::recheckPermissions()
+{
+    store_->setPermissionHints(permissionHints_());
+    store_->persistActiveState();
+}
+
+void ContentView::openFullDiskAccessSettings()
+{
+    SystemSettings::openFullDiskAccess();
+}
+void ContentView::openLoginItemsSettings()
+{
+    SystemSettings::openLoginItems();
+}
+
+void ContentView::rescanFromResult()
+{
+    store_->setLatestReport(std::nullopt);
+    store_->scan(state_->selectedModule(), true);
+}
+
+void ContentView::openTrash()
+{
+    Workspace::open(platform::services().homeDirectory() / ".Trash");
 }
 
 void ContentView::showEvent(QShowEvent* event)
@@ -60,40 +237,208 @@ void ContentView::languageChanged(AppLanguage language)
     if (language == shownLanguage_)
         return;
     shownLanguage_ = language;
+    expanded_.clear();
     store_->resetForLanguageChange();
-    rebuildPage();
+    // The sidebar and the page are built anew in the new language, from their top.
+    retireSidebar();
+    buildSidebar();
+    resetScroll_ = true;
+    rebuild(false);
 }
 
-void ContentView::rebuildPage()
+void ContentView::buildSidebar()
 {
-    delete page_;
-    auto* page = new QWidget(this);
+    Binding<CleanerModule> selected{[this] { return state_->selectedModule(); },
+                                    [this](const CleanerModule& module) { setSelectedModule(module); }};
+    sidebar_ = PanelFactory::sidebar(std::move(selected), languageManager_, this);
+    sidebarModule_ = state_->selectedModule();
+    frame_->insertWidget(0, sidebar_);
+}
+
+void ContentView::retireSidebar()
+{
+    // The sidebar's own click or menu handler may be what got here: it goes once that has returned.
+    if (!sidebar_)
+        return;
+    sidebar_->hide();
+    sidebar_->setParent(nullptr);
+    sidebar_->deleteLater();
+    sidebar_ = nullptr;
+}
+
+void ContentView::scheduleRebuild()
+{
+    rebuildWanted_ = true;
+    if (!rebuildTimer_.isActive())
+        rebuildTimer_.start();
+}
+
+void ContentView::runScheduledRebuild()
+{
+    syncPresentations();
+    // The sheet is the one place that follows the store while it is open.
+    if (detailSheet_)
+        PanelFactory::refreshDetailSheet(detailSheet_);
+    rebuild(!resetScroll_);
+}
+
+bool ContentView::mustWait()
+{
+    // A press on a control that a rebuild replaced would lose its release, and with it the click.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        pressRetry_.start();
+        return true;
+    }
+    QWidget* blocker = QApplication::activeModalWidget();
+    if (!blocker)
+        blocker = QApplication::activePopupWidget();
+    if (!blocker)
+        return false;
+    if (watchedModal_ != blocker) {
+        if (watchedModal_)
+            watchedModal_->removeEventFilter(this);
+        watchedModal_ = blocker;
+        blocker->installEventFilter(this);
+        connect(blocker, &QObject::destroyed, this, [this] {
+            if (rebuildWanted_)
+                rebuildTimer_.start();
+        });
+    }
+    return true;
+}
+
+bool ContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedModal_ && event->type() == QEvent::Hide) {
+        watchedModal_->removeEventFilter(this);
+        watchedModal_ = nullptr;
+        // Run from the event loop, after the dialog's own handlers have returned.
+        if (rebuildWanted_)
+            rebuildTimer_.start();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContentView::rebuild(bool keepScrollPosition)
+{
+    rebuildWanted_ = true;
+    if (mustWait())
+        return;
+    rebuildWanted_ = false;
+    rebuildTimer_.stop();
+    resetScroll_ = false;
+
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const int position = keepScrollPosition ? bar->value() : 0;
+
+    replace(topBar_, new TopBar(context_, mainContent_));
+    column_->insertWidget(0, topBar_);
+
+    auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 18, 24, 14);
-    column->setSpacing(4);
+    auto* stack = new QVBoxLayout(page);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(18);
+    if (state_->selectedModule() == CleanerModule::smartScan) {
+        stack->addWidget(PanelFactory::smartScanHeader(context_, page));
+        auto* columns = new QHBoxLayout;
+        columns->setSpacing(18);
+        QWidget* left = column(page, QStringLiteral("leftColumn"));
+        left->layout()->addWidget(PanelFactory::storageOverview(context_, left));
+        left->layout()->addWidget(PanelFactory::cleanupList(context_, L::tr("推荐清理"), left));
+        finishColumn(left);
+        QWidget* right = column(page, QStringLiteral("rightColumn"));
+        right->setFixedWidth(330);
+        right->layout()->addWidget(PanelFactory::healthPanel(context_, right));
+        right->layout()->addWidget(PanelFactory::permissionPanel(context_, right));
+        right->layout()->addWidget(PanelFactory::fileCandidates(context_, right));
+        finishColumn(right);
+        columns->addWidget(left, 1);
+        columns->addWidget(right, 0);
+        stack->addLayout(columns);
+    } else {
+        stack->addWidget(PanelFactory::moduleHeader(context_, page));
+        stack->addWidget(PanelFactory::moduleBody(context_, page));
+    }
+    stack->addStretch(1);
 
-    auto* heading = new QLabel(title(selectedModule_), page);
-    heading->setObjectName(QStringLiteral("moduleTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(26);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-
-    auto* caption = new QLabel(subtitle(selectedModule_), page);
-    caption->setObjectName(QStringLiteral("moduleSubtitle"));
-    QFont captionFont = caption->font();
-    captionFont.setPixelSize(13);
-    caption->setFont(captionFont);
-    QPalette captionPalette = caption->palette();
-    captionPalette.setColor(QPalette::WindowText, QColor(0x5f, 0x68, 0x73));
-    caption->setPalette(captionPalette);
-
-    column->addWidget(heading);
-    column->addWidget(caption);
-    column->addStretch();
-    layout()->addWidget(page);
+    delete scroll_->takeWidget();
+    scroll_->setWidget(page);
+    page->setAutoFillBackground(false);
     page_ = page;
+
+    replace(bottomBar_, new BottomActionBar(context_, mainContent_));
+    column_->addWidget(bottomBar_);
+
+    if (state_->selectedModule() != sidebarModule_) {
+        sidebarModule_ = state_->selectedModule();
+        PanelFactory::refreshSidebar(sidebar_);
+    }
+
+    // The new page's height is known once its layout has run; only then can the old position be kept.
+    column_->activate();
+    stack->activate();
+    bar->setValue(position);
+}
+
+void ContentView::syncPresentations()
+{
+    const bool sheetOpen = detailSheet_ || resultSheet_ || cleanConfirmation_;
+
+    if (!state_->showingPreview() && detailSheet_)
+        detailSheet_->reject();
+    const auto& report = store_->latestReport();
+    if (resultSheet_ && (!report || report->id != resultSheetReport_))
+        resultSheet_->reject();
+    if (!state_->confirmingClean() && cleanConfirmation_)
+        cleanConfirmation_->reject();
+
+    // One presentation at a time; the others wait until it closes.
+    if (sheetOpen && (detailSheet_ || resultSheet_ || cleanConfirmation_))
+        return;
+    if (report && !resultSheet_)
+        presentResultSheet(*report);
+    else if (state_->showingPreview())
+        presentDetailSheet();
+    else if (state_->confirmingClean())
+        presentCleanConfirmation();
+}
+
+void ContentView::presentDetailSheet()
+{
+    QDialog* sheet = PanelFactory::detailSheet(context_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this] { state_->setShowingPreview(false); });
+    detailSheet_ = sheet;
+    sheet->open();
+}
+
+void ContentView::presentResultSheet(const CleanupReport& report)
+{
+    QDialog* sheet = PanelFactory::resultSheet(
+        report, state_->selectedModule(), [this] { rescanFromResult(); }, [this] { openTrash(); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    const Identifier id = report.id;
+    connect(sheet, &QDialog::finished, this, [this, id] {
+        // Closing the sheet drops its report, but not a newer one that replaced it.
+        if (store_->latestReport() && store_->latestReport()->id == id)
+            store_->setLatestReport(std::nullopt);
+    });
+    resultSheet_ = sheet;
+    resultSheetReport_ = id;
+    sheet->open();
+}
+
+void ContentView::presentCleanConfirmation()
+{
+    const CleanerModule module = state_->selectedModule();
+    QMessageBox* alert = makeCleanConfirmation(
+        *store_, module, [this, module] { store_->cleanSelected(module); }, this);
+    connect(alert, &QDialog::finished, this, [this] { state_->setConfirmingClean(false); });
+    cleanConfirmation_ = alert;
+    alert->open();
 }
 
 void ContentView::paintEvent(QPaintEvent*)

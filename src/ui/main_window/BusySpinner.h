@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+// A small indeterminate spinner. Its angle follows the clock rather than its own age, so a spinner that a
+// rebuild puts in place of another carries on where the old one was.
+class BusySpinner final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BusySpinner(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {16, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+};

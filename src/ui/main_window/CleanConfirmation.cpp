@@ -1,0 +1,76 @@
+#include "ui/main_window/CleanConfirmation.h"
+
+#include "engine/Localization.h"
+#include "state/CleanerStore.h"
+#include "ui/components/RiskBadge.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace CleanTexts {
+
+QString actionTitle(CleanerModule module)
+{
+    return module == CleanerModule::memoryOptimization ? L::tr("优化") : L::tr("清理");
+}
+
+QString actionInProgressTitle(CleanerModule module)
+{
+    return module == CleanerModule::memoryOptimization ? L::tr("优化中...") : L::tr("清理中...");
+}
+
+QString confirmationTitle(CleanerModule module)
+{
+    return module == CleanerModule::memoryOptimization ? L::tr("确认释放内存？")
+                                                       : L::tr("确认清理选中项目？");
+}
+
+QString confirmationMessage(const CleanerStore& store, CleanerModule module)
+{
+    const QString selected = formattedBytes(store.selectedBytes(module));
+    if (module == CleanerModule::memoryOptimization)
+        return L::tr("将请求 macOS "
+                     "释放预计可释放的文件缓存并整理内存压力；系统可能会要求管理员授权。当前预计可释放 %@。",
+                     {selected});
+    return L::tr("普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %@。%@",
+                 {selected, selectedRiskSummary(store, module)});
+}
+
+QString selectedRiskSummary(const CleanerStore& store, CleanerModule module)
+{
+    const std::vector<CleanupItem> selected = store.selectedItems(module);
+    QStringList parts;
+    for (CleanupRisk risk : Enums::allRisks()) {
+        const auto count = std::count_if(selected.begin(), selected.end(),
+                                         [risk](const CleanupItem& item) { return item.risk == risk; });
+        if (count > 0)
+            parts << L::tr("%@ %d 项", {title(risk), int64_t(count)});
+    }
+    if (parts.isEmpty())
+        return {};
+    return L::tr("风险级别：%@。", {parts.join(L::tr("，"))});
+}
+
+} // namespace CleanTexts
+
+QMessageBox* makeCleanConfirmation(const CleanerStore& store, CleanerModule module,
+                                   std::function<void()> onClean, QWidget* parent)
+{
+    auto* alert = new QMessageBox(parent);
+    alert->setObjectName(QStringLiteral("cleanConfirmation"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setText(CleanTexts::confirmationTitle(module));
+    alert->setInformativeText(CleanTexts::confirmationMessage(store, module));
+    // Room for the message on a few lines rather than a tall narrow column.
+    alert->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+    QPushButton* cancel = alert->addButton(L::tr("取消"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QPushButton* clean = alert->addButton(CleanTexts::actionTitle(module), QMessageBox::DestructiveRole);
+    clean->setObjectName(QStringLiteral("confirmCleanButton"));
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
+    QObject::connect(clean, &QPushButton::clicked, alert, [onClean = std::move(onClean)] { onClean(); });
+    return alert;
+}
