@@ -76,7 +76,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(std::vector<bool>)
 
 QTEST_GUILESS_MAIN(SystemSettingsTest)
 #include "SystemSettingsTest.moc"
