@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "support/AlertDriver.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
 #include "ui/main_window/LoginItemsSummaryPanel.h"
@@ -160,7 +161,9 @@ private slots:
         const size_t started = rig->launcher->started();
         {
             LoginItemsPanel panel(*context, nullptr);
+            panel.show();
             auto* row = child<QWidget>(panel, "startupItemRow");
+            answerNextAlert(QStringLiteral("confirmButton"));
             QTest::mouseClick(child<QAbstractButton>(*row, "changeButton"), Qt::LeftButton);
         }
         QVERIFY(rig->store->isCleaning());

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "support/AlertDriver.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
 #include "ui/components/ElidedLabel.h"
@@ -232,6 +233,28 @@ private slots:
         auto shown = panel();
         QCOMPARE(shown->findChildren<QWidget*>(QStringLiteral("memoryAppRow")).size(), 2);
         QVERIFY(!shown->findChild<QWidget*>(QStringLiteral("memoryAppsEmptyState")));
+    }
+
+    void aConfirmedQuitFromARowIsReported()
+    {
+        platform::Services services = platform::services();
+        services.runningApplications = [] { return std::vector<RunningApplication>{running(5)}; };
+        QList<int> requests;
+        services.requestQuit = [&](int32_t pid) {
+            requests << pid;
+            return true;
+        };
+        platform::ScopedServices scope(services);
+        MemoryPanel::setRescanDelayForTesting(std::chrono::hours(1));
+        nextApps = {memoryApp({5})};
+        scanMemory();
+
+        auto shown = panel();
+        auto* row = child<QWidget>(*shown, "memoryAppRow");
+        answerNextAlert(QStringLiteral("confirmButton"));
+        QTest::mouseClick(child<QAbstractButton>(*row, "quitButton"), Qt::LeftButton);
+        QCOMPARE(requests, QList<int>{5});
+        QCOMPARE(rig->store->statusMessage(), QStringLiteral("已请求退出 Editor，稍后刷新内存状态。"));
     }
 
     void refreshIsDisabledWhileBusy()

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <system_error>
 
 namespace Workspace {
 
@@ -37,17 +36,5 @@ void reveal(const std::filesystem::path& file)
 
 bool open(const std::filesystem::path& path) { return hooks().openUrl(fileUrl(path)); }
 bool openUrl(const QUrl& url) { return hooks().openUrl(url); }
-
-void openActivityMonitor()
-{
-    for (const char* candidate : {"/System/Applications/Utilities/Activity Monitor.app",
-                                  "/Applications/Utilities/Activity Monitor.app"}) {
-        std::error_code error;
-        if (std::filesystem::exists(candidate, error)) {
-            open(candidate);
-            return;
-        }
-    }
-}
 
 } // namespace Workspace

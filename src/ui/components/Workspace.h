@@ -28,8 +28,4 @@ bool openUrl(const QUrl& url);
 
 QUrl fileUrl(const std::filesystem::path& path);
 
-// Opens the system's activity monitor from the first of its usual places that exists; silent when there
-// is none (this system has none of its own).
-void openActivityMonitor();
-
 } // namespace Workspace

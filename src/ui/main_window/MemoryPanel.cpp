@@ -4,9 +4,9 @@
 #include "state/CleanerStore.h"
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/Icons.h"
+#include "ui/components/MemoryAppRow.h"
 #include "ui/components/MemoryMetricCard.h"
 #include "ui/components/Theme.h"
-#include "ui/components/Workspace.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
@@ -268,7 +268,7 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
         Icons::icon(QStringLiteral("chart.line.uptrend.xyaxis"), Theme::blText(), glyph));
     activityMonitor->setIconSize({glyph, glyph});
     activityMonitor->setObjectName(QStringLiteral("activityMonitorButton"));
-    QObject::connect(activityMonitor, &QPushButton::clicked, [] { Workspace::openActivityMonitor(); });
+    QObject::connect(activityMonitor, &QPushButton::clicked, [] { MemoryAppRow::openActivityMonitor(); });
     header->addWidget(activityMonitor, 0, Qt::AlignVCenter);
 
     auto* refresh = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新内存状态"), panel);
