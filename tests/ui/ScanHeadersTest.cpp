@@ -2,6 +2,7 @@
 #include "state/CleanerStore.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/StatusPill.h"
 #include "ui/main_window/ModuleHeader.h"
 #include "ui/main_window/ProgressRing.h"
@@ -51,7 +52,7 @@ private slots:
             const auto* ring = found.findChild<ProgressRing*>();
             QCOMPARE(ring->figures().trim, 0.72);
             QCOMPARE(ring->figures().number, formattedBytes(1'500'000).split(QChar(' ')).first());
-            const auto* status = found.findChild<QLabel*>(QStringLiteral("statusMessage"));
+            const auto* status = found.findChild<ElidedLabel*>(QStringLiteral("statusMessage"));
             QCOMPARE(status->text(), panels.rig.store->statusMessage());
         }
 
@@ -204,7 +205,7 @@ private slots:
         L::setCurrent(AppLanguage::english);
         ModuleHeader header(panels.context, nullptr);
         QCOMPARE(header.findChild<QLabel*>(QStringLiteral("moduleHeadline"))->text(), englishHeadline);
-        QVERIFY(!header.findChild<QLabel*>(QStringLiteral("moduleDescription"))->text().isEmpty());
+        QVERIFY(!header.findChild<ElidedLabel*>(QStringLiteral("moduleDescription"))->text().isEmpty());
         QVERIFY(PanelRig::texts(&header).contains(QStringLiteral("Finder preview")));
     }
 

@@ -1,6 +1,7 @@
 #include "ui/main_window/ModuleHeader.h"
 
 #include "engine/Localization.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
@@ -58,9 +59,8 @@ ModuleHeader::ModuleHeader(PanelContext& context, QWidget* parent) : GlassPanel(
     headlineText->setWordWrap(true);
     column->addWidget(headlineText);
     auto* descriptionText =
-        PanelText::text(description(module), Theme::font(13), Theme::blSecondaryText(), this);
+        PanelText::lines(description(module), 2, Theme::font(13), Theme::blSecondaryText(), this);
     descriptionText->setObjectName(QStringLiteral("moduleDescription"));
-    PanelText::limitLines(descriptionText, 2);
     column->addWidget(descriptionText);
 
     auto* features = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "ui/main_window/PanelText.h"
 
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
 #include "ui/components/Theme.h"
 
@@ -11,26 +12,27 @@ namespace PanelText {
 
 QLabel* text(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    return Theme::label(text, font, colour, parent);
+}
+
+ElidedLabel* lines(const QString& text, int maximumLines, const QFont& font, const QColor& colour,
+                   QWidget* parent)
+{
+    auto* label = new ElidedLabel(text, maximumLines, parent);
     label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
+    if (colour.isValid())
+        Theme::setTextColor(label, colour);
     return label;
 }
 
 int glyphSize(const QFont& font)
 {
-    // A symbol beside a text is about as tall as the text's line.
-    return qRound(QFontMetricsF(font).height() * 0.9);
+    return Icons::glyphSize(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
 }
 
 int glyphSize(double pointSize)
 {
-    return glyphSize(Theme::font(pointSize));
+    return Icons::glyphSize(pointSize);
 }
 
 QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent)
@@ -75,12 +77,6 @@ QWidget* divider(QWidget* parent)
     palette.setColor(QPalette::Window, Theme::blLine());
     line->setPalette(palette);
     return line;
-}
-
-void limitLines(QLabel* label, int lines)
-{
-    label->setWordWrap(true);
-    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines);
 }
 
 } // namespace PanelText

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class ElidedLabel;
 class QBoxLayout;
 class QLabel;
 class QWidget;
@@ -13,6 +14,9 @@ namespace PanelText {
 
 // A text in a font; an invalid colour keeps the colour the window sets for all text.
 QLabel* text(const QString& text, const QFont& font, const QColor& colour, QWidget* parent);
+// A text that wraps onto at most a number of lines and is cut with an ellipsis after them.
+ElidedLabel* lines(const QString& text, int maximumLines, const QFont& font, const QColor& colour,
+                   QWidget* parent);
 // A glyph of the icon lookup at a size, in a colour.
 QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent);
 // A glyph followed by a text, as one row.
@@ -22,8 +26,6 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
 QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent);
 // A 1-point rule in the line colour.
 QWidget* divider(QWidget* parent);
-// Caps a wrapping label at a number of lines (the rest is cut off at the bottom).
-void limitLines(QLabel* label, int lines);
 // Glyph size that matches a font, or the window's font of a point size.
 int glyphSize(const QFont& font);
 int glyphSize(double pointSize);

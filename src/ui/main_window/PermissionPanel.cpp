@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelText.h"
@@ -37,9 +38,8 @@ QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
     title->addWidget(titleText);
     title->addStretch();
     texts->addLayout(title);
-    auto* description = PanelText::text(hint.description, Theme::font(11), Theme::blSecondaryText(), row);
+    auto* description = PanelText::lines(hint.description, 2, Theme::font(11), Theme::blSecondaryText(), row);
     description->setObjectName(QStringLiteral("hintDescription"));
-    PanelText::limitLines(description, 2);
     description->setVisible(!hint.description.isEmpty());
     texts->addWidget(description);
     layout->addLayout(texts, 1);

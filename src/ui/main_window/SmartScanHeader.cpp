@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
@@ -34,9 +35,9 @@ SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : Glass
     title->setObjectName(QStringLiteral("headerTitle"));
     column->addWidget(title);
 
-    auto* status = PanelText::text(store.statusMessage(), Theme::font(13), Theme::blSecondaryText(), this);
+    auto* status =
+        PanelText::lines(store.statusMessage(), 2, Theme::font(13), Theme::blSecondaryText(), this);
     status->setObjectName(QStringLiteral("statusMessage"));
-    PanelText::limitLines(status, 2);
     column->addWidget(status);
 
     const auto limitations = store.permissionLimitations(module);
