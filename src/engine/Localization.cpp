@@ -173,6 +173,12 @@ QString formattedBytes(int64_t bytes)
     // A size under 1 KB but above zero still reads as 1 KB rather than as nothing.
     if (unit == 0 && magnitude > 0 && scaled < 1.0)
         scaled = 1.0;
+    // A figure that rounds up to 1000 reads as 1 of the next unit ("1 MB", not "1,000 KB").
+    const double step = std::pow(10.0, fractionDigits[unit]);
+    if (unit < 3 && std::round(scaled * step) / step >= 1000.0) {
+        ++unit;
+        scaled = magnitude / std::pow(1e3, unit + 1);
+    }
     const QLocale locale = QLocale();
     QString number = locale.toString(scaled, 'f', fractionDigits[unit]);
     if (fractionDigits[unit] > 0) {

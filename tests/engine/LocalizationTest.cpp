@@ -146,6 +146,9 @@ private slots:
         QTest::newRow("trailing zero dropped") << qint64(2'000'000) << "2 MB";
         QTest::newRow("gigabytes two digits") << qint64(3'456'000'000) << "3.46 GB";
         QTest::newRow("terabytes") << qint64(1'500'000'000'000) << "1.5 TB";
+        QTest::newRow("rounds up into the next unit") << qint64(999'999) << "1 MB";
+        QTest::newRow("megabytes rounding up to a gigabyte") << qint64(999'960'000) << "1 GB";
+        QTest::newRow("just below the rounding") << qint64(999'400) << "999 KB";
         QTest::newRow("thousands of terabytes") << qint64(4'000'000'000'000'000) << "4,000 TB";
     }
 
