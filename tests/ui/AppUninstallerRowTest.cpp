@@ -7,11 +7,11 @@
 #include "support/StoreFixtures.h"
 #include "ui/components/AppInfoPill.h"
 #include "ui/components/CleanupTargetRow.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/ItemRowBinding.h"
 
@@ -30,7 +30,7 @@ QString labelText(const QWidget& row, const char* name)
 }
 QString lineText(const QWidget& row, const char* name)
 {
-    return row.findChild<TruncatingText*>(QLatin1String(name))->text();
+    return row.findChild<ElidedLabel*>(QLatin1String(name))->text();
 }
 AppInfoPill* pill(const QWidget& row, const char* name)
 {
@@ -226,8 +226,7 @@ private slots:
         QCOMPARE(expand->toolTip(), QStringLiteral("查看残留文件"));
         auto rows = targetRows(row);
         QCOMPARE(rows.size(), size_t(3));
-        QCOMPARE(rows.front()->findChild<TruncatingText*>(QStringLiteral("name"))->text(),
-                 QStringLiteral("t0"));
+        QCOMPARE(rows.front()->findChild<ElidedLabel*>(QStringLiteral("name"))->text(), QStringLiteral("t0"));
         QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
         QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true, true}));
 
@@ -324,7 +323,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const auto shown = targetRows(row);
         QCOMPARE(shown.size(), size_t(2));
-        QCOMPARE(shown[1]->findChild<TruncatingText*>(QStringLiteral("name"))->text(),
+        QCOMPARE(shown[1]->findChild<ElidedLabel*>(QStringLiteral("name"))->text(),
                  QStringLiteral("replacement"));
     }
 

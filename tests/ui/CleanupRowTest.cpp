@@ -5,9 +5,9 @@
 #include "support/BoundValue.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/main_window/ItemRowBinding.h"
 
 #include <QCheckBox>
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(labelText(row, "size"), formattedBytes(bytes));
         QCOMPARE(labelText(row, "count"), count);
         QCOMPARE(labelText(row, "title"), QStringLiteral("Item"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("description"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("description"))->text(),
                  QStringLiteral("about Item"));
         // The selected look goes with the item's flag, whatever the checkbox shows.
         QCOMPARE(row.fillOpacity(), selected ? 0.62 : 0.34);
@@ -158,7 +158,7 @@ private slots:
         CleanupRow row(item.binding());
         row.resize(420, row.sizeHint().height());
         row.show();
-        auto* description = row.findChild<TruncatingText*>(QStringLiteral("description"));
+        auto* description = row.findChild<ElidedLabel*>(QStringLiteral("description"));
         QVERIFY(description->isElided());
         QVERIFY(!description->shownText().contains(QLatin1Char('\n')));
         QVERIFY(description->geometry().right() <

@@ -4,9 +4,9 @@
 #include "support/BoundValue.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -63,8 +63,8 @@ private slots:
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
         BoundValue<CleanupTarget> target(sample(selected));
         CleanupTargetRow row(target.binding(), true);
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("name"))->text(), QStringLiteral("Caches"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("location"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("name"))->text(), QStringLiteral("Caches"));
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
                  QStringLiteral("~/Library"));
         QCOMPARE(labelText(row, "size"), formattedBytes(2'500'000));
         QCOMPARE(labelText(row, "count"), count);
@@ -114,8 +114,8 @@ private slots:
         CleanupTargetRow row(target.binding(), true);
         row.resize(400, row.sizeHint().height());
         row.show();
-        QVERIFY(row.findChild<TruncatingText*>(QStringLiteral("name"))->isElided());
-        QVERIFY(row.findChild<TruncatingText*>(QStringLiteral("location"))->isElided());
+        QVERIFY(row.findChild<ElidedLabel*>(QStringLiteral("name"))->isElided());
+        QVERIFY(row.findChild<ElidedLabel*>(QStringLiteral("location"))->isElided());
         auto* count = row.findChild<QLabel*>(QStringLiteral("count"));
         QCOMPARE(count->width(), count->sizeHint().width());
     }

@@ -68,6 +68,34 @@ private slots:
         QCOMPARE(twoLines.fitting(natural * 3 / 4).lines.size(), 2);
     }
 
+    void middleModeKeepsStartAndEnd()
+    {
+        const QString path = QStringLiteral("/home/someone/Library/Caches/com.example.long/Cache.db");
+        ElidedLabel oneLine(path, 1);
+        oneLine.setElideMode(Qt::ElideMiddle);
+        const ElidedLabel::Fitting cut = oneLine.fitting(oneLine.sizeHint().width() / 2);
+        QVERIFY(cut.isCut);
+        QVERIFY(cut.lines.first().startsWith(QStringLiteral("/home")));
+        QVERIFY(cut.lines.first().endsWith(QStringLiteral(".db")));
+        QVERIFY(cut.lines.first().contains(QStringLiteral("…")));
+
+        ElidedLabel twoLines(path + QLatin1Char(' ') + path + QLatin1Char(' ') + path, 2);
+        twoLines.setElideMode(Qt::ElideMiddle);
+        const ElidedLabel::Fitting wrapped = twoLines.fitting(twoLines.sizeHint().width() / 4);
+        QCOMPARE(wrapped.lines.size(), 2);
+        QVERIFY(wrapped.isCut);
+        QVERIFY(wrapped.lines.last().endsWith(QStringLiteral(".db")));
+    }
+
+    void everyLineBreakShowsAsASpaceOnOneLine()
+    {
+        ElidedLabel label(
+            QStringLiteral("a\r\nb\rc") + QChar(QChar::ParagraphSeparator) + QStringLiteral("d"), 1);
+        label.resize(400, label.sizeHint().height());
+        QCOMPARE(label.shownText(), QStringLiteral("a b c d"));
+        QVERIFY(!label.isElided());
+    }
+
     void itMayBecomeNarrow()
     {
         ElidedLabel label(QStringLiteral("a long text that must not widen its column"), 1);

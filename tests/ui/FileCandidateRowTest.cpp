@@ -1,8 +1,8 @@
 #include "ui/components/FileCandidateRow.h"
 
 #include "support/StoreFixtures.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/RowTile.h"
-#include "ui/components/TruncatingText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,8 +37,8 @@ private slots:
         QFETCH(QString, modified);
         QFETCH(QString, detail);
         FileCandidateRow row(candidate(QStringLiteral("Trip.mov"), QStringLiteral("~/Movies"), modified));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("name"))->text(), QStringLiteral("Trip.mov"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("detail"))->text(), detail);
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("name"))->text(), QStringLiteral("Trip.mov"));
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("detail"))->text(), detail);
         QCOMPARE(row.findChild<QLabel*>(QStringLiteral("size"))->text(), QStringLiteral("8.4 GB"));
         QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("film"));
     }
@@ -49,8 +49,8 @@ private slots:
             candidate(QString(200, QLatin1Char('n')), QString(200, QLatin1Char('l')), "now"));
         row.resize(300, row.sizeHint().height());
         row.show();
-        QVERIFY(row.findChild<TruncatingText*>(QStringLiteral("name"))->isElided());
-        QVERIFY(row.findChild<TruncatingText*>(QStringLiteral("detail"))->isElided());
+        QVERIFY(row.findChild<ElidedLabel*>(QStringLiteral("name"))->isElided());
+        QVERIFY(row.findChild<ElidedLabel*>(QStringLiteral("detail"))->isElided());
         auto* size = row.findChild<QLabel*>(QStringLiteral("size"));
         QCOMPARE(size->width(), size->sizeHint().width());
         QVERIFY(size->geometry().right() <= row.width());

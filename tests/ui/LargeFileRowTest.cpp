@@ -4,11 +4,11 @@
 #include "support/BoundValue.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -95,9 +95,8 @@ private slots:
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
         BoundValue<CleanupItem> item(largeFile("/home/u/Downloads/movie.mkv"));
         LargeFileRow row(item.binding());
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("title"))->text(),
-                 QStringLiteral("movie.mkv"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("location"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("title"))->text(), QStringLiteral("movie.mkv"));
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
                  QStringLiteral("~/Downloads"));
         QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("film"));
         QCOMPARE(fact(row, "modifiedLabel")->text(), QStringLiteral("8 天前"));
@@ -120,7 +119,7 @@ private slots:
         LargeFileRow row(item.binding());
         row.show();
         QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("doc"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("location"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
                  QStringLiteral("about x.iso"));
         QCOMPARE(fact(row, "modifiedLabel")->text(), QStringLiteral("Unknown"));
         QCOMPARE(fact(row, "extensionLabel")->text(), QStringLiteral("File"));
@@ -170,10 +169,10 @@ private slots:
         LargeFileRow row(item.binding());
         row.resize(560, row.sizeHint().height());
         row.show();
-        auto* title = row.findChild<TruncatingText*>(QStringLiteral("title"));
+        auto* title = row.findChild<ElidedLabel*>(QStringLiteral("title"));
         QVERIFY(title->isElided());
         QVERIFY(title->shownText().endsWith(QStringLiteral(".dmg")));
-        QVERIFY(row.findChild<TruncatingText*>(QStringLiteral("location"))
+        QVERIFY(row.findChild<ElidedLabel*>(QStringLiteral("location"))
                     ->shownText()
                     .endsWith(QStringLiteral("end")));
         auto* size = row.findChild<QLabel*>(QStringLiteral("size"));

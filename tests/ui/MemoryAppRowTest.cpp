@@ -3,9 +3,9 @@
 #include "engine/Localization.h"
 #include "platform/DirectoryWalker.h"
 #include "support/AlertDriver.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/TagLabel.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QAbstractButton>
@@ -65,7 +65,7 @@ private slots:
 
         auto* shownPill = row.findChild<TagLabel*>(QStringLiteral("processPill"));
         QCOMPARE(shownPill ? shownPill->text() : QString(), pill);
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("appSubtitle"))->text(), subtitle);
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("appSubtitle"))->text(), subtitle);
         auto* icon = row.findChild<RowTile*>(QStringLiteral("appIcon"));
         QCOMPARE(icon->symbol() == QStringLiteral("cpu"), cpuSymbol);
         QCOMPARE(icon->showsPicture(), !cpuSymbol);
@@ -77,7 +77,7 @@ private slots:
         MemoryAppRow row(app(3, std::nullopt, std::nullopt), {});
         QCOMPARE(row.findChild<TagLabel*>(QStringLiteral("processPill"))->text(),
                  QStringLiteral("3 processes"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("appSubtitle"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("appSubtitle"))->text(),
                  QStringLiteral("Running app"));
         QCOMPARE(row.findChild<QAbstractButton*>(QStringLiteral("quitButton"))->toolTip(),
                  QStringLiteral("Quit App"));

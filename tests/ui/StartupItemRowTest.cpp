@@ -2,9 +2,9 @@
 
 #include "engine/Localization.h"
 #include "support/AlertDriver.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/TagLabel.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QAbstractButton>
@@ -67,9 +67,9 @@ private slots:
         QCOMPARE(tagText(row, "statusTag"), status);
         QCOMPARE(tagText(row, "kindTag"), kind);
         QCOMPARE(row.findChild<QPushButton*>(QStringLiteral("changeButton"))->text(), button);
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("itemLabel"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("itemLabel"))->text(),
                  QStringLiteral("org.example.sync"));
-        QCOMPARE(row.findChild<TruncatingText*>(QStringLiteral("plistPath"))->text(),
+        QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("plistPath"))->text(),
                  QStringLiteral("/home/u/Library/LaunchAgents/org.example.sync.plist"));
     }
 

@@ -3,6 +3,7 @@
 #include "engine/Localization.h"
 #include "ui/components/AppInfoPill.h"
 #include "ui/components/CleanupTargetRow.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
@@ -10,7 +11,6 @@
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -112,11 +112,11 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     titleLine_->addWidget(badge_);
     titleLine_->addWidget(runningTag_);
     titleLine_->addStretch(1);
-    bundleLine_ = new TruncatingText(Qt::ElideRight, this);
+    bundleLine_ = new ElidedLabel(QString(), 1, this);
     bundleLine_->setObjectName(QStringLiteral("bundleLine"));
-    pathLine_ = new TruncatingText(Qt::ElideRight, this);
+    pathLine_ = new ElidedLabel(QString(), 1, this);
     pathLine_->setObjectName(QStringLiteral("pathLine"));
-    for (TruncatingText* line : {bundleLine_, pathLine_}) {
+    for (ElidedLabel* line : {bundleLine_, pathLine_}) {
         line->setFont(Theme::font(11));
         Theme::setTextColor(line, Theme::blSecondaryText());
     }

@@ -10,7 +10,7 @@
 
 class AppInfoPill;
 class CleanupTargetRow;
-class TruncatingText;
+class ElidedLabel;
 class RowTile;
 class PlainIconButton;
 class QBoxLayout;
@@ -56,8 +56,8 @@ private:
     RiskBadge* badge_;
     QWidget* runningTag_;
     SymbolLabel* runningLabel_;
-    TruncatingText* bundleLine_;
-    TruncatingText* pathLine_;
+    ElidedLabel* bundleLine_;
+    ElidedLabel* pathLine_;
     QLabel* size_;
     QLabel* leftovers_;
     PlainIconButton* reveal_;

@@ -1,11 +1,11 @@
 #include "ui/components/CleanupDetailCategoryHeader.h"
 
 #include "engine/Localization.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/RiskBadge.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ CleanupDetailCategoryHeader::CleanupDetailCategoryHeader(Binding<CleanupItem> it
     titleLine_->addWidget(title_);
     titleLine_->addStretch(1);
     texts->addLayout(titleLine_);
-    description_ = new TruncatingText(Qt::ElideRight, this);
+    description_ = new ElidedLabel(QString(), 1, this);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFont(Theme::font(11));
     Theme::setTextColor(description_, Theme::blSecondaryText());

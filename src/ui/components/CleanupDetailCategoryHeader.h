@@ -10,7 +10,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class RiskBadge;
-class TruncatingText;
+class ElidedLabel;
 
 // The label of one category of the pre-clean detail sheet: the item's checkbox, icon tile, title with risk
 // badge, description, and its size with the selected and total path counts. A click outside the checkbox
@@ -42,7 +42,7 @@ private:
     QHBoxLayout* titleLine_;
     RiskBadge* badge_ = nullptr;
     CleanupRisk shownRisk_{};
-    TruncatingText* description_;
+    ElidedLabel* description_;
     QLabel* size_;
     QLabel* paths_;
 };

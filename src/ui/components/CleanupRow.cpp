@@ -1,12 +1,12 @@
 #include "ui/components/CleanupRow.h"
 
 #include "engine/Localization.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/RiskBadge.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,7 +43,7 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
     titleLine_->addWidget(badge_);
     titleLine_->addWidget(lock_);
     titleLine_->addStretch(1);
-    description_ = new TruncatingText(Qt::ElideRight, this);
+    description_ = new ElidedLabel(QString(), 1, this);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFont(Theme::font(12));
     Theme::setTextColor(description_, Theme::blSecondaryText());

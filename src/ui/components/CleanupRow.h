@@ -4,7 +4,7 @@
 #include "ui/components/Binding.h"
 #include "ui/components/RowCard.h"
 
-class TruncatingText;
+class ElidedLabel;
 class RowTile;
 class QBoxLayout;
 class QCheckBox;
@@ -33,7 +33,7 @@ private:
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
     SymbolLabel* lock_;
-    TruncatingText* description_;
+    ElidedLabel* description_;
     QLabel* size_;
     QLabel* count_;
 };

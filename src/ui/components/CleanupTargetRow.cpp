@@ -1,10 +1,10 @@
 #include "ui/components/CleanupTargetRow.h"
 
 #include "engine/Localization.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -29,10 +29,10 @@ CleanupTargetRow::CleanupTargetRow(Binding<CleanupTarget> target, bool isEnabled
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    name_ = new TruncatingText(Qt::ElideRight, this);
+    name_ = new ElidedLabel(QString(), 1, this);
     name_->setObjectName(QStringLiteral("name"));
     name_->setFont(Theme::font(12, QFont::DemiBold));
-    location_ = new TruncatingText(Qt::ElideRight, this);
+    location_ = new ElidedLabel(QString(), 1, this);
     location_->setObjectName(QStringLiteral("location"));
     location_->setFont(Theme::font(10));
     Theme::setTextColor(location_, Theme::blSecondaryText());

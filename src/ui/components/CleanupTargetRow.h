@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class TruncatingText;
+class ElidedLabel;
 class RowTile;
 class PlainIconButton;
 class QCheckBox;
@@ -30,8 +30,8 @@ private:
     Binding<CleanupTarget> target_;
     QCheckBox* checkBox_;
     RowTile* tile_;
-    TruncatingText* name_;
-    TruncatingText* location_;
+    ElidedLabel* name_;
+    ElidedLabel* location_;
     QLabel* size_;
     QLabel* count_;
     PlainIconButton* reveal_;

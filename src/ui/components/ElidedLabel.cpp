@@ -6,13 +6,37 @@
 #include <QtMath>
 #include <algorithm>
 
+namespace {
+// Every kind of line break becomes the one the text layout wraps at.
+QString withLineSeparators(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+    for (QChar breaking :
+         {QChar(QLatin1Char('\n')), QChar(QLatin1Char('\r')), QChar(QChar::ParagraphSeparator)})
+        text.replace(breaking, QChar::LineSeparator);
+    return text;
+}
+
+QString onOneLine(QString text)
+{
+    return text.replace(QChar::LineSeparator, QLatin1Char(' '));
+}
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString& text, int maximumLines, QWidget* parent)
     : QWidget(parent), text_(text), maximumLines_(std::max(1, maximumLines))
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    updatePolicy();
+    setAccessibleName(text_);
+}
+
+void ElidedLabel::updatePolicy()
+{
+    // One line is as tall as the font; more lines take the height their width needs.
+    QSizePolicy policy(QSizePolicy::Preferred,
+                       maximumLines_ == 1 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(text_);
 }
 
 void ElidedLabel::setText(const QString& text)
@@ -28,7 +52,14 @@ void ElidedLabel::setText(const QString& text)
 void ElidedLabel::setMaximumLines(int lines)
 {
     maximumLines_ = std::max(1, lines);
+    updatePolicy();
     updateGeometry();
+    update();
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    mode_ = mode;
     update();
 }
 
@@ -48,12 +79,11 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
     const QFontMetricsF metrics(font());
     const double available = std::max(1, width);
     // Line breaks in the text count as wrapping points, as in any label.
-    QString text = text_;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString text = withLineSeparators(text_);
 
     Fitting result;
     if (maximumLines_ == 1) {
-        const QString line = QString(text).replace(QChar::LineSeparator, QLatin1Char(' '));
+        const QString line = onOneLine(text);
         const double natural = metrics.horizontalAdvance(line);
         if (natural <= available) {
             result.lines = {line};
@@ -64,7 +94,7 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
             result.lines = {line};
             return result;
         }
-        result.lines = {metrics.elidedText(line, Qt::ElideRight, available / result.scale)};
+        result.lines = {metrics.elidedText(line, mode_, available / result.scale)};
         result.isCut = true;
         return result;
     }
@@ -89,9 +119,8 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
     }
     if (spans.size() > maximumLines_) {
         // The last line takes all the rest and is cut at its end.
-        QString rest = text.mid(spans[shown - 1].first);
-        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        result.lines.last() = metrics.elidedText(rest, Qt::ElideRight, available);
+        const QString rest = onOneLine(text.mid(spans[shown - 1].first));
+        result.lines.last() = metrics.elidedText(rest, mode_, available);
         result.isCut = result.lines.last() != rest;
     }
     return result;
@@ -99,8 +128,8 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
 
 QSize ElidedLabel::sizeHint() const
 {
-    const QString line = QString(text_).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return {qCeil(QFontMetricsF(font()).horizontalAdvance(line)), lineHeight()};
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(onOneLine(withLineSeparators(text_)))),
+            lineHeight()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -123,6 +152,8 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(foregroundRole()));
     const Fitting shown = fitting();
     const QFontMetricsF metrics(font());
+    // Lines that need less height than the widget has stand in its vertical middle.
+    painter.translate(0, std::max(0, (height() - int(shown.lines.size()) * lineHeight()) / 2));
     if (shown.scale < 1) {
         // Shrunk text stays centred on the line it would have filled.
         painter.translate(0, (lineHeight() - lineHeight() * shown.scale) / 2);

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QWidget>
 
-// A plain text limited to a number of lines: it wraps up to that many and cuts the rest off at the end of
-// the last line with an ellipsis. A single-line text may first shrink down to a minimum scale before it is
-// cut. QLabel can do neither.
+// A plain text limited to a number of lines: it wraps up to that many and cuts the rest off with an
+// ellipsis, at the end of the last line or, in the middle mode, inside it (keeping a path's start and end).
+// A single-line text may first shrink down to a minimum scale before it is cut. QLabel can do none of
+// this.
 class ElidedLabel : public QWidget
 {
     Q_OBJECT
@@ -16,6 +17,9 @@ public:
     void setText(const QString& text);
     int maximumLines() const { return maximumLines_; }
     void setMaximumLines(int lines);
+    // Where the ellipsis goes on the last line: Qt::ElideRight (the default) or Qt::ElideMiddle.
+    Qt::TextElideMode elideMode() const { return mode_; }
+    void setElideMode(Qt::TextElideMode mode);
     // Only single-line texts shrink; 1 (the default) never does.
     double minimumScale() const { return minimumScale_; }
     void setMinimumScale(double scale);
@@ -29,6 +33,9 @@ public:
     };
     Fitting fitting(int width) const;
     Fitting fitting() const { return fitting(width()); }
+    // The text as it is drawn at the current width, lines joined by line breaks.
+    QString shownText() const { return fitting().lines.join(QLatin1Char('\n')); }
+    bool isElided() const { return fitting().isCut; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,8 +48,10 @@ protected:
 
 private:
     int lineHeight() const;
+    void updatePolicy();
 
     QString text_;
     int maximumLines_;
+    Qt::TextElideMode mode_ = Qt::ElideRight;
     double minimumScale_ = 1;
 };

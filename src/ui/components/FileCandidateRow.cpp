@@ -1,8 +1,8 @@
 #include "ui/components/FileCandidateRow.h"
 
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +26,11 @@ FileCandidateRow::FileCandidateRow(const FileCandidate& file, QWidget* parent) :
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new TruncatingText(Qt::ElideRight, this);
+    auto* name = new ElidedLabel(QString(), 1, this);
     name->setObjectName(QStringLiteral("name"));
     name->setFont(Theme::font(13, QFont::DemiBold));
     name->setText(file.name);
-    auto* detail = new TruncatingText(Qt::ElideRight, this);
+    auto* detail = new ElidedLabel(QString(), 1, this);
     detail->setObjectName(QStringLiteral("detail"));
     detail->setFont(Theme::font(11));
     Theme::setTextColor(detail, Theme::blSecondaryText());

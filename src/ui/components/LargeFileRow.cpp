@@ -1,13 +1,13 @@
 #include "ui/components/LargeFileRow.h"
 
 #include "engine/Localization.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -55,7 +55,8 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     titleLine_ = new QHBoxLayout(titleBox);
     titleLine_->setContentsMargins(0, 0, 0, 0);
     titleLine_->setSpacing(8);
-    title_ = new TruncatingText(Qt::ElideMiddle, titleBox);
+    title_ = new ElidedLabel(QString(), 1, titleBox);
+    title_->setElideMode(Qt::ElideMiddle);
     title_->setObjectName(QStringLiteral("title"));
     title_->setFont(Theme::font(14, QFont::DemiBold));
     badge_ = new RiskBadge(current.risk, titleBox);
@@ -63,7 +64,8 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     titleLine_->addWidget(badge_);
     // The badge follows the name; a long name gives way to it.
     titleLine_->addStretch(1);
-    location_ = new TruncatingText(Qt::ElideMiddle, this);
+    location_ = new ElidedLabel(QString(), 1, this);
+    location_->setElideMode(Qt::ElideMiddle);
     location_->setObjectName(QStringLiteral("location"));
     location_->setFont(Theme::font(11));
     Theme::setTextColor(location_, Theme::blSecondaryText());

@@ -4,7 +4,7 @@
 #include "ui/components/Binding.h"
 #include "ui/components/RowCard.h"
 
-class TruncatingText;
+class ElidedLabel;
 class RowTile;
 class PlainIconButton;
 class QBoxLayout;
@@ -33,10 +33,10 @@ private:
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     RowTile* tile_;
-    TruncatingText* title_;
+    ElidedLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
-    TruncatingText* location_;
+    ElidedLabel* location_;
     SymbolLabel* modified_;
     SymbolLabel* extension_;
     QLabel* size_;

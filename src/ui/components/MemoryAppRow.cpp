@@ -3,11 +3,11 @@
 #include "engine/Localization.h"
 #include "platform/DirectoryWalker.h"
 #include "ui/components/ConfirmationAlert.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QFile>
@@ -50,7 +50,7 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
     names->setSpacing(4);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    auto* name = new TruncatingText(Qt::ElideRight, this);
+    auto* name = new ElidedLabel(QString(), 1, this);
     name->setObjectName(QStringLiteral("appName"));
     name->setFont(Theme::font(14, QFont::DemiBold));
     name->setText(app_.name);
@@ -64,7 +64,8 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
     titleLine->addStretch(1);
     names->addLayout(titleLine);
 
-    auto* subtitle = new TruncatingText(Qt::ElideMiddle, this);
+    auto* subtitle = new ElidedLabel(QString(), 1, this);
+    subtitle->setElideMode(Qt::ElideMiddle);
     subtitle->setObjectName(QStringLiteral("appSubtitle"));
     subtitle->setText(app_.bundleIdentifier ? *app_.bundleIdentifier
                       : app_.path           ? *app_.path

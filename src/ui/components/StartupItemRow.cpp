@@ -2,12 +2,12 @@
 
 #include "engine/Localization.h"
 #include "ui/components/ConfirmationAlert.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RowTile.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 #include "ui/components/Workspace.h"
 
 #include <QFile>
@@ -56,7 +56,7 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     texts->setSpacing(5);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    auto* name = new TruncatingText(Qt::ElideRight, this);
+    auto* name = new ElidedLabel(QString(), 1, this);
     name->setObjectName(QStringLiteral("itemName"));
     name->setFont(Theme::font(14, QFont::DemiBold));
     name->setText(item_.name);
@@ -74,14 +74,15 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
 
-    auto* label = new TruncatingText(Qt::ElideRight, this);
+    auto* label = new ElidedLabel(QString(), 1, this);
     label->setObjectName(QStringLiteral("itemLabel"));
     label->setFont(Theme::font(11));
     label->setText(item_.label);
     Theme::setTextColor(label, secondary);
     texts->addWidget(label);
 
-    auto* path = new TruncatingText(Qt::ElideMiddle, this);
+    auto* path = new ElidedLabel(QString(), 1, this);
+    path->setElideMode(Qt::ElideMiddle);
     path->setObjectName(QStringLiteral("plistPath"));
     path->setFont(Theme::font(11));
     path->setText(QFile::decodeName(item_.plistURL.c_str()));

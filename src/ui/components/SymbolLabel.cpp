@@ -1,8 +1,8 @@
 #include "ui/components/SymbolLabel.h"
 
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
 #include "ui/components/Theme.h"
-#include "ui/components/TruncatingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,7 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont
     layout->setSpacing(qMax(3, qRound(textSize(font) * 0.4)));
     glyph_ = new QLabel(this);
     glyph_->setObjectName(QStringLiteral("symbol"));
-    text_ = new TruncatingText(Qt::ElideRight, this);
+    text_ = new ElidedLabel(QString(), 1, this);
     text_->setObjectName(QStringLiteral("text"));
     text_->setFont(font);
     text_->setText(text);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QLabel;
-class TruncatingText;
+class ElidedLabel;
 
 // A symbol followed by a one-line text, both in one colour and sized by one font. The text is shortened at
 // its end when the label gets less width than it needs.
@@ -28,5 +28,5 @@ private:
     QString symbol_;
     QColor colour_;
     QLabel* glyph_;
-    TruncatingText* text_;
+    ElidedLabel* text_;
 };
