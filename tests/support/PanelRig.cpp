@@ -1,6 +1,7 @@
 #include "support/PanelRig.h"
 
 #include "state/CleanerStore.h"
+#include "ui/components/ElidedLabel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -41,8 +42,14 @@ void PanelRig::load(CleanerModule module, std::vector<CleanupItem> items,
 QStringList PanelRig::texts(const QWidget* widget)
 {
     QStringList result;
-    for (const QLabel* label : widget->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            result << label->text();
+    for (const QWidget* child : widget->findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(child))
+            text = label->text();
+        else if (const auto* elided = qobject_cast<const ElidedLabel*>(child))
+            text = elided->text();
+        if (!text.isEmpty())
+            result << text;
+    }
     return result;
 }

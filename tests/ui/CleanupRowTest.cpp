@@ -20,8 +20,10 @@ Q_DECLARE_METATYPE(Flags)
 namespace {
 QString labelText(const QWidget& row, const char* name)
 {
-    auto* label = row.findChild<QLabel*>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<missing>");
+    if (auto* label = row.findChild<QLabel*>(QLatin1String(name)))
+        return label->text();
+    auto* text = row.findChild<ElidedLabel*>(QLatin1String(name));
+    return text ? text->text() : QStringLiteral("<missing>");
 }
 QCheckBox* checkBox(const QWidget& row)
 {

@@ -97,8 +97,10 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     texts->setSpacing(6);
     titleLine_ = new QHBoxLayout;
     titleLine_->setSpacing(8);
-    title_ = Theme::label(QString(), Theme::font(15, QFont::DemiBold), {}, this);
+    // No line limit: a long name wraps instead of widening the card.
+    title_ = new ElidedLabel(QString(), ElidedLabel::noLineLimit, this);
     title_->setObjectName(QStringLiteral("title"));
+    title_->setFont(Theme::font(15, QFont::DemiBold));
     badge_ = new RiskBadge(current.risk, this);
     runningTag_ = new TintedTag(orange, this);
     runningTag_->setObjectName(QStringLiteral("runningTag"));

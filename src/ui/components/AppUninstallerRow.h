@@ -51,7 +51,7 @@ private:
 
     QCheckBox* checkBox_;
     RowTile* icon_;
-    QLabel* title_;
+    ElidedLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
     QWidget* runningTag_;

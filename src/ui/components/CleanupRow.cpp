@@ -33,8 +33,10 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
     texts->setSpacing(3);
     titleLine_ = new QHBoxLayout;
     titleLine_->setSpacing(6);
-    title_ = Theme::label(QString(), Theme::font(14, QFont::DemiBold), {}, this);
+    // No line limit: a long title wraps instead of widening the card.
+    title_ = new ElidedLabel(QString(), ElidedLabel::noLineLimit, this);
     title_->setObjectName(QStringLiteral("title"));
+    title_->setFont(Theme::font(14, QFont::DemiBold));
     badge_ = new RiskBadge(current.risk, this);
     lock_ = new SymbolLabel(QStringLiteral("lock"), QString(), Theme::font(10, QFont::Medium),
                             Theme::blSecondaryText(), this);

@@ -29,7 +29,7 @@ private:
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     RowTile* tile_;
-    QLabel* title_;
+    ElidedLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;
     SymbolLabel* lock_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <limits>
 
 // A plain text limited to a number of lines: it wraps up to that many and cuts the rest off with an
 // ellipsis, at the end of the last line or, in the middle mode, inside it (keeping a path's start and end).
@@ -11,6 +12,10 @@ class ElidedLabel : public QWidget
 {
     Q_OBJECT
 public:
+    // A text that wraps onto as many lines as it needs and is never cut. Unlike a wrapping QLabel it asks
+    // for its whole one-line width and wraps only when it gets less, and it may break inside a long word.
+    static constexpr int noLineLimit = std::numeric_limits<int>::max();
+
     explicit ElidedLabel(const QString& text = {}, int maximumLines = 1, QWidget* parent = nullptr);
 
     QString text() const { return text_; }

@@ -11,6 +11,8 @@ FileCandidateButton::FileCandidateButton(FileCandidate file, QWidget* parent)
     setObjectName(QStringLiteral("fileCandidateButton"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(QString());
+    // A button's own policy would make the full name's width its minimum; the row's texts shorten.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new FileCandidateRow(file_, this);

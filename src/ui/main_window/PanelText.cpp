@@ -45,7 +45,7 @@ QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* pare
 }
 
 QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QString& content,
-                    const QFont& font, const QColor& colour, QWidget* parent)
+                    const QFont& font, const QColor& colour, QWidget* parent, Wrapping wrapping)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -53,7 +53,10 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
     layout->setSpacing(6);
     const QColor tint = symbolTint.isValid() ? symbolTint : (colour.isValid() ? colour : Theme::blText());
     layout->addWidget(glyph(symbol, tint, glyphSize(font), row), 0, Qt::AlignVCenter);
-    layout->addWidget(text(content, font, colour, row), 0, Qt::AlignVCenter);
+    if (wrapping == Wrapping::wraps)
+        layout->addWidget(lines(content, ElidedLabel::noLineLimit, font, colour, row), 1, Qt::AlignVCenter);
+    else
+        layout->addWidget(text(content, font, colour, row), 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -19,9 +19,10 @@ ElidedLabel* lines(const QString& text, int maximumLines, const QFont& font, con
                    QWidget* parent);
 // A glyph of the icon lookup at a size, in a colour.
 QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent);
-// A glyph followed by a text, as one row.
+// A glyph followed by a text, as one row. A wrapping text goes on below when the row gets narrower than it.
+enum class Wrapping { none, wraps };
 QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QString& text, const QFont& font,
-                    const QColor& colour, QWidget* parent);
+                    const QColor& colour, QWidget* parent, Wrapping wrapping = Wrapping::none);
 // The card header: a 17-point semibold title, the space between, and what stands at the trailing end.
 QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent);
 // A 1-point rule in the line colour.

@@ -35,6 +35,7 @@ QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
     title->addWidget(PanelText::glyph(hint.symbol, Theme::blSecondaryText(), PanelText::glyphSize(12), row));
     auto* titleText = PanelText::text(hint.title, titleFont, QColor(), row);
     titleText->setObjectName(QStringLiteral("hintTitle"));
+    titleText->setWordWrap(true);
     title->addWidget(titleText);
     title->addStretch();
     texts->addLayout(title);

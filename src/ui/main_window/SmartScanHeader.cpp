@@ -31,7 +31,7 @@ SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : Glass
     column->addStretch();
     auto* title = PanelText::symbolText(QStringLiteral("checkmark.seal.fill"), Theme::color(Tint::green),
                                         headline(store, module), Theme::font(18, QFont::DemiBold),
-                                        Theme::blText(), this);
+                                        Theme::blText(), this, PanelText::Wrapping::wraps);
     title->setObjectName(QStringLiteral("headerTitle"));
     column->addWidget(title);
 

@@ -47,7 +47,10 @@ QWidget* legendCell(const StorageSegment& segment, QWidget* parent)
     row->addWidget(dot(segment.color, cell), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(PanelText::text(segment.label, Theme::font(12), Theme::blSecondaryText(), cell));
+    // The cells share the width evenly; a label longer than its cell goes on below.
+    QLabel* label = PanelText::text(segment.label, Theme::font(12), Theme::blSecondaryText(), cell);
+    label->setWordWrap(true);
+    texts->addWidget(label);
     auto* value = PanelText::text(segment.value, Theme::font(14, QFont::DemiBold), QColor(), cell);
     value->setObjectName(QStringLiteral("legendValue"));
     texts->addWidget(value);
@@ -76,6 +79,8 @@ StorageOverview::StorageOverview(PanelContext& context, QWidget* parent) : Glass
     auto* summary =
         PanelText::text(store.diskSummary(), Theme::font(13, QFont::Medium), Theme::blSecondaryText(), this);
     summary->setObjectName(QStringLiteral("diskSummary"));
+    summary->setWordWrap(true);
+    summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(summary);
     column->addLayout(header);
 
