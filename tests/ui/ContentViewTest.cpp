@@ -432,7 +432,14 @@ private slots:
                  QStringLiteral(
                      "普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %1。风险级别：安全 1 项。")
                      .arg(formattedBytes(selected)));
-        alert->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        // Cancel stands first and is what Return presses.
+        auto* cancel = alert->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        auto* clean = alert->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"));
+        QCOMPARE(alert->defaultButton(), cancel);
+        QCOMPARE(alert->escapeButton(), cancel);
+        QCOMPARE(alert->buttonRole(clean), QMessageBox::DestructiveRole);
+        QVERIFY(cancel->mapToGlobal(QPoint()).x() < clean->mapToGlobal(QPoint()).x());
+        cancel->click();
         settle();
         QVERIFY(!view->state().confirmingClean());
         QVERIFY(!openDialog("cleanConfirmation"));

@@ -26,10 +26,10 @@ public:
 
 namespace ConfirmationAlert {
 
-bool ask(QWidget* anchor, const QString& title, const QString& message, const QString& action,
-         bool destructive)
+QMessageBox* make(QWidget* parent, const QString& title, const QString& message, const QString& action,
+                  bool destructive)
 {
-    QPointer<QMessageBox> box = new QMessageBox(anchor ? anchor->window() : nullptr);
+    auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("confirmationAlert"));
     box->setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
     box->setWindowTitle(title);
@@ -48,7 +48,15 @@ bool ask(QWidget* anchor, const QString& title, const QString& message, const QS
     box->setEscapeButton(cancel);
     // Return must not run a destructive action by accident.
     box->setDefaultButton(destructive ? cancel : confirm);
+    return box;
+}
 
+bool ask(QWidget* anchor, const QString& title, const QString& message, const QString& action,
+         bool destructive)
+{
+    QPointer<QMessageBox> box =
+        make(anchor ? anchor->window() : nullptr, title, message, action, destructive);
+    auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirmButton"));
     box->exec();
     if (!box)
         return false; // the window went away with the box: nothing was confirmed

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/ConfirmationAlert.h"
 #include "ui/components/RiskBadge.h"
 
 #include <QMessageBox>
@@ -56,21 +57,16 @@ QString selectedRiskSummary(const CleanerStore& store, CleanerModule module)
 QMessageBox* makeCleanConfirmation(const CleanerStore& store, CleanerModule module,
                                    std::function<void()> onClean, QWidget* parent)
 {
-    auto* alert = new QMessageBox(parent);
+    QMessageBox* alert = ConfirmationAlert::make(parent, CleanTexts::confirmationTitle(module),
+                                                 CleanTexts::confirmationMessage(store, module),
+                                                 CleanTexts::actionTitle(module), true);
     alert->setObjectName(QStringLiteral("cleanConfirmation"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setIcon(QMessageBox::Warning);
-    alert->setText(CleanTexts::confirmationTitle(module));
-    alert->setInformativeText(CleanTexts::confirmationMessage(store, module));
     // Room for the message on a few lines rather than a tall narrow column.
     alert->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
-    QPushButton* cancel = alert->addButton(L::tr("取消"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton* clean = alert->addButton(CleanTexts::actionTitle(module), QMessageBox::DestructiveRole);
+    auto* clean = alert->findChild<QPushButton*>(QStringLiteral("confirmButton"));
     clean->setObjectName(QStringLiteral("confirmCleanButton"));
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
     QObject::connect(clean, &QPushButton::clicked, alert, [onClean = std::move(onClean)] { onClean(); });
     return alert;
 }

@@ -21,7 +21,7 @@ QString confirmationMessage(const CleanerStore& store, CleanerModule module);
 QString selectedRiskSummary(const CleanerStore& store, CleanerModule module);
 } // namespace CleanTexts
 
-// The window-modal alert: Cancel first, then the destructive clean. onClean runs only for the clean
-// button; the alert deletes itself once closed.
+// The window-modal confirmation alert: Cancel first, then the destructive clean. onClean runs only for the
+// clean button; the alert deletes itself once closed.
 QMessageBox* makeCleanConfirmation(const CleanerStore& store, CleanerModule module,
                                    std::function<void()> onClean, QWidget* parent);
