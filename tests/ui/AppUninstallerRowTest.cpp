@@ -8,8 +8,8 @@
 #include "ui/components/AppInfoPill.h"
 #include "ui/components/CleanupTargetRow.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -194,9 +194,9 @@ private slots:
         BoundValue<bool> expanded(false);
         AppUninstallerRow row(item.binding(), expanded.binding());
         row.show();
-        auto* icon = row.findChild<RowTile*>(QStringLiteral("appIcon"));
+        auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
         QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
-        QCOMPARE(icon->tint(), Theme::color(Tint::orange));
+        QCOMPARE(icon->glyphColor(), Theme::color(Tint::orange));
         QVERIFY(!mainCheckBox(row)->isChecked());
         QTest::mouseClick(button(row, "revealButton"), Qt::LeftButton);
         QVERIFY(workspace.opened.empty());

@@ -5,8 +5,8 @@
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(labelText(row, "size"), formattedBytes(2'500'000));
         QCOMPARE(labelText(row, "count"), count);
         QCOMPARE(row.findChild<PlainIconButton*>(QStringLiteral("revealButton"))->toolTip(), help);
-        QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("doc"));
+        QCOMPARE(row.findChild<IconTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("doc"));
         QCOMPARE(checkBox(row)->isChecked(), selected);
     }
 

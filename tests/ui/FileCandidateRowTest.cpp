@@ -2,7 +2,7 @@
 
 #include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
-#include "ui/components/RowTile.h"
+#include "ui/components/IconTile.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("name"))->text(), QStringLiteral("Trip.mov"));
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("detail"))->text(), detail);
         QCOMPARE(row.findChild<QLabel*>(QStringLiteral("size"))->text(), QStringLiteral("8.4 GB"));
-        QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("film"));
+        QCOMPARE(row.findChild<IconTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("film"));
     }
 
     void longTextsAreCutButNotTheSize()

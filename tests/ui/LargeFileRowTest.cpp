@@ -5,8 +5,8 @@
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("title"))->text(), QStringLiteral("movie.mkv"));
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
                  QStringLiteral("~/Downloads"));
-        QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("film"));
+        QCOMPARE(row.findChild<IconTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("film"));
         QCOMPARE(fact(row, "modifiedLabel")->text(), QStringLiteral("8 天前"));
         QCOMPARE(fact(row, "modifiedLabel")->symbol(), QStringLiteral("clock"));
         QCOMPARE(labelText(row, "size"), formattedBytes(3'000'000'000));
@@ -118,7 +118,7 @@ private slots:
         BoundValue<CleanupItem> item(value);
         LargeFileRow row(item.binding());
         row.show();
-        QCOMPARE(row.findChild<RowTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("doc"));
+        QCOMPARE(row.findChild<IconTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("doc"));
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
                  QStringLiteral("about x.iso"));
         QCOMPARE(fact(row, "modifiedLabel")->text(), QStringLiteral("Unknown"));

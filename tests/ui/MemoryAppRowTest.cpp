@@ -4,7 +4,7 @@
 #include "platform/DirectoryWalker.h"
 #include "support/AlertDriver.h"
 #include "ui/components/ElidedLabel.h"
-#include "ui/components/RowTile.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Workspace.h"
 
@@ -66,7 +66,7 @@ private slots:
         auto* shownPill = row.findChild<TagLabel*>(QStringLiteral("processPill"));
         QCOMPARE(shownPill ? shownPill->text() : QString(), pill);
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("appSubtitle"))->text(), subtitle);
-        auto* icon = row.findChild<RowTile*>(QStringLiteral("appIcon"));
+        auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
         QCOMPARE(icon->symbol() == QStringLiteral("cpu"), cpuSymbol);
         QCOMPARE(icon->showsPicture(), !cpuSymbol);
     }

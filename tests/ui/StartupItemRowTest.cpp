@@ -3,7 +3,7 @@
 #include "engine/Localization.h"
 #include "support/AlertDriver.h"
 #include "ui/components/ElidedLabel.h"
-#include "ui/components/RowTile.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Workspace.h"
 
@@ -76,12 +76,12 @@ private slots:
     void iconIsThePowerTileWithoutAnApplication()
     {
         StartupItemRow plain(agent(true, true), false, {});
-        auto* tile = plain.findChild<RowTile*>(QStringLiteral("appIcon"));
+        auto* tile = plain.findChild<IconTile*>(QStringLiteral("appIcon"));
         QCOMPARE(tile->symbol(), QStringLiteral("power"));
         QVERIFY(tile->background().alpha() > 0);
 
         StartupItemRow withApp(agent(true, true, std::filesystem::path("/Applications/Sync.app")), false, {});
-        tile = withApp.findChild<RowTile*>(QStringLiteral("appIcon"));
+        tile = withApp.findChild<IconTile*>(QStringLiteral("appIcon"));
         QVERIFY(tile->showsPicture());
         QCOMPARE(tile->background().alpha(), 0);
     }

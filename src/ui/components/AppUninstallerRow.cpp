@@ -4,10 +4,10 @@
 #include "ui/components/AppInfoPill.h"
 #include "ui/components/CleanupTargetRow.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
@@ -90,7 +90,7 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
     mainLine->setSpacing(14);
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    icon_ = new RowTile(iconSide, this);
+    icon_ = new IconTile(iconSide, this);
     icon_->setObjectName(QStringLiteral("appIcon"));
 
     auto* texts = new QVBoxLayout;

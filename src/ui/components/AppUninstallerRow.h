@@ -11,7 +11,7 @@
 class AppInfoPill;
 class CleanupTargetRow;
 class ElidedLabel;
-class RowTile;
+class IconTile;
 class PlainIconButton;
 class QBoxLayout;
 class QCheckBox;
@@ -50,7 +50,7 @@ private:
     bool iconShown_ = false;
 
     QCheckBox* checkBox_;
-    RowTile* icon_;
+    IconTile* icon_;
     ElidedLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;

@@ -2,8 +2,8 @@
 
 #include "engine/Localization.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/RiskBadge.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
@@ -26,7 +26,7 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
 
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new RowTile(38, this);
+    tile_ = new IconTile(38, this);
     tile_->setObjectName(QStringLiteral("iconTile"));
 
     auto* texts = new QVBoxLayout;

@@ -2,8 +2,8 @@
 
 #include "engine/Localization.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 
@@ -24,7 +24,7 @@ CleanupTargetRow::CleanupTargetRow(Binding<CleanupTarget> target, bool isEnabled
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("targetCheckBox"));
     checkBox_->setEnabled(isEnabled);
-    tile_ = new RowTile(28, this);
+    tile_ = new IconTile(28, this);
     tile_->setObjectName(QStringLiteral("iconTile"));
 
     auto* texts = new QVBoxLayout;

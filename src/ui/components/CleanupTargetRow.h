@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class ElidedLabel;
-class RowTile;
+class IconTile;
 class PlainIconButton;
 class QCheckBox;
 class QLabel;
@@ -29,7 +29,7 @@ public:
 private:
     Binding<CleanupTarget> target_;
     QCheckBox* checkBox_;
-    RowTile* tile_;
+    IconTile* tile_;
     ElidedLabel* name_;
     ElidedLabel* location_;
     QLabel* size_;

@@ -1,7 +1,7 @@
 #include "ui/components/FileCandidateRow.h"
 
 #include "ui/components/ElidedLabel.h"
-#include "ui/components/RowTile.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/Theme.h"
 
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ FileCandidateRow::FileCandidateRow(const FileCandidate& file, QWidget* parent) :
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
 
-    auto* tile = new RowTile(30, this);
+    auto* tile = new IconTile(30, this);
     tile->setObjectName(QStringLiteral("iconTile"));
     tile->setSymbol(file.symbol, indigo, 16);
     tile->setBackground(Theme::withAlpha(indigo, 0.1));

@@ -2,9 +2,9 @@
 
 #include "engine/Localization.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
@@ -42,7 +42,7 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
 
     checkBox_ = new QCheckBox(this);
     checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new RowTile(38, this);
+    tile_ = new IconTile(38, this);
     tile_->setObjectName(QStringLiteral("iconTile"));
     tile_->setBackground(Theme::withAlpha(indigo, 0.12));
 

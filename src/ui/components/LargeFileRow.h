@@ -5,7 +5,7 @@
 #include "ui/components/RowCard.h"
 
 class ElidedLabel;
-class RowTile;
+class IconTile;
 class PlainIconButton;
 class QBoxLayout;
 class QCheckBox;
@@ -32,7 +32,7 @@ private:
     Binding<CleanupItem> item_;
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
-    RowTile* tile_;
+    IconTile* tile_;
     ElidedLabel* title_;
     QBoxLayout* titleLine_;
     RiskBadge* badge_;

@@ -4,8 +4,8 @@
 #include "platform/DirectoryWalker.h"
 #include "ui/components/ConfirmationAlert.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -37,7 +37,7 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    auto* icon = new RowTile(38, this);
+    auto* icon = new IconTile(38, this);
     icon->setObjectName(QStringLiteral("appIcon"));
     if (app_.path)
         icon->setPicture(Workspace::fileIcon(QFile::encodeName(*app_.path).toStdString())

@@ -3,9 +3,9 @@
 #include "engine/Localization.h"
 #include "ui/components/ConfirmationAlert.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
-#include "ui/components/RowTile.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -41,7 +41,7 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    auto* icon = new RowTile(38, this);
+    auto* icon = new IconTile(38, this);
     icon->setObjectName(QStringLiteral("appIcon"));
     if (item_.appURL) {
         // The application's own picture, on no tile.
