@@ -1,6 +1,7 @@
 #include "ui/components/Icons.h"
 
 #include <QFile>
+#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
@@ -143,6 +144,11 @@ int glyphSize(double pointSize)
     // The set draws inside a 24-unit box with a margin of 2 to 3 units, so a box 1.2 times the text size
     // gives a glyph about as tall as the text's line.
     return std::max(1, qRound(pointSize * 1.2));
+}
+
+int glyphSize(const QFont& font)
+{
+    return glyphSize(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
 }
 
 QPixmap pixmap(const QString& symbol, const QColor& tint, int size, qreal devicePixelRatio)

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QFont;
+
 // The one icon lookup: a symbol name as the engine and the views write it (for example "doc.zipper") to a
 // tinted glyph. Unknown names get a fallback glyph, never an empty picture.
 namespace Icons {
@@ -14,4 +16,6 @@ QIcon icon(const QString& symbol, const QColor& tint, int size = 16);
 bool hasGlyph(const QString& symbol);
 // The pixmap size at which a glyph matches text of the given point size.
 int glyphSize(double pointSize);
+// The same for a font; the theme's fonts are sized in pixels, others in points.
+int glyphSize(const QFont& font);
 } // namespace Icons

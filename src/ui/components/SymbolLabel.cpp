@@ -61,7 +61,7 @@ void SymbolLabel::setColour(const QColor& colour)
 
 void SymbolLabel::paintGlyph()
 {
-    const int side = Icons::glyphSize(textSize(font()));
+    const int side = Icons::glyphSize(font());
     glyph_->setFixedSize(side, side);
     glyph_->setPixmap(Icons::pixmap(symbol_, colour_, side, devicePixelRatioF()));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/Icons.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
@@ -25,11 +26,10 @@ HealthPanel::HealthPanel(PanelContext& context, QWidget* parent) : GlassPanel(8,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
-    column->addLayout(
-        PanelText::header(L::tr(QStringLiteral("系统健康")),
-                          PanelText::glyph(QStringLiteral("heart.fill"), Theme::color(Tint::pink),
-                                           PanelText::glyphSize(17), this),
-                          this));
+    column->addLayout(PanelText::header(
+        L::tr(QStringLiteral("系统健康")),
+        PanelText::glyph(QStringLiteral("heart.fill"), Theme::color(Tint::pink), Icons::glyphSize(17), this),
+        this));
     for (const auto& figure : metrics(context.store))
         column->addWidget(
             PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));

@@ -59,7 +59,7 @@ QWidget* controlsPanel(PanelContext& context, bool busy, QWidget* parent)
     row->addLayout(titles, 1);
 
     auto* settings = new QPushButton(L::tr("系统登录项"), panel);
-    const int glyph = PanelText::glyphSize(settings->font());
+    const int glyph = Icons::glyphSize(settings->font());
     settings->setIcon(Icons::icon(QStringLiteral("gearshape"), Theme::blText(), glyph));
     settings->setIconSize({glyph, glyph});
     settings->setObjectName(QStringLiteral("systemLoginItemsButton"));

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/Icons.h"
 #include "ui/components/MetricRow.h"
 #include "ui/components/Theme.h"
 #include "ui/main_window/LoginItemsPanel.h"
@@ -23,10 +24,10 @@ LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* p
     column->setSpacing(14);
 
     // The symbol has no font of its own: it takes the size of the window's body text.
-    column->addLayout(PanelText::header(L::tr("启动项概览"),
-                                        PanelText::glyph(QStringLiteral("power"), Theme::color(Tint::green),
-                                                         PanelText::glyphSize(font()), panel),
-                                        panel));
+    column->addLayout(PanelText::header(
+        L::tr("启动项概览"),
+        PanelText::glyph(QStringLiteral("power"), Theme::color(Tint::green), Icons::glyphSize(font()), panel),
+        panel));
 
     const StartupItemCounts counts = startupItemCounts(context.store.startupItems());
     const auto share = [&](int part) {

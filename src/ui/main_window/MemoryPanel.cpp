@@ -79,7 +79,7 @@ public:
         layout->setSpacing(5);
         const QFont font = Theme::font(12, QFont::DemiBold);
         layout->addWidget(PanelText::glyph(QStringLiteral("gauge.with.dots.needle.67percent"), color_,
-                                           PanelText::glyphSize(font), this));
+                                           Icons::glyphSize(font), this));
         auto* label = PanelText::text(snapshot.pressureTitle() + QStringLiteral(" · ") + usageText(snapshot),
                                       font, color_, this);
         label->setObjectName(QStringLiteral("memoryBadgeText"));
@@ -263,7 +263,7 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
     header->addLayout(titles, 1);
 
     auto* activityMonitor = new QPushButton(L::tr("活动监视器"), panel);
-    const int glyph = PanelText::glyphSize(activityMonitor->font());
+    const int glyph = Icons::glyphSize(activityMonitor->font());
     activityMonitor->setIcon(
         Icons::icon(QStringLiteral("chart.line.uptrend.xyaxis"), Theme::blText(), glyph));
     activityMonitor->setIconSize({glyph, glyph});

@@ -29,7 +29,7 @@ QLabel* iconTile(CleanerModule module, QWidget* parent)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, side, side), 8, 8);
     painter.fillPath(shape, Theme::color(PanelParts::moduleTint(module)));
-    const int glyph = PanelText::glyphSize(34);
+    const int glyph = Icons::glyphSize(34);
     painter.drawPixmap((side - glyph) / 2, (side - glyph) / 2,
                        Icons::pixmap(PanelParts::moduleSymbol(module), Qt::white, glyph, ratio));
     painter.end();

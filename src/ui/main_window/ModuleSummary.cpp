@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/Icons.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
@@ -23,7 +24,7 @@ ModuleSummary::ModuleSummary(PanelContext& context, QWidget* parent) : GlassPane
     column->addLayout(PanelText::header(L::tr(QStringLiteral("模块概览")),
                                         PanelText::glyph(PanelParts::moduleSymbol(module),
                                                          Theme::color(PanelParts::moduleTint(module)),
-                                                         PanelText::glyphSize(17), this),
+                                                         Icons::glyphSize(17), this),
                                         this));
     for (const auto& figure : metrics(store, module))
         column->addWidget(

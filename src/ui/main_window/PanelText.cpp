@@ -25,16 +25,6 @@ ElidedLabel* lines(const QString& text, int maximumLines, const QFont& font, con
     return label;
 }
 
-int glyphSize(const QFont& font)
-{
-    return Icons::glyphSize(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
-}
-
-int glyphSize(double pointSize)
-{
-    return Icons::glyphSize(pointSize);
-}
-
 QLabel* glyph(const QString& symbol, const QColor& tint, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -52,7 +42,7 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     const QColor tint = symbolTint.isValid() ? symbolTint : (colour.isValid() ? colour : Theme::blText());
-    layout->addWidget(glyph(symbol, tint, glyphSize(font), row), 0, Qt::AlignVCenter);
+    layout->addWidget(glyph(symbol, tint, Icons::glyphSize(font), row), 0, Qt::AlignVCenter);
     if (wrapping == Wrapping::wraps)
         layout->addWidget(lines(content, ElidedLabel::noLineLimit, font, colour, row), 1, Qt::AlignVCenter);
     else

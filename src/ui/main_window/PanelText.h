@@ -27,8 +27,5 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
 QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent);
 // A 1-point rule in the line colour.
 QWidget* divider(QWidget* parent);
-// Glyph size that matches a font, or the window's font of a point size.
-int glyphSize(const QFont& font);
-int glyphSize(double pointSize);
 
 } // namespace PanelText

@@ -32,7 +32,7 @@ QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
     const QFont titleFont = Theme::font(12, QFont::DemiBold);
-    title->addWidget(PanelText::glyph(hint.symbol, Theme::blSecondaryText(), PanelText::glyphSize(12), row));
+    title->addWidget(PanelText::glyph(hint.symbol, Theme::blSecondaryText(), Icons::glyphSize(12), row));
     auto* titleText = PanelText::text(hint.title, titleFont, QColor(), row);
     titleText->setObjectName(QStringLiteral("hintTitle"));
     titleText->setWordWrap(true);
@@ -66,9 +66,9 @@ PermissionPanel::PermissionPanel(PanelContext& context, QWidget* parent) : Glass
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
     auto* shield = limited ? PanelText::glyph(QStringLiteral("exclamationmark.shield.fill"),
-                                              Theme::color(Tint::orange), PanelText::glyphSize(17), this)
+                                              Theme::color(Tint::orange), Icons::glyphSize(17), this)
                            : PanelText::glyph(QStringLiteral("checkmark.shield.fill"),
-                                              Theme::color(Tint::green), PanelText::glyphSize(17), this);
+                                              Theme::color(Tint::green), Icons::glyphSize(17), this);
     shield->setObjectName(limited ? QStringLiteral("limitedShield") : QStringLiteral("grantedShield"));
     column->addLayout(PanelText::header(L::tr(QStringLiteral("权限状态")), shield, this));
 
