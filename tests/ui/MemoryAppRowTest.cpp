@@ -137,7 +137,7 @@ private slots:
 
     void activityMonitorButtonIsSilentWithoutOne()
     {
-        for (const auto& path : MemoryAppRow::activityMonitorPaths())
+        for (const auto& path : Workspace::activityMonitorPaths())
             if (platform::pathExists(path))
                 QSKIP("this machine has an activity monitor");
         std::vector<QUrl> opened;

@@ -1,7 +1,6 @@
 #include "ui/components/MemoryAppRow.h"
 
 #include "engine/Localization.h"
-#include "platform/DirectoryWalker.h"
 #include "ui/components/ConfirmationAlert.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
@@ -97,7 +96,7 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
     auto* monitor =
         glyphButton(QStringLiteral("chart.line.uptrend.xyaxis"), L::tr(QStringLiteral("在活动监视器中查看")),
                     QStringLiteral("activityMonitorButton"), this);
-    connect(monitor, &QAbstractButton::clicked, this, [] { openActivityMonitor(); });
+    connect(monitor, &QAbstractButton::clicked, this, [] { Workspace::openActivityMonitor(); });
     row->addWidget(monitor, 0, Qt::AlignVCenter);
 }
 
@@ -117,24 +116,6 @@ void MemoryAppRow::confirmQuit()
         self->confirmingQuit_ = false;
     if (confirmed && onQuit)
         onQuit(app);
-}
-
-const std::array<std::filesystem::path, 2>& MemoryAppRow::activityMonitorPaths()
-{
-    static const std::array<std::filesystem::path, 2> paths{
-        "/System/Applications/Utilities/Activity Monitor.app",
-        "/Applications/Utilities/Activity Monitor.app"};
-    return paths;
-}
-
-void MemoryAppRow::openActivityMonitor()
-{
-    for (const auto& path : activityMonitorPaths()) {
-        if (platform::pathExists(path)) {
-            Workspace::open(path);
-            return;
-        }
-    }
 }
 
 void MemoryAppRow::paintEvent(QPaintEvent*)

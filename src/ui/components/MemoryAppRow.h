@@ -3,8 +3,6 @@
 #include "engine/Models.h"
 
 #include <QWidget>
-#include <array>
-#include <filesystem>
 #include <functional>
 
 // One application of the memory page: icon, name, process count, identifier or path and the memory its
@@ -20,11 +18,6 @@ public:
 
     const MemoryApp& app() const { return app_; }
     bool isConfirmingQuit() const { return confirmingQuit_; }
-
-    // Where the activity monitor may be installed, tried in this order.
-    static const std::array<std::filesystem::path, 2>& activityMonitorPaths();
-    // Opens the first of those that exists; does nothing when none does.
-    static void openActivityMonitor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/components/Workspace.h"
 
+#include "platform/DirectoryWalker.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileIconProvider>
@@ -34,7 +36,31 @@ void reveal(const std::filesystem::path& file)
     hooks().openUrl(fileUrl(folder));
 }
 
-bool open(const std::filesystem::path& path) { return hooks().openUrl(fileUrl(path)); }
-bool openUrl(const QUrl& url) { return hooks().openUrl(url); }
+bool open(const std::filesystem::path& path)
+{
+    return hooks().openUrl(fileUrl(path));
+}
+bool openUrl(const QUrl& url)
+{
+    return hooks().openUrl(url);
+}
+
+const std::array<std::filesystem::path, 2>& activityMonitorPaths()
+{
+    static const std::array<std::filesystem::path, 2> paths{
+        "/System/Applications/Utilities/Activity Monitor.app",
+        "/Applications/Utilities/Activity Monitor.app"};
+    return paths;
+}
+
+void openActivityMonitor()
+{
+    for (const auto& path : activityMonitorPaths()) {
+        if (platform::pathExists(path)) {
+            open(path);
+            return;
+        }
+    }
+}
 
 } // namespace Workspace

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QString>
 #include <QUrl>
-
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -27,5 +27,10 @@ bool open(const std::filesystem::path& path);
 bool openUrl(const QUrl& url);
 
 QUrl fileUrl(const std::filesystem::path& path);
+
+// Where the activity monitor may be installed, tried in this order.
+const std::array<std::filesystem::path, 2>& activityMonitorPaths();
+// Opens the first of those that exists; does nothing when none does.
+void openActivityMonitor();
 
 } // namespace Workspace

@@ -7,6 +7,7 @@
 #include "ui/components/MemoryAppRow.h"
 #include "ui/components/MemoryMetricCard.h"
 #include "ui/components/Theme.h"
+#include "ui/components/Workspace.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
@@ -268,7 +269,7 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
         Icons::icon(QStringLiteral("chart.line.uptrend.xyaxis"), Theme::blText(), glyph));
     activityMonitor->setIconSize({glyph, glyph});
     activityMonitor->setObjectName(QStringLiteral("activityMonitorButton"));
-    QObject::connect(activityMonitor, &QPushButton::clicked, [] { MemoryAppRow::openActivityMonitor(); });
+    QObject::connect(activityMonitor, &QPushButton::clicked, [] { Workspace::openActivityMonitor(); });
     header->addWidget(activityMonitor, 0, Qt::AlignVCenter);
 
     auto* refresh = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新内存状态"), panel);
