@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
-#include <QPainterPath>
-#include <QRectF>
 
-// The status item's "sparkles" glyph: one large four-pointed star and two small ones.
+// The product's "sparkles" glyph from the icon lookup, at the sizes trays and window managers ask for.
 namespace SparklesGlyph {
-
-QPainterPath path(const QRectF& bounds);
 
 // Black on transparent and marked as a mask, so that a menu bar that tints template images can.
 QIcon templateIcon();
