@@ -1,6 +1,7 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "support/PanelRig.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/main_window/HealthPanel.h"
 #include "ui/main_window/PermissionPanel.h"
 #include "ui/main_window/StorageOverview.h"
@@ -45,7 +46,7 @@ private slots:
         const auto scanned = StorageOverview::activeSegments(*panels.rig.store);
         QCOMPARE(scanned.size(), size_t(1));
         StorageOverview after(panels.context, nullptr);
-        QCOMPARE(after.findChild<QLabel*>(QStringLiteral("diskSummary"))->text(),
+        QCOMPARE(after.findChild<ElidedLabel*>(QStringLiteral("diskSummary"))->text(),
                  panels.rig.store->diskSummary());
     }
 
@@ -138,7 +139,7 @@ private slots:
         QCOMPARE(hints[0].symbol, QStringLiteral("house"));
         PermissionPanel card(panels.context, nullptr);
         QVERIFY(card.findChild<QLabel*>(QStringLiteral("grantedShield")));
-        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("hintTitle"))->text(),
+        QCOMPARE(card.findChild<ElidedLabel*>(QStringLiteral("hintTitle"))->text(),
                  QStringLiteral("Home Directory"));
     }
 

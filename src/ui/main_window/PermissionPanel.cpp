@@ -33,9 +33,8 @@ QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
     title->setSpacing(6);
     const QFont titleFont = Theme::font(12, QFont::DemiBold);
     title->addWidget(PanelText::glyph(hint.symbol, Theme::blSecondaryText(), Icons::glyphSize(12), row));
-    auto* titleText = PanelText::text(hint.title, titleFont, QColor(), row);
+    auto* titleText = PanelText::lines(hint.title, ElidedLabel::noLineLimit, titleFont, QColor(), row);
     titleText->setObjectName(QStringLiteral("hintTitle"));
-    titleText->setWordWrap(true);
     title->addWidget(titleText);
     title->addStretch();
     texts->addLayout(title);

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/StorageSegmentBar.h"
@@ -76,11 +77,10 @@ StorageOverview::StorageOverview(PanelContext& context, QWidget* parent) : Glass
                                             QStringLiteral("Macintosh HD"), Theme::font(16, QFont::DemiBold),
                                             QColor(), this));
     header->addStretch();
-    auto* summary =
-        PanelText::text(store.diskSummary(), Theme::font(13, QFont::Medium), Theme::blSecondaryText(), this);
+    // Its whole width while there is room; then it wraps rather than widening the card.
+    auto* summary = PanelText::lines(store.diskSummary(), ElidedLabel::noLineLimit,
+                                     Theme::font(13, QFont::Medium), Theme::blSecondaryText(), this);
     summary->setObjectName(QStringLiteral("diskSummary"));
-    summary->setWordWrap(true);
-    summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(summary);
     column->addLayout(header);
 
