@@ -7,6 +7,7 @@
 #include "ui/main_window/BottomActionBar.h"
 #include "ui/main_window/CleanConfirmation.h"
 #include "ui/main_window/PanelFactory.h"
+#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/SystemSettings.h"
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
@@ -345,13 +346,13 @@ void ContentView::rebuild(bool keepScrollPosition)
         columns->setSpacing(18);
         QWidget* left = column(page, QStringLiteral("leftColumn"));
         left->layout()->addWidget(PanelFactory::storageOverview(context_, left));
-        left->layout()->addWidget(PanelFactory::cleanupList(context_, L::tr("推荐清理"), left));
+        left->layout()->addWidget(PanelParts::cleanupList(context_, L::tr("推荐清理"), left));
         finishColumn(left);
         QWidget* right = column(page, QStringLiteral("rightColumn"));
         right->setFixedWidth(330);
         right->layout()->addWidget(PanelFactory::healthPanel(context_, right));
         right->layout()->addWidget(PanelFactory::permissionPanel(context_, right));
-        right->layout()->addWidget(PanelFactory::fileCandidates(context_, right));
+        right->layout()->addWidget(PanelParts::fileCandidates(context_, right));
         finishColumn(right);
         columns->addWidget(left, 1);
         columns->addWidget(right, 0);

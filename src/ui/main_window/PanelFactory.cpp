@@ -4,8 +4,6 @@
 #include "ui/components/CleanupDetailSheet.h"
 #include "ui/components/CleanupResultSheet.h"
 #include "ui/components/Sidebar.h"
-#include "ui/main_window/CleanupListPanel.h"
-#include "ui/main_window/FileCandidatesPanel.h"
 #include "ui/main_window/HealthPanel.h"
 #include "ui/main_window/ItemListBinding.h"
 #include "ui/main_window/ModuleBody.h"
@@ -54,14 +52,6 @@ QWidget* permissionPanel(PanelContext& context, QWidget* parent)
 QWidget* moduleBody(PanelContext& context, QWidget* parent)
 {
     return new ModuleBody(context, parent);
-}
-QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent)
-{
-    return new CleanupListPanel(context, title, parent);
-}
-QWidget* fileCandidates(PanelContext& context, QWidget* parent)
-{
-    return new FileCandidatesPanel(context, parent);
 }
 
 QDialog* detailSheet(PanelContext& context, QWidget* parent)

@@ -25,8 +25,7 @@ QWidget* storageOverview(PanelContext& context, QWidget* parent);
 QWidget* healthPanel(PanelContext& context, QWidget* parent);
 QWidget* permissionPanel(PanelContext& context, QWidget* parent);
 QWidget* moduleBody(PanelContext& context, QWidget* parent);
-QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent);
-QWidget* fileCandidates(PanelContext& context, QWidget* parent);
+// The lists of the page come from PanelParts, which the module bodies use too.
 
 // The two sheets, as window-modal dialogs that the frame opens and closes.
 QDialog* detailSheet(PanelContext& context, QWidget* parent);
