@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 class Dot : public QWidget
@@ -64,8 +63,5 @@ void AppInfoPill::setValue(const QString& value, const QColor& color)
 void AppInfoPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(pill, Theme::withAlpha(Qt::white, 0.46));
+    Theme::paintRounded(painter, rect(), 8, Theme::withAlpha(Qt::white, 0.46));
 }

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -121,10 +120,5 @@ void MemoryAppRow::confirmQuit()
 void MemoryAppRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(card, QColor::fromRgbF(1, 1, 1, 0.42f));
-    painter.setPen(QPen(Theme::blLine(), 1));
-    painter.drawPath(card);
+    Theme::paintRounded(painter, rect(), 8, Theme::withAlpha(Qt::white, 0.42), Theme::blLine());
 }

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -134,11 +133,7 @@ void StartupItemRow::confirmChange()
 void StartupItemRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(card, QColor::fromRgbF(1, 1, 1, item_.isEnabled ? 0.46f : 0.28f));
-    painter.setPen(
-        QPen(item_.isEnabled ? Theme::withAlpha(Theme::color(Tint::green), 0.24) : Theme::blLine(), 1));
-    painter.drawPath(card);
+    Theme::paintRounded(painter, rect(), 8, Theme::withAlpha(Qt::white, item_.isEnabled ? 0.46 : 0.28),
+                        item_.isEnabled ? Theme::withAlpha(Theme::color(Tint::green), 0.24)
+                                        : Theme::blLine());
 }

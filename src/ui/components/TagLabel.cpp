@@ -3,7 +3,6 @@
 #include "ui/components/Theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 TagLabel::TagLabel(const QString& text, const QColor& foreground, const QColor& background, QWidget* parent)
     : QWidget(parent), text_(text), foreground_(foreground), background_(background)
@@ -22,10 +21,7 @@ QSize TagLabel::sizeHint() const
 void TagLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(shape, background_);
+    Theme::paintRounded(painter, rect(), 6, background_);
     painter.setPen(foreground_);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);

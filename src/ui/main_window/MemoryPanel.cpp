@@ -92,10 +92,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(shape, Theme::withAlpha(color_, 0.12));
+        Theme::paintRounded(painter, rect(), 8, Theme::withAlpha(color_, 0.12));
     }
 
 private:
