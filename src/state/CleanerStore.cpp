@@ -522,7 +522,9 @@ void CleanerStore::cleanSelected(CleanerModule module)
 
 void CleanerStore::finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn)
 {
-    assign(this, latestReport_, report, &CleanerStore::latestReportChanged);
+    CleanupReport kept = report;
+    kept.module = module;
+    assign(this, latestReport_, std::move(kept), &CleanerStore::latestReportChanged);
     assign(this, isCleaning_, false, &CleanerStore::isCleaningChanged);
     assign(this, statusMessage_, report.message(), &CleanerStore::statusMessageChanged);
     rescanAfterChange(module, startedOn, std::nullopt);

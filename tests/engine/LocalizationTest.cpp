@@ -24,7 +24,7 @@ class LocalizationTest : public QObject
 private slots:
     void init() { L::setCurrent(AppLanguage::chinese); }
 
-    void tableHas315DistinctKeysWithMatchingPlaceholders()
+    void tableHas317DistinctKeysWithMatchingPlaceholders()
     {
         const auto pairs = L::detail::translationPairs();
         QSet<QString> keys;
@@ -34,7 +34,7 @@ private slots:
             keys.insert(key);
             QCOMPARE(placeholders(QString::fromUtf8(pair.english)), placeholders(key));
         }
-        QCOMPARE(keys.size(), 315);
+        QCOMPARE(keys.size(), 317);
     }
 
     void translation_data()

@@ -486,6 +486,33 @@ private slots:
         QVERIFY(!openDialog("cleanupResultSheet"));
     }
 
+    void theResultSheetFollowsTheCleanedModuleAfterAPageSwitch()
+    {
+        auto view = scannedView(CleanerModule::trash);
+        view->store().cleanSelected(CleanerModule::trash);
+        // The user moves on before the clean has finished.
+        view->setSelectedModule(CleanerModule::memoryOptimization);
+        finishWork();
+        QDialog* sheet = openDialog("cleanupResultSheet");
+        QVERIFY(sheet);
+        QCOMPARE(view->store().latestReport()->module, CleanerModule::trash);
+        QVERIFY(sheet->findChild<QAbstractButton*>(QStringLiteral("openTrashButton")));
+        const QStringList texts = [sheet] {
+            QStringList all;
+            for (auto* label : sheet->findChildren<QLabel*>())
+                all << label->text();
+            return all;
+        }();
+        QVERIFY(texts.contains(QStringLiteral("清理完成")));
+        QVERIFY(!texts.contains(QStringLiteral("内存优化完成")));
+
+        sheet->findChild<QAbstractButton*>(QStringLiteral("rescanButton"))->click();
+        finishWork();
+        QCOMPARE(engine.scanned.back(), CleanerModule::trash);
+        QCOMPARE(view->selectedModule(), CleanerModule::trash);
+        QVERIFY(!openDialog("cleanupResultSheet"));
+    }
+
     void closingTheResultSheetOrChangingModuleDropsTheReport()
     {
         auto view = scannedView(CleanerModule::systemJunk);

@@ -205,10 +205,12 @@ void ContentView::openLoginItemsSettings()
     SystemSettings::openLoginItems();
 }
 
-void ContentView::rescanFromResult()
+void ContentView::rescanFromResult(CleanerModule cleaned)
 {
+    // The rescan is of the module that was cleaned, shown on its own page.
     store_->setLatestReport(std::nullopt);
-    store_->scan(state_->selectedModule(), true);
+    setSelectedModule(cleaned);
+    store_->scan(cleaned, true);
 }
 
 void ContentView::openTrash()
@@ -418,7 +420,8 @@ void ContentView::presentDetailSheet()
 void ContentView::presentResultSheet(const CleanupReport& report)
 {
     QDialog* sheet = PanelFactory::resultSheet(
-        report, state_->selectedModule(), [this] { rescanFromResult(); }, [this] { openTrash(); }, this);
+        report, report.module, [this, cleaned = report.module] { rescanFromResult(cleaned); },
+        [this] { openTrash(); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     const Identifier id = report.id;

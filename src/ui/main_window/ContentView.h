@@ -52,7 +52,7 @@ public:
     void openFullDiskAccessSettings();
     void openLoginItemsSettings();
     // The result sheet's actions.
-    void rescanFromResult();
+    void rescanFromResult(CleanerModule cleaned);
     void openTrash();
 
     // The page currently shown; replaced by every rebuild.
