@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,6 +160,12 @@ std::vector<CleanupTarget> CleanupItem::selectedTargets() const
             result.push_back(target);
     }
     return result;
+}
+
+bool CleanupItem::hasSelectedTarget() const
+{
+    return std::any_of(targets.begin(), targets.end(),
+                       [](const CleanupTarget& target) { return target.isSelected; });
 }
 
 int64_t CleanupItem::selectedBytes() const

@@ -95,6 +95,7 @@ struct CleanupItem
     std::vector<CleanupTarget> targets;
 
     std::vector<CleanupTarget> selectedTargets() const;
+    bool hasSelectedTarget() const;
     int64_t selectedBytes() const;
     int64_t selectedFiles() const;
 };

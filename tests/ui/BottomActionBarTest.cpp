@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(text(*widget, "summaryText"), L::tr("当前选择 %@", {formattedBytes(0)}));
         QVERIFY(!enabled(*widget, "cleanButton"));
         QVERIFY(enabled(*widget, "previewButton"));
-        QVERIFY(!widget->findChild<QLabel*>(QStringLiteral("progressText")));
+        QVERIFY(!widget->findChild<QLabel*>(QStringLiteral("progressText"))->isVisibleTo(widget.get()));
 
         bar.rig.store->setItemSelected(bar.rig.store->cleanupItems()[0].id, true);
         widget = bar.build();
@@ -176,7 +176,8 @@ private slots:
         auto widget = bar.build();
         QCOMPARE(text(*widget, "summaryText"), QStringLiteral("2 items enabled"));
         QCOMPARE(text(*widget, "refreshScanButton"), QStringLiteral("Refresh"));
-        QVERIFY(!widget->findChild<QAbstractButton*>(QStringLiteral("cleanButton")));
+        QVERIFY(
+            !widget->findChild<QAbstractButton*>(QStringLiteral("cleanButton"))->isVisibleTo(widget.get()));
         QTest::mouseClick(widget->findChild<QAbstractButton*>(QStringLiteral("refreshScanButton")),
                           Qt::LeftButton);
         QCOMPARE(bar.scans, 1);

@@ -4,8 +4,7 @@
 
 bool anyTargetSelected(const CleanupItem& item)
 {
-    return std::any_of(item.targets.begin(), item.targets.end(),
-                       [](const CleanupTarget& target) { return target.isSelected; });
+    return item.hasSelectedTarget();
 }
 
 Binding<bool> selectionBinding(const Binding<CleanupItem>& item)

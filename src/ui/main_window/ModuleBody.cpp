@@ -1,10 +1,9 @@
 #include "ui/main_window/ModuleBody.h"
 
 #include "engine/Localization.h"
-#include "ui/main_window/ModuleSummary.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PanelFactory.h"
 #include "ui/main_window/PanelParts.h"
-#include "ui/main_window/PermissionPanel.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QResizeEvent>
@@ -15,7 +14,8 @@ namespace {
 // The width a panel asks for; a widget without a layout has no hint of its own.
 int idealWidth(const QWidget* widget)
 {
-    return std::max({widget->sizeHint().width(), widget->minimumSizeHint().width(), widget->minimumWidth(), 0});
+    return std::max(
+        {widget->sizeHint().width(), widget->minimumSizeHint().width(), widget->minimumWidth(), 0});
 }
 
 // The height a child needs at a width.
@@ -63,8 +63,8 @@ QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule modul
     layout->setSpacing(spacing);
     const bool loginItems = module == CleanerModule::performance;
     layout->addWidget(loginItems ? PanelParts::startupSummary(context, column)
-                                 : new ModuleSummary(context, column));
-    layout->addWidget(new PermissionPanel(context, column));
+                                 : PanelFactory::moduleSummary(context, column));
+    layout->addWidget(PanelFactory::permissionPanel(context, column));
     if (!loginItems)
         layout->addWidget(PanelParts::fileCandidates(context, column));
     return column;
