@@ -143,14 +143,27 @@ std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter f
     return result;
 }
 
+namespace {
+bool isChosen(CleanerModule module, const CleanupItem& item)
+{
+    return admits(module, item) && item.isSelected && item.isCleanable && item.selectedBytes() >= 1;
+}
+} // namespace
+
 std::vector<CleanupItem> CleanerStore::selectedItems(CleanerModule module) const
 {
     std::vector<CleanupItem> result;
     for (const auto& item : cleanupItems_) {
-        if (admits(module, item) && item.isSelected && item.isCleanable && item.selectedBytes() >= 1)
+        if (isChosen(module, item))
             result.push_back(item);
     }
     return result;
+}
+
+int64_t CleanerStore::selectedItemCount(CleanerModule module) const
+{
+    return std::count_if(cleanupItems_.begin(), cleanupItems_.end(),
+                         [module](const CleanupItem& item) { return isChosen(module, item); });
 }
 
 int64_t CleanerStore::selectedBytes(CleanerModule module) const

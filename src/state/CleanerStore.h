@@ -72,6 +72,8 @@ public:
     std::vector<CleanupItem> items(CleanerModule module) const;
     std::vector<int> itemIndices(CleanerModule module, CleanupFilter filter) const;
     std::vector<CleanupItem> selectedItems(CleanerModule module) const;
+    // How many items selectedItems would give, without copying them.
+    int64_t selectedItemCount(CleanerModule module) const;
     int64_t selectedBytes(CleanerModule module) const;
     int64_t cleanableBytes(CleanerModule module) const;
     std::vector<PermissionHint> permissionLimitations(CleanerModule module) const;

@@ -51,8 +51,8 @@ void AppUninstallerListPanel::refresh()
     stale_ = false;
     const CleanerStore& store = context_.store;
     // The page is only shown for the uninstaller, so this counts the selected applications.
-    count_->setText(L::tr(QStringLiteral("%d 个待卸载"),
-                          {int64_t(store.selectedItems(CleanerModule::appUninstaller).size())}));
+    count_->setText(
+        L::tr(QStringLiteral("%d 个待卸载"), {store.selectedItemCount(CleanerModule::appUninstaller)}));
     rows_.show(store.cleanupItems(),
                store.itemIndices(CleanerModule::appUninstaller, context_.state.selectedFilter()),
                store.isScanning());

@@ -145,7 +145,7 @@ void BottomActionBar::refresh()
     preview_->setVisible(!loginItems);
     clean_->setVisible(!loginItems);
     preview_->setText(memory ? L::tr("预览项目") : L::tr("预览文件"));
-    preview_->setEnabled(!store.items(module).empty());
+    preview_->setEnabled(!store.itemIndices(module, CleanupFilter::all).empty());
     const QString cleanSymbol = memory ? QStringLiteral("memorychip") : QStringLiteral("sparkles");
     if (cleanSymbol != cleanSymbol_) {
         cleanSymbol_ = cleanSymbol;
@@ -153,7 +153,7 @@ void BottomActionBar::refresh()
     }
     clean_->setText(store.isCleaning() ? CleanTexts::actionInProgressTitle(module)
                                        : CleanTexts::actionTitle(module));
-    clean_->setEnabled(!store.selectedItems(module).empty() && !busy);
+    clean_->setEnabled(store.selectedItemCount(module) > 0 && !busy);
 }
 
 void BottomActionBar::paintEvent(QPaintEvent*)

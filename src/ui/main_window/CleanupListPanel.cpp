@@ -47,7 +47,7 @@ void CleanupListPanel::refresh()
 {
     stale_ = false;
     const CleanerStore& store = context_.store;
-    count_->setText(L::tr(QStringLiteral("%d 项已选择"), {int64_t(store.selectedItems(module_).size())}));
+    count_->setText(L::tr(QStringLiteral("%d 项已选择"), {store.selectedItemCount(module_)}));
     rows_.show(store.cleanupItems(), store.itemIndices(module_, context_.state.selectedFilter()),
                store.isScanning());
 }

@@ -74,9 +74,10 @@ QWidget* SmartScanHeader::figuresPart(PanelContext& context, QWidget* parent)
     pills->setSpacing(10);
     pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("磁盘状态")), L::tr(QStringLiteral("良好")),
                                             Tint::green, QStringLiteral("internaldrive"), part));
-    pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("可处理项")),
-                                            QString::number(store.items(module).size()), Tint::cyan,
-                                            QStringLiteral("shield"), part));
+    pills->addWidget(
+        PanelParts::statusPill(L::tr(QStringLiteral("可处理项")),
+                               QString::number(store.itemIndices(module, CleanupFilter::all).size()),
+                               Tint::cyan, QStringLiteral("shield"), part));
     pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("上次扫描")), store.lastScanLabel(),
                                             Tint::orange, QStringLiteral("clock"), part));
     pills->addStretch();
