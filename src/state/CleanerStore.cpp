@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "state/StoreRelay.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -559,6 +560,37 @@ void CleanerStore::setStartupItem(const StartupItem& item, bool enabled)
         relay->post([result = std::move(result), startedOn](CleanerStore& store) {
             store.finishStartupChange(result, startedOn);
         });
+    });
+}
+
+namespace {
+std::chrono::milliseconds currentQuitRescanDelay = CleanerStore::quitRescanDelay;
+} // namespace
+
+void CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds delay)
+{
+    currentQuitRescanDelay = delay;
+}
+
+void CleanerStore::quitApplication(const MemoryApp& app)
+{
+    if (!engine_.quitApplication)
+        return;
+    launcher_->start([quit = engine_.quitApplication, relay = relay_, app](std::stop_token) {
+        QString message = quit(app);
+        relay->post([message = std::move(message)](CleanerStore& store) { store.finishQuit(message); });
+    });
+}
+
+void CleanerStore::finishQuit(const QString& message)
+{
+    assign(this, statusMessage_, message, &CleanerStore::statusMessageChanged);
+    // Neither kept nor cancelled: each quit schedules its own rescan, which looks at the store when it
+    // fires; a store that is gone by then takes its timer with it.
+    QTimer::singleShot(currentQuitRescanDelay, this, [this] {
+        if (activeModule_ != CleanerModule::memoryOptimization || isScanning_ || isCleaning_)
+            return;
+        scan(CleanerModule::memoryOptimization, true);
     });
 }
 

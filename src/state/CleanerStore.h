@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -96,6 +97,12 @@ public:
     void cleanSelected(CleanerModule module);
     // Restores (enabled) or disables one login item, then rescans the login items; ignored while busy.
     void setStartupItem(const StartupItem& item, bool enabled);
+    // Asks a memory-hungry application to quit in the background and shows the outcome in the status line;
+    // quitRescanDelay later the memory module is rescanned, if it is still shown and the store is idle.
+    void quitApplication(const MemoryApp& app);
+    static constexpr std::chrono::milliseconds quitRescanDelay{1500};
+    // Tests wait less.
+    static void setQuitRescanDelayForTesting(std::chrono::milliseconds delay);
 
     // The store's own view of the largest targets: no file-system reads, every text the target's own.
     static std::vector<FileCandidate> fileCandidates(const std::vector<CleanupItem>& items);
@@ -149,6 +156,7 @@ private:
 
     void finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn);
     void finishStartupChange(const StartupActionResult& result, CleanerModule startedOn);
+    void finishQuit(const QString& message);
     void rescanAfterChange(CleanerModule module, CleanerModule startedOn, std::optional<QString> keptMessage);
 
     CleanupItem* findItem(const Identifier& itemId);
