@@ -1,6 +1,7 @@
 #include "ui/components/Workspace.h"
 
 #include "platform/DirectoryWalker.h"
+#include "platform/Services.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -61,6 +62,16 @@ void openActivityMonitor()
             return;
         }
     }
+}
+
+void openHomeFolder()
+{
+    open(platform::services().homeDirectory());
+}
+
+void openTrash()
+{
+    open(platform::services().homeDirectory() / ".Trash");
 }
 
 } // namespace Workspace

@@ -28,6 +28,10 @@ bool openUrl(const QUrl& url);
 
 QUrl fileUrl(const std::filesystem::path& path);
 
+// The user's home folder and the trash folder in it, opened in the file manager.
+void openHomeFolder();
+void openTrash();
+
 // Where the activity monitor may be installed, tried in this order.
 const std::array<std::filesystem::path, 2>& activityMonitorPaths();
 // Opens the first of those that exists; does nothing when none does.

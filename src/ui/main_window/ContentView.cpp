@@ -1,6 +1,5 @@
 #include "ui/main_window/ContentView.h"
 
-#include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -206,7 +205,7 @@ void ContentView::rescanFromResult(CleanerModule cleaned)
 
 void ContentView::openTrash()
 {
-    Workspace::open(platform::services().homeDirectory() / ".Trash");
+    Workspace::openTrash();
 }
 
 void ContentView::showEvent(QShowEvent* event)

@@ -1,7 +1,6 @@
 #include "ui/main_window/LargeFileBrowser.h"
 
 #include "engine/Localization.h"
-#include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Icons.h"
 #include "ui/components/LargeFileRow.h"
@@ -126,7 +125,7 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
     WindowState* view = &state;
     const auto select = [owner, view](bool selected) {
         // The filters are read when the button is clicked.
-        setSelection(*owner, view->largeFileKind(), view->largeFileAge(), platform::services().now(),
+        setSelection(*owner, view->largeFileKind(), view->largeFileAge(), LargeFileFilters::now(),
                      selected);
     };
     auto* selectAll =
@@ -178,7 +177,7 @@ void LargeFileBrowser::refresh()
     const CleanerStore& store = context_.store;
     const WindowState& state = context_.state;
     const auto indices =
-        filteredIndices(store, state.largeFileKind(), state.largeFileAge(), platform::services().now());
+        filteredIndices(store, state.largeFileKind(), state.largeFileAge(), LargeFileFilters::now());
     count_->setText(L::tr(QStringLiteral("%d 个结果"), {int64_t(indices.size())}));
     rows_->show(store.cleanupItems(), indices, store.isScanning());
 }

@@ -1,7 +1,6 @@
 #include "ui/main_window/TopBar.h"
 
 #include "engine/Localization.h"
-#include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -83,7 +82,7 @@ TopBar::TopBar(PanelContext& context, QWidget* parent) : QWidget(parent), contex
 
     auto* home = new SoftIconButton(QStringLiteral("folder"), L::tr("打开用户目录"), this);
     home->setObjectName(QStringLiteral("homeButton"));
-    connect(home, &QToolButton::clicked, this, [] { Workspace::open(platform::services().homeDirectory()); });
+    connect(home, &QToolButton::clicked, this, [] { Workspace::openHomeFolder(); });
     row->addWidget(home);
 
     connect(&context.state, &WindowState::selectedModuleChanged, this, &TopBar::refresh);
