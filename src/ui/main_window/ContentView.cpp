@@ -1,6 +1,7 @@
 #include "ui/main_window/ContentView.h"
 
 #include "state/CleanerStore.h"
+#include "ui/components/ModuleStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/BottomActionBar.h"
@@ -313,7 +314,7 @@ QScrollArea* ContentView::buildPage(CleanerModule module)
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(18);
-    if (module == CleanerModule::smartScan) {
+    if (moduleStyle(module).body == PageBody::smartScan) {
         stack->addWidget(PanelFactory::smartScanHeader(context_, page));
         auto* columns = new QHBoxLayout;
         columns->setSpacing(18);

@@ -1,6 +1,7 @@
 #include "ui/main_window/ModuleBody.h"
 
 #include "engine/Localization.h"
+#include "ui/components/ModuleStyle.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelFactory.h"
 #include "ui/main_window/PanelParts.h"
@@ -40,18 +41,20 @@ ModuleBody::ModuleBody(PanelContext& context, QWidget* parent) : QWidget(parent)
 
 QWidget* ModuleBody::primaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
 {
-    switch (module) {
-    case CleanerModule::largeFiles:
+    switch (moduleStyle(module).body) {
+    case PageBody::largeFileBrowser:
         return PanelParts::largeFileBrowser(context, parent);
-    case CleanerModule::appUninstaller:
+    case PageBody::appUninstallerList:
         return PanelParts::appUninstallerList(context, parent);
-    case CleanerModule::performance:
+    case PageBody::loginItems:
         return PanelParts::loginItemsPanel(context, parent);
-    case CleanerModule::memoryOptimization:
+    case PageBody::memory:
         return PanelParts::memoryPanel(context, parent);
-    default:
-        return PanelParts::cleanupList(context, L::tr(QStringLiteral("扫描项目")), parent);
+    case PageBody::cleanupList:
+    case PageBody::smartScan:
+        break;
     }
+    return PanelParts::cleanupList(context, L::tr(QStringLiteral("扫描项目")), parent);
 }
 
 QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
@@ -61,7 +64,7 @@ QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule modul
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
-    const bool loginItems = module == CleanerModule::performance;
+    const bool loginItems = moduleStyle(module).body == PageBody::loginItems;
     layout->addWidget(loginItems ? PanelParts::startupSummary(context, column)
                                  : PanelFactory::moduleSummary(context, column));
     layout->addWidget(PanelFactory::permissionPanel(context, column));
