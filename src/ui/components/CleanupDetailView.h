@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QTreeView>
+
+// The pre-clean sheet's tree. A change of check states alone repaints the visible rows: the rows keep their
+// heights, and the tree's own handling measures every changed row with a walk over all rows before it
+// (rows of differing heights), which grows with the square of a category's paths.
+class CleanupDetailView : public QTreeView
+{
+    Q_OBJECT
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+};
