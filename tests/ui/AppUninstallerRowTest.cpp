@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -227,6 +228,23 @@ private slots:
         QTest::mouseClick(button(*targets.back(), "revealButton"), Qt::LeftButton);
         QCOMPARE(workspace.opened.size(), size_t(2));
         QCOMPARE(workspace.opened.front(), Workspace::fileUrl("/Applications"));
+    }
+
+    // A bundle for which the desktop knows only its folder picture shows the dashed application symbol.
+    void bundleWithoutAnIconOfItsOwn()
+    {
+        QTemporaryDir folder;
+        const std::filesystem::path bundle =
+            QFile::encodeName(folder.filePath("Big Editor.app")).toStdString();
+        std::filesystem::create_directories(bundle / "Contents");
+        CleanupItem value = application({true});
+        value.targets.front().url = bundle;
+        BoundValue<CleanupItem> item(value);
+        BoundValue<bool> expanded(false);
+        AppUninstallerRow row(item.binding(), expanded.binding());
+        auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
+        QVERIFY(!icon->showsPicture());
+        QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
     }
 
     void itemWithoutTargets()
