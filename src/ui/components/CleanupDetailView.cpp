@@ -1,5 +1,7 @@
 #include "ui/components/CleanupDetailView.h"
 
+#include <QScrollBar>
+
 void CleanupDetailView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                     const QList<int>& roles)
 {
@@ -8,4 +10,11 @@ void CleanupDetailView::dataChanged(const QModelIndex& topLeft, const QModelInde
         return;
     }
     QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void CleanupDetailView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The wheel moves the list as far as the scrolling page it replaces did, not by a fraction of a row.
+    verticalScrollBar()->setSingleStep(20);
 }
