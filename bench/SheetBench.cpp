@@ -139,6 +139,16 @@ int benchSheet(const std::vector<std::string>& arguments)
     while (store.isScanning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
+    // Fonts, the style and the glyphs load once, with a sheet over one small category; what the big
+    // sheet adds on top of that is what it costs per path.
+    {
+        CleanupDetailSheet warm(store, CleanerModule::largeFiles);
+        warm.show();
+        QCoreApplication::processEvents();
+        warm.repaint();
+    }
+    QCoreApplication::processEvents();
+
     std::vector<double> open, tick, categoryTick, selectAll;
     std::unique_ptr<CleanupDetailSheet> sheet;
     long growth = 0;
@@ -171,7 +181,7 @@ int benchSheet(const std::vector<std::string>& arguments)
     std::printf("open_ms %.1f tick_ms %.1f category_ms %.1f selectall_ms %.1f\n", median(open), median(tick),
                 median(categoryTick), median(selectAll));
     std::fprintf(stderr, "rss growth on first open: %ld bytes, %.0f bytes per path\n", growth,
-                 double(growth) / std::max(1, n + 12));
+                 double(growth) / double(n + 12));
 
     if (!png.isEmpty()) {
         sheet.reset();
