@@ -10,3 +10,4 @@ int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
+int benchLeftovers(const std::vector<std::string>& arguments);
