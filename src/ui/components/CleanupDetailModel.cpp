@@ -194,7 +194,12 @@ const CleanupItem* CleanupDetailModel::item(const QModelIndex& index) const
         category = index.row() - firstCategoryRow();
     if (category < 0 || size_t(category) >= categories_.size())
         return nullptr;
-    return &store_.cleanupItems()[size_t(categories_[size_t(category)].storeIndex)];
+    // Until the store's change signal reaches the model the list may already be a new one.
+    const std::vector<CleanupItem>& items = store_.cleanupItems();
+    const Category& shown = categories_[size_t(category)];
+    if (size_t(shown.storeIndex) >= items.size() || items[size_t(shown.storeIndex)].id != shown.itemId)
+        return nullptr;
+    return &items[size_t(shown.storeIndex)];
 }
 
 const CleanupTarget* CleanupDetailModel::target(const QModelIndex& index) const
@@ -242,7 +247,10 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
             return candidate(index)->size;
         break;
     case RowKind::category: {
-        const CleanupItem& shown = *item(index);
+        const CleanupItem* found = item(index);
+        if (!found)
+            break;
+        const CleanupItem& shown = *found;
         const Category& category = categories_[size_t(index.row() - firstCategoryRow())];
         switch (role) {
         case Qt::DisplayRole:
@@ -264,7 +272,7 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
     case RowKind::target: {
         const CleanupTarget* shown = target(index);
         if (!shown)
-            return {};
+            break;
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
@@ -300,7 +308,8 @@ Qt::ItemFlags CleanupDetailModel::flags(const QModelIndex& index) const
     if (rowKind == RowKind::target)
         result |= Qt::ItemNeverHasChildren;
     // An item that cannot be cleaned keeps its flags: neither it nor its paths can be ticked.
-    if ((rowKind == RowKind::category || rowKind == RowKind::target) && item(index)->isCleanable)
+    const CleanupItem* owner = item(index);
+    if ((rowKind == RowKind::category || rowKind == RowKind::target) && owner && owner->isCleanable)
         result |= Qt::ItemIsUserCheckable;
     if (rowKind == RowKind::candidate)
         result |= Qt::ItemNeverHasChildren;
@@ -316,5 +325,6 @@ bool CleanupDetailModel::setData(const QModelIndex& index, const QVariant& value
     // The store announces the change; the rows follow from its signal.
     if (kind(index) == RowKind::category)
         return store_.setItemSelected(owner->id, selected);
-    return store_.setTargetSelected(owner->id, target(index)->id, selected);
+    const CleanupTarget* path = target(index);
+    return path && store_.setTargetSelected(owner->id, path->id, selected);
 }
