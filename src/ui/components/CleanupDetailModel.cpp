@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "ui/components/CleanupDetailCategoryHeader.h"
 
 #include <algorithm>
 
@@ -10,14 +11,6 @@ namespace {
 constexpr quintptr topLevel = 0;
 // Beyond this many separate runs of changed paths one range covering them all is cheaper for the view.
 constexpr size_t maximumRuns = 32;
-
-int64_t selectedTargetCount(const CleanupItem& item)
-{
-    if (!item.isSelected || !item.isCleanable)
-        return 0;
-    return std::count_if(item.targets.begin(), item.targets.end(),
-                         [](const CleanupTarget& target) { return target.isSelected; });
-}
 } // namespace
 
 CleanupDetailModel::CleanupDetailModel(CleanerStore& store, CleanerModule module, QObject* parent)
@@ -25,17 +18,6 @@ CleanupDetailModel::CleanupDetailModel(CleanerStore& store, CleanerModule module
 {
     load();
     connect(&store_, &CleanerStore::cleanupItemsChanged, this, &CleanupDetailModel::storeChanged);
-}
-
-Qt::CheckState CleanupDetailModel::checkState(const CleanupItem& item)
-{
-    if (!item.isSelected)
-        return Qt::Unchecked;
-    const auto selected = std::count_if(item.targets.begin(), item.targets.end(),
-                                        [](const CleanupTarget& target) { return target.isSelected; });
-    if (selected == 0)
-        return Qt::Unchecked;
-    return size_t(selected) == item.targets.size() ? Qt::Checked : Qt::PartiallyChecked;
 }
 
 void CleanupDetailModel::load()
@@ -46,7 +28,7 @@ void CleanupDetailModel::load()
         const CleanupItem& item = items[i];
         if (module_ != CleanerModule::smartScan && item.module != module_)
             continue;
-        Category category{item.id, int(i), {}, checkState(item)};
+        Category category{item.id, int(i), {}, CleanupDetailCategoryHeader::checkState(item)};
         category.flags.reserve(item.targets.size());
         for (const CleanupTarget& target : item.targets)
             category.flags.push_back(target.isSelected);
@@ -102,7 +84,7 @@ void CleanupDetailModel::storeChanged()
         for (const auto& [first, last] : runs)
             emit dataChanged(index(first, 0, parentIndex), index(last, 0, parentIndex), {Qt::CheckStateRole});
         // The header's figures follow the item's flag as well as its paths.
-        category.state = checkState(item);
+        category.state = CleanupDetailCategoryHeader::checkState(item);
         emit dataChanged(parentIndex, parentIndex);
     }
 }
@@ -219,17 +201,6 @@ const FileCandidate* CleanupDetailModel::candidate(const QModelIndex& index) con
     return &candidates_[size_t(index.row() - 1)];
 }
 
-QString CleanupDetailModel::sizeText(const CleanupItem& item)
-{
-    const int64_t selected = item.selectedBytes();
-    return formattedBytes(selected >= 1 ? selected : item.bytes);
-}
-
-QString CleanupDetailModel::pathsText(const CleanupItem& item)
-{
-    return L::tr(QStringLiteral("%d/%d 个路径"), {selectedTargetCount(item), int64_t(item.targets.size())});
-}
-
 QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -261,9 +232,9 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
         case ItemIdRole:
             return shown.id;
         case SizeTextRole:
-            return sizeText(shown);
+            return CleanupDetailCategoryHeader::sizeText(shown);
         case DetailTextRole:
-            return pathsText(shown);
+            return CleanupDetailCategoryHeader::pathsText(shown);
         default:
             break;
         }

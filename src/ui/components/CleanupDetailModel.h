@@ -10,8 +10,8 @@ class CleanerStore;
 // The pre-clean sheet's list as a tree: the "Largest Items" section with the scan's largest files, then the
 // "Cleanup Items" section with one row per shown item, whose children are the item's paths. It reads the
 // store's list in place and writes each tick as one store command by identifier; after a store change it
-// announces only the rows whose check state changed. An item reads checked when it is selected and all
-// its paths are, partly checked when only some are, unchecked otherwise.
+// announces only the rows whose check state changed. A category's state and figures are its header's
+// (CleanupDetailCategoryHeader).
 class CleanupDetailModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -44,10 +44,6 @@ public:
     const CleanerStore& store() const { return store_; }
     CleanerModule module() const { return module_; }
 
-    // The header's figures: the selected size (the total when nothing is selected) and "x/y paths".
-    static QString sizeText(const CleanupItem& item);
-    static QString pathsText(const CleanupItem& item);
-
 private:
     struct Category
     {
@@ -62,7 +58,6 @@ private:
     bool sameShape() const;
     void storeChanged();
     int firstCategoryRow() const;
-    static Qt::CheckState checkState(const CleanupItem& item);
 
     CleanerStore& store_;
     CleanerModule module_;
