@@ -197,6 +197,19 @@ private slots:
         QCOMPARE(sheet.model()->index(0, 0).data().toString(), QStringLiteral("最大项目"));
         QCOMPARE(sheet.model()->index(9, 0).data().toString(), QStringLiteral("清理项目"));
         QCOMPARE(sheet.findChildren<FileCandidateButton*>().size(), 8);
+
+        // A click on one reveals it and leaves the sheet open.
+        sheet.show();
+        QList<QUrl> opened;
+        const auto saved = Workspace::hooks().openUrl;
+        Workspace::hooks().openUrl = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        QTest::mouseClick(sheet.findChildren<FileCandidateButton*>()[2], Qt::LeftButton);
+        Workspace::hooks().openUrl = saved;
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(sheet.isVisible());
     }
 
     void selectAllAndNoneTouchOnlyCleanableShownItems()
@@ -424,6 +437,19 @@ private slots:
         QCOMPARE(caches.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("0/5000 个路径"));
         QCOMPARE(checkState(sheet.model()->index(4999, 0, caches)), Qt::Unchecked);
         QVERIFY(!loaded.at(0).targets[4999].isSelected);
+    }
+
+    void returnCloses()
+    {
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        sheet.view()->setFocus();
+        QTest::keyClick(sheet.view(), Qt::Key_Return);
+        QVERIFY(!sheet.isVisible());
+        QCOMPARE(writes.size(), 0);
     }
 
     void theRightColumnStaysInsideTheList_data()

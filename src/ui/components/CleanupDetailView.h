@@ -9,10 +9,12 @@ class CleanupDetailView : public QTreeView
 {
     Q_OBJECT
 public:
-    using QTreeView::QTreeView;
+    explicit CleanupDetailView(QWidget* parent = nullptr);
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void updateGeometries() override;
+    // A category's header is one click target, as a disclosure's label is.
+    void mouseMoveEvent(QMouseEvent* event) override;
 };
