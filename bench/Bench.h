@@ -11,3 +11,4 @@ int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
+int benchPage(const std::vector<std::string>& arguments);
