@@ -1,12 +1,12 @@
 #include "ui/components/Workspace.h"
 
 #include "platform/DirectoryWalker.h"
+#include "platform/Services.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace Workspace {
@@ -15,7 +15,7 @@ Hooks& hooks()
 {
     static Hooks instance{[](const QUrl& url) { return QDesktopServices::openUrl(url); },
                           [](const std::filesystem::path& program) {
-                              return QProcess::startDetached(QFile::decodeName(program.c_str()), {});
+                              return platform::startDetachedProcess(program.native(), {});
                           }};
     return instance;
 }

@@ -15,7 +15,7 @@ namespace Workspace {
 struct Hooks
 {
     std::function<bool(const QUrl&)> openUrl;
-    // Starts a program on its own (no shell, not waited for), as a desktop launcher would.
+    // Starts a program that runs on its own, as a desktop launcher would (no shell, not waited for).
     std::function<bool(const std::filesystem::path& program)> startProgram;
 };
 Hooks& hooks();
