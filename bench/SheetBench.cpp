@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ long residentBytes()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the heap hands out now: unlike the resident size it does not hide what reuses freed memory.
+long heapBytes()
+{
+    return long(mallinfo2().uordblks);
 }
 
 double median(std::vector<double> values)
@@ -152,9 +159,11 @@ int benchSheet(const std::vector<std::string>& arguments)
     std::vector<double> open, tick, categoryTick, selectAll;
     std::unique_ptr<CleanupDetailSheet> sheet;
     long growth = 0;
+    long heapGrowth = 0;
     for (int run = 0; run < 5; ++run) {
         sheet.reset();
         const long before = residentBytes();
+        const long heapBefore = heapBytes();
         const auto start = std::chrono::steady_clock::now();
         sheet = std::make_unique<CleanupDetailSheet>(store, CleanerModule::smartScan);
         sheet->show();
@@ -162,8 +171,10 @@ int benchSheet(const std::vector<std::string>& arguments)
         sheet->repaint();
         open.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (run == 0)
+        if (run == 0) {
             growth = residentBytes() - before;
+            heapGrowth = heapBytes() - heapBefore;
+        }
     }
     CleanupDetailModel* model = sheet->model();
     const QModelIndex big = model->categoryIndex(0);
@@ -180,8 +191,9 @@ int benchSheet(const std::vector<std::string>& arguments)
     }
     std::printf("open_ms %.1f tick_ms %.1f category_ms %.1f selectall_ms %.1f\n", median(open), median(tick),
                 median(categoryTick), median(selectAll));
-    std::fprintf(stderr, "rss growth on first open: %ld bytes, %.0f bytes per path\n", growth,
-                 double(growth) / double(n + 12));
+    std::fprintf(stderr,
+                 "growth on first open: rss %ld bytes (%.0f per path), heap %ld bytes (%.0f per path)\n",
+                 growth, double(growth) / double(n + 12), heapGrowth, double(heapGrowth) / double(n + 12));
 
     if (!png.isEmpty()) {
         sheet.reset();
