@@ -24,11 +24,12 @@
 // the sheet has painted it.
 
 namespace {
-CleanupTarget target(int n, int64_t bytes)
+CleanupTarget target(const QString& title, int n, int64_t bytes)
 {
     const QString name = QStringLiteral("cache-%1.db").arg(n, 6, 10, QLatin1Char('0'));
     return CleanupTarget{newIdentifier(),
-                         std::filesystem::path("/home/user/.cache/app") / name.toStdString(),
+                         std::filesystem::path("/home/user/.cache") / title.toStdString() /
+                             name.toStdString(),
                          name,
                          QStringLiteral("~/.cache/app"),
                          bytes,
@@ -55,7 +56,7 @@ CleanupItem category(CleanerModule module, const QString& title, int paths, Tint
                      true,
                      {}};
     for (int n = 0; n < paths; ++n) {
-        item.targets.push_back(target(n, 4096 * (1 + n % 97)));
+        item.targets.push_back(target(title, n, 4096 * (1 + n % 97)));
         item.bytes += item.targets.back().bytes;
     }
     item.files = paths;
