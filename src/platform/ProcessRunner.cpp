@@ -72,6 +72,10 @@ public:
                                                               0)) {
             return e;
         }
+        // The tool inherits nothing else of this program, whatever lacks close-on-exec here (descriptors
+        // handed down by whatever started it included).
+        if (int e = ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1))
+            return e;
         // The tool starts with no blocked signals and default dispositions, whatever this thread set up.
         sigset_t none;
         sigset_t all;
@@ -159,6 +163,14 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
     for (;;) {
         const ssize_t got = ::read(readFd, buffer, sizeof buffer);
         if (got > 0) {
+            if (outcome.output.size() + size_t(got) > maxToolOutputBytes) {
+                // A flood is no answer: the tool is ended and its result is a failure.
+                ::kill(pid, SIGKILL);
+                outcome.outputTooLarge = true;
+                outcome.output.clear();
+                outcome.output.shrink_to_fit();
+                break;
+            }
             outcome.output.append(buffer, size_t(got));
             continue;
         }
@@ -173,7 +185,7 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
     do {
         waited = ::waitpid(pid, &waitStatus, 0);
     } while (waited < 0 && errno == EINTR);
-    outcome.status = waited == pid ? terminationStatus(waitStatus) : -1;
+    outcome.status = waited == pid && !outcome.outputTooLarge ? terminationStatus(waitStatus) : -1;
     return outcome;
 }
 
