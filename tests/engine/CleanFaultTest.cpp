@@ -1,6 +1,7 @@
 #include "engine/CleanerService.h"
 #include "engine/FailureText.h"
 #include "engine/Localization.h"
+#include "engine/Scanners.h"
 #include "platform/SafetyError.h"
 #include "support/FakeProcessRunner.h"
 #include "support/OtherUser.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <linux/fs.h>
 #include <map>
+#include <set>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -605,6 +607,32 @@ private slots:
             QVERIFY(::lstat(world.at("~/.Trash").c_str(), &info) == 0);
             QCOMPARE(info.st_mode & 0777, mode_t(0700));
         }
+    }
+
+    // Standard folders that are links are listed where they lead, and their entries named there.
+    void linkedStandardFoldersAreScanned()
+    {
+        World world;
+        world.buildHome();
+        fs::remove_all(world.at("~/Library/Caches"));
+        fs::create_directory_symlink(world.at("@/Caches"), world.at("~/Library/Caches"));
+        writeFile(
+            world.at("@/agents/com.example.agent.plist"),
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key>"
+            "<string>com.example.agent</string><key>Program</key><string>/bin/true</string></dict></plist>");
+        fs::create_directory_symlink(world.at("@/agents"), world.at("~/Library/LaunchAgents"));
+
+        const Scan scan = scanAndSelectAll(junk);
+        std::set<fs::path> caches;
+        for (const CleanupTarget& target : scan.targets) {
+            if (target.url.parent_path() == world.at("@/Caches"))
+                caches.insert(target.url);
+        }
+        QCOMPARE(caches.size(), size_t(10)); // o1 to o8, app and tool.cache
+
+        const auto agents = CleanerService::startupItems();
+        QCOMPARE(agents.size(), size_t(1));
+        QCOMPARE(agents.front().plistURL, world.at("@/agents/com.example.agent.plist"));
     }
 
     // A thread swaps ~/Library/Caches with a link to an outside folder, back and forth, while cleans run.
