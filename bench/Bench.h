@@ -9,3 +9,5 @@ int benchStats(const std::vector<std::string>& arguments);
 int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
+int benchPlist(const std::vector<std::string>& arguments);
+int benchDeep(const std::vector<std::string>& arguments);

@@ -199,7 +199,7 @@ void PropertyListTest::sharedReferencesCountEveryTimeTheyAreReached_data()
     QTest::addColumn<bool>("read");
     QTest::newRow("11,111 nodes") << 4 << 10 << true;
     QTest::newRow("111,111 nodes") << 5 << 10 << false;
-    QTest::newRow("14^12 nodes in 182 bytes") << 12 << 14 << false;
+    QTest::newRow("14^12 nodes in 235 bytes") << 12 << 14 << false;
     QTest::newRow("14^40 nodes") << 40 << 14 << false;
 }
 
