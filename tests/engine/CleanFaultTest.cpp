@@ -165,10 +165,10 @@ public:
     }
 
     // "~/x" in the home, "@/x" in the bystander tree.
-    fs::path at(const std::string& spec) const
+    fs::path at(const std::string& where) const
     {
-        const fs::path base = spec[0] == '~' ? home : outside;
-        return spec.size() <= 2 ? base : base / spec.substr(2);
+        const fs::path base = where[0] == '~' ? home : outside;
+        return where.size() <= 2 ? base : base / where.substr(2);
     }
 
     Manifest manifest() const
@@ -338,10 +338,10 @@ const std::vector<CleanerModule> junk{CleanerModule::systemJunk};
 const std::vector<CleanerModule> junkAndTrash{CleanerModule::systemJunk, CleanerModule::trash};
 const std::vector<CleanerModule> trashOnly{CleanerModule::trash};
 
-void swapForLink(World& w, const std::string& spec, const std::string& target)
+void swapForLink(World& w, const std::string& where, const std::string& target)
 {
-    fs::rename(w.at(spec), w.at(spec).native() + ".real");
-    fs::create_directory_symlink(w.at(target), w.at(spec));
+    fs::rename(w.at(where), w.at(where).native() + ".real");
+    fs::create_directory_symlink(w.at(target), w.at(where));
 }
 
 std::map<QString, FaultCase> faultCases()
@@ -553,17 +553,17 @@ private slots:
 
         const Scan scan = scanAndSelectAll(fault.modules);
         std::map<std::string, Outcome> outcomes;
-        for (const auto& [spec, outcome] : fault.outcomes)
-            outcomes[world.at(spec).native()] = outcome;
+        for (const auto& [where, outcome] : fault.outcomes)
+            outcomes[world.at(where).native()] = outcome;
         int acted = 0;
         for (const CleanupTarget& target : scan.targets) {
             const auto listed = outcomes.find(target.url.native());
             acted += listed == outcomes.end() || listed->second != Outcome::kept ? 1 : 0;
         }
-        for (const auto& [spec, outcome] : fault.outcomes) {
+        for (const auto& [where, outcome] : fault.outcomes) {
             const bool scanned = std::any_of(scan.targets.begin(), scan.targets.end(),
-                                             [&](const CleanupTarget& t) { return t.url == world.at(spec); });
-            QVERIFY2(scanned, spec.c_str());
+                                             [&](const CleanupTarget& t) { return t.url == world.at(where); });
+            QVERIFY2(scanned, where.c_str());
         }
         QVERIFY(!scan.targets.empty());
 
