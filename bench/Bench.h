@@ -9,5 +9,6 @@ int benchStats(const std::vector<std::string>& arguments);
 int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
+int benchFigures(const std::vector<std::string>& arguments);
 int benchPlist(const std::vector<std::string>& arguments);
 int benchDeep(const std::vector<std::string>& arguments);
