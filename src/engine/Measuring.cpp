@@ -4,6 +4,7 @@
 #include "engine/ScanRules.h"
 #include "platform/Cancellation.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/FolderDescriptor.h"
 #include "platform/RealPaths.h"
 #include "platform/Services.h"
 
@@ -178,8 +179,7 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
     CleanupTarget result;
     result.id = newIdentifier();
     result.url = url;
-    if (const auto status = platform::entryStatus(url))
-        result.identity = status->identity();
+    result.identity = platform::identityOf(url);
     const std::string standardized = detail::standardizedPath(url);
     const std::filesystem::path clean(standardized);
     const std::string name = clean.filename().native();

@@ -31,7 +31,7 @@ std::error_code moveWithoutReplacingAt(int from, const std::string& name, int to
     return {};
 }
 
-std::error_code openDestinationFolder(const std::filesystem::path& folder, mode_t mode,
+std::error_code openDestinationFolder(const std::filesystem::path& folder, unsigned mode,
                                       FolderDescriptor& opened)
 {
     FolderDescriptor parent;

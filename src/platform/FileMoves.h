@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <system_error>
 
 namespace platform {
@@ -20,7 +19,7 @@ std::error_code moveWithoutReplacingAt(int from, const std::string& name, int to
 // Opens a destination folder (the Trash, a login-item folder) from "/" without following links, creating
 // its last component with mode when it is missing. A link or anything else than a folder at the last
 // component is refused (SafetyError::folderIsLink, SafetyError::notAFolder).
-std::error_code openDestinationFolder(const std::filesystem::path& folder, mode_t mode,
+std::error_code openDestinationFolder(const std::filesystem::path& folder, unsigned mode,
                                       FolderDescriptor& opened);
 
 // Moves the entry at source into the folder open at destination under newName, never replacing

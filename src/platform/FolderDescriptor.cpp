@@ -18,7 +18,7 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
-EntryType typeOfMode(mode_t mode)
+EntryType typeOfMode(unsigned mode)
 {
     if (S_ISREG(mode))
         return EntryType::regular;
@@ -109,7 +109,7 @@ std::error_code openParentFromRoot(const std::filesystem::path& target, FolderDe
     return {};
 }
 
-std::error_code openOrCreateFolderAt(int parent, const std::string& name, mode_t mode,
+std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsigned mode,
                                      FolderDescriptor& opened)
 {
     struct stat info
@@ -118,7 +118,7 @@ std::error_code openOrCreateFolderAt(int parent, const std::string& name, mode_t
     if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return lastError();
-        if (::mkdirat(parent, name.c_str(), mode) != 0 && errno != EEXIST)
+        if (::mkdirat(parent, name.c_str(), mode_t(mode)) != 0 && errno != EEXIST)
             return lastError();
     }
     const int fd = ::openat(parent, name.c_str(), folderFlags);
@@ -140,6 +140,16 @@ std::error_code identityAt(int parent, const std::string& name, FileIdentity& id
         return lastError();
     identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), typeOfMode(info.st_mode)};
     return {};
+}
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
+{
+    FolderDescriptor parent;
+    std::string name;
+    FileIdentity identity;
+    if (openParentFromRoot(path, parent, name) || identityAt(parent.get(), name, identity))
+        return std::nullopt;
+    return identity;
 }
 
 std::error_code checkIdentityAt(int parent, const std::string& name, const FileIdentity& expected)

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <system_error>
 
 // Acting on files through folder descriptors: every folder from "/" down is opened with
@@ -57,11 +56,15 @@ std::error_code openParentFromRoot(const std::filesystem::path& target, FolderDe
 // Opens the folder called name in parent, creating it with mode when it is missing. A link there gives
 // SafetyError::folderIsLink, anything else that is not a folder SafetyError::notAFolder; neither is
 // followed or replaced.
-std::error_code openOrCreateFolderAt(int parent, const std::string& name, mode_t mode,
+std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsigned mode,
                                      FolderDescriptor& opened);
 
 // What lstat says of name in parent.
 std::error_code identityAt(int parent, const std::string& name, FileIdentity& identity);
+
+// What the entry at an absolute path is, reached from "/" without following a link, so that paths longer
+// than the system takes in one call are looked at too. Nothing when it cannot be reached.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 
 // The entry at name is still the expected object: SafetyError::changedSinceScan when it is another one,
 // the system's error (ENOENT when it is gone) when it cannot be looked at.

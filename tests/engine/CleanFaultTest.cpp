@@ -1,8 +1,11 @@
 #include "engine/CleanerService.h"
 #include "engine/FailureText.h"
 #include "engine/Localization.h"
+#include "engine/Measuring.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/SafetyError.h"
+#include "platform/Trash.h"
 #include "support/FakeProcessRunner.h"
 #include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
@@ -10,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QtTest>
 #include <atomic>
+#include <climits>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/fs.h>
@@ -561,8 +565,9 @@ private slots:
             acted += listed == outcomes.end() || listed->second != Outcome::kept ? 1 : 0;
         }
         for (const auto& [where, outcome] : fault.outcomes) {
-            const bool scanned = std::any_of(scan.targets.begin(), scan.targets.end(),
-                                             [&](const CleanupTarget& t) { return t.url == world.at(where); });
+            const bool scanned =
+                std::any_of(scan.targets.begin(), scan.targets.end(),
+                            [&](const CleanupTarget& t) { return t.url == world.at(where); });
             QVERIFY2(scanned, where.c_str());
         }
         QVERIFY(!scan.targets.empty());
@@ -633,6 +638,55 @@ private slots:
         const auto agents = CleanerService::startupItems();
         QCOMPARE(agents.size(), size_t(1));
         QCOMPARE(agents.front().plistURL, world.at("@/agents/com.example.agent.plist"));
+    }
+
+    // A path longer than the system takes in one call is reached folder by folder: its target keeps an
+    // identity and is moved, rather than being passed over as gone.
+    void targetBeyondPathMaxIsCleaned()
+    {
+        World world;
+        const fs::path downloads = world.at("~/Downloads");
+        fs::create_directories(downloads);
+        const std::string name(120, 'n');
+        int fd = ::open(downloads.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fs::path deep = downloads;
+        for (int level = 0; level < 40; ++level) {
+            ::mkdirat(fd, name.c_str(), 0755);
+            const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+            deep /= name;
+        }
+        QVERIFY(fd >= 0);
+        const int file = ::openat(fd, "far.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QCOMPARE(::write(file, "far", 3), ssize_t(3));
+        ::close(file);
+        ::close(fd);
+        QVERIFY(deep.native().size() > PATH_MAX);
+
+        const auto found = CleanerService::detail::largeFiles(12, 1);
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(found.front().url, deep / "far.bin");
+        CleanupItem item{newIdentifier(),
+                         CleanerModule::largeFiles,
+                         "t",
+                         "d",
+                         3,
+                         1,
+                         "s",
+                         Tint::blue,
+                         CleanupRisk::safe,
+                         true,
+                         std::nullopt,
+                         true,
+                         {CleanerService::target(found.front().url, CleanerService::PathStats{3, 1}, true)}};
+        QVERIFY(item.targets.front().identity);
+        const auto report = CleanerService::clean({item});
+        QCOMPARE(report.removedCount, int64_t(1));
+        QCOMPARE(report.failedCount, int64_t(0));
+        std::ifstream in(world.at("~/.Trash/far.bin"));
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("far"));
+        QVERIFY(!platform::removePermanently(downloads));
     }
 
     // A thread swaps ~/Library/Caches with a link to an outside folder, back and forth, while cleans run.
