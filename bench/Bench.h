@@ -10,6 +10,8 @@ int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
 int benchFigures(const std::vector<std::string>& arguments);
+int benchPlist(const std::vector<std::string>& arguments);
+int benchDeep(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
 int benchPage(const std::vector<std::string>& arguments);

@@ -1,6 +1,7 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
+#include "platform/RealPaths.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -36,8 +37,9 @@ std::vector<ScannedPath> largeFiles(int limit, int64_t threshold)
     const std::filesystem::path home = platform::services().homeDirectory();
     std::vector<std::filesystem::path> roots;
     for (const char* name : {"Downloads", "Desktop", "Documents", "Movies", "Pictures"}) {
-        if (platform::pathExists(home / name))
-            roots.push_back(home / name);
+        // A linked folder is searched where it leads; nothing below it is followed.
+        if (auto real = platform::resolvedFolder(home / name))
+            roots.push_back(std::move(*real));
     }
 
     std::vector<ScannedPath> found;

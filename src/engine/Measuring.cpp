@@ -4,6 +4,8 @@
 #include "engine/ScanRules.h"
 #include "platform/Cancellation.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/FolderDescriptor.h"
+#include "platform/RealPaths.h"
 #include "platform/Services.h"
 
 #include <QTimeZone>
@@ -45,7 +47,11 @@ bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, b
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> paths;
-    if (auto entries = platform::listDirectory(folder)) {
+    // A linked folder is listed where it leads, so that its entries lie in real folders.
+    const auto real = platform::resolvedFolder(folder);
+    if (!real)
+        return paths;
+    if (auto entries = platform::listDirectory(*real)) {
         paths.reserve(entries->size());
         for (auto& entry : *entries)
             paths.push_back(std::move(entry.path));
@@ -165,12 +171,15 @@ bool shouldSkipDuringDeepScan(const std::filesystem::path& url)
     return detail::skipsDuringDeepScan(standardized, std::filesystem::path(standardized).filename().native());
 }
 
-CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> measured, bool selected)
+CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats> measured, bool selected)
 {
+    // Handed out in its real folder, so that acting on it later never needs to follow a link.
+    const std::filesystem::path url = platform::realLocation(given).value_or(given);
     const PathStats sums = measured ? *measured : stats(url);
     CleanupTarget result;
     result.id = newIdentifier();
     result.url = url;
+    result.identity = platform::identityOf(url);
     const std::string standardized = detail::standardizedPath(url);
     const std::filesystem::path clean(standardized);
     const std::string name = clean.filename().native();
@@ -192,7 +201,7 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     std::vector<std::filesystem::path> existing;
     for (const auto& root : roots) {
         if (platform::pathExists(root))
-            existing.push_back(root);
+            existing.push_back(platform::realLocation(root).value_or(root));
     }
 
     // A root inside another root of the same item (or named twice) would count its files twice and be
@@ -235,15 +244,31 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     return item;
 }
 
-QString displayPath(const std::filesystem::path& url)
+namespace {
+
+std::optional<QString> belowHome(const std::string& path, const std::string& home)
 {
-    const std::string path = detail::standardizedPath(url);
-    const std::string home = detail::standardizedPath(platform::services().homeDirectory());
     if (!home.empty() && path == home)
         return QStringLiteral("~");
     if (!home.empty() && home != "/" && path.size() > home.size() &&
         path.compare(0, home.size(), home) == 0 && path[home.size()] == '/')
         return u'~' + displayText(path.substr(home.size()));
+    return std::nullopt;
+}
+
+} // namespace
+
+QString displayPath(const std::filesystem::path& url)
+{
+    const std::string path = detail::standardizedPath(url);
+    const std::filesystem::path home = platform::services().homeDirectory();
+    if (auto shown = belowHome(path, detail::standardizedPath(home)))
+        return *shown;
+    // Targets lie in real folders: a home reached through a link is written "~" all the same.
+    if (const auto real = platform::resolvedFolder(home)) {
+        if (auto shown = belowHome(path, detail::standardizedPath(*real)))
+            return *shown;
+    }
     return displayText(path);
 }
 

@@ -396,6 +396,22 @@ std::span<const TranslationPair> translationPairs()
         // Status item menu
         {"打开 Brimlora", "Open Brimlora"},
         {"退出", "Quit"},
+        // Refused and failed moves and removals
+        {"路径中的某个文件夹是链接", "A folder on the way is a link"},
+        {"自扫描后已更改", "Changed since the scan"},
+        {"废纸篓文件夹是一个链接", "The Trash folder is a link"},
+        {"废纸篓文件夹不是文件夹", "The Trash folder is not a folder"},
+        {"停用启动项的文件夹是一个链接", "The folder of disabled login items is a link"},
+        {"停用启动项的文件夹不是文件夹", "The folder of disabled login items is not a folder"},
+        {"启动项文件夹是一个链接", "The LaunchAgents folder is a link"},
+        {"启动项文件夹不是文件夹", "The LaunchAgents folder is not a folder"},
+        {"项目与废纸篓位于不同的文件系统，已保留在原处。",
+         "The item is on another file system than the Trash, so it was left in place."},
+        {"没有权限", "Permission denied"},
+        {"路径过长", "The path is too long"},
+        {"磁盘空间不足", "Not enough space on the disk"},
+        {"卷宗为只读", "The volume is read-only"},
+        {"已存在同名项目", "An item with the same name already exists"},
     };
     return pairs;
 }

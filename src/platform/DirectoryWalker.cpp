@@ -47,6 +47,8 @@ EntryStatus statusOf(const struct stat& info)
     status.allocatedBytes = int64_t(info.st_blocks) * 512;
     status.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
     status.modifiedNanoseconds = int32_t(info.st_mtim.tv_nsec);
+    status.device = uint64_t(info.st_dev);
+    status.inode = uint64_t(info.st_ino);
     return status;
 }
 

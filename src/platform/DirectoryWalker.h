@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,8 +21,6 @@
 // - Paths are OS bytes; nothing here goes through QString.
 namespace platform {
 
-enum class EntryType : uint8_t { regular, directory, symlink, other };
-
 // What lstat says of one entry itself.
 struct EntryStatus
 {
@@ -28,6 +28,10 @@ struct EntryStatus
     int64_t allocatedBytes = 0;  // st_blocks * 512; meaningful for regular files
     int64_t modifiedSeconds = 0; // content modification time since the epoch (UTC)
     int32_t modifiedNanoseconds = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    FileIdentity identity() const { return {device, inode, type}; }
 };
 
 // lstat of the path itself; nothing when it cannot be read.

@@ -73,6 +73,8 @@ public:
                                                               0)) {
             return e;
         }
+        if (int e = closeInherited())
+            return e;
         return resetSignals(0);
     }
 
@@ -87,6 +89,8 @@ public:
                                                            fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0))
                 return e;
         }
+        if (int e = closeInherited())
+            return e;
         return resetSignals(POSIX_SPAWN_SETSID);
     }
 
@@ -94,6 +98,10 @@ public:
     const posix_spawnattr_t* attributes() const { return &attributes_; }
 
 private:
+    // The tool inherits nothing else of this program, whatever lacks close-on-exec here (descriptors
+    // handed down by whatever started it included).
+    int closeInherited() { return ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1); }
+
     int resetSignals(short flags)
     {
         // The tool starts with no blocked signals and default dispositions, whatever this thread set up.
@@ -185,6 +193,14 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
     for (;;) {
         const ssize_t got = ::read(readFd, buffer, sizeof buffer);
         if (got > 0) {
+            if (outcome.output.size() + size_t(got) > maxToolOutputBytes) {
+                // A flood is no answer: the tool is ended and its result is a failure.
+                ::kill(pid, SIGKILL);
+                outcome.outputTooLarge = true;
+                outcome.output.clear();
+                outcome.output.shrink_to_fit();
+                break;
+            }
             outcome.output.append(buffer, size_t(got));
             continue;
         }
@@ -199,7 +215,7 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
     do {
         waited = ::waitpid(pid, &waitStatus, 0);
     } while (waited < 0 && errno == EINTR);
-    outcome.status = waited == pid ? terminationStatus(waitStatus) : -1;
+    outcome.status = waited == pid && !outcome.outputTooLarge ? terminationStatus(waitStatus) : -1;
     return outcome;
 }
 

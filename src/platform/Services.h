@@ -21,7 +21,12 @@ struct ProcessOutcome
     QString startError; // description of why the tool could not be started
     int status = -1;    // termination status
     std::string output; // raw bytes read from the pipe
+    // The tool wrote more than maxToolOutputBytes: it was ended, its output dropped and status is -1.
+    bool outputTooLarge = false;
 };
+
+// The most a tool's output stream may hold; no tool this system reads writes anywhere near it.
+inline constexpr std::size_t maxToolOutputBytes = std::size_t(64) << 20;
 
 struct MountedVolume
 {

@@ -73,14 +73,17 @@ private slots:
         QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{visible});
     }
 
-    void linksAreNotFollowed()
+    void linksBelowARootAreNotFollowed()
     {
         TemporaryHome home;
         const auto outside = home.writeFile("Elsewhere/big", QByteArray(64 * kib, 'x'));
         home.makeSymlink("Downloads/link", outside);
         home.makeSymlink("Desktop/folder-link", home / "Elsewhere");
-        home.makeSymlink("Documents", home / "Elsewhere");
         QVERIFY(detail::largeFiles(12, 32 * kib).empty());
+
+        // A linked standard folder is searched where it leads, and its files are named there.
+        home.makeSymlink("Documents", home / "Elsewhere");
+        QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{outside});
     }
 
     void largestTwelveWithStableTies()

@@ -24,7 +24,7 @@ class LocalizationTest : public QObject
 private slots:
     void init() { L::setCurrent(AppLanguage::chinese); }
 
-    void tableHas315DistinctKeysWithMatchingPlaceholders()
+    void tableHasDistinctKeysWithMatchingPlaceholders()
     {
         const auto pairs = L::detail::translationPairs();
         QSet<QString> keys;
@@ -34,7 +34,8 @@ private slots:
             keys.insert(key);
             QCOMPARE(placeholders(QString::fromUtf8(pair.english)), placeholders(key));
         }
-        QCOMPARE(keys.size(), 315);
+        // The system's 315 texts and the 14 that say why a move or removal was refused.
+        QCOMPARE(keys.size(), 315 + 14);
     }
 
     void everyCountHasASingularForm()

@@ -2,6 +2,7 @@
 #include "platform/Services.h"
 
 #include <QtTest>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -150,6 +151,42 @@ private slots:
             runSystemProcess("/nonexistent/tool", {}, ErrorStream::discard);
         }
         QCOMPARE(openDescriptorCount(), before);
+    }
+
+    // Descriptors this program holds without close-on-exec, as if handed down by whatever started it.
+    void toolsInheritOnlyTheStandardStreams()
+    {
+        const int plain = ::open("/dev/null", O_RDONLY);
+        QVERIFY(plain > STDERR_FILENO);
+        const int high = ::fcntl(plain, F_DUPFD, 200);
+        QVERIFY(high >= 200);
+        const std::string script = "for n in 3 " + std::to_string(plain) + " " + std::to_string(high) +
+                                   "; do [ -e /proc/$$/fd/$n ] && echo open $n; done; echo checked";
+        const auto outcome = runSystemProcess(sh, {"-c", script}, ErrorStream::mergeWithOutput);
+        ::close(plain);
+        ::close(high);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.output, std::string("checked\n"));
+    }
+
+    void outputPastTheCapEndsTheToolAsAFailure_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("exactly the cap") << "head -c 67108864 /dev/zero" << true;
+        QTest::newRow("one byte more") << "head -c 67108865 /dev/zero; exit 0" << false;
+        QTest::newRow("endless on the error stream") << "exec cat /dev/zero >&2" << false;
+    }
+
+    void outputPastTheCapEndsTheToolAsAFailure()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, kept);
+        const auto outcome = runSystemProcess(sh, {"-c", script.toStdString()}, ErrorStream::mergeWithOutput);
+        QVERIFY(outcome.started);
+        QCOMPARE(outcome.outputTooLarge, !kept);
+        QCOMPARE(outcome.status, kept ? 0 : -1);
+        QCOMPARE(outcome.output.size(), kept ? platform::maxToolOutputBytes : size_t(0));
     }
 
     // A tool started on one thread must not hold the pipe of a tool started on another, or that one's read
