@@ -31,7 +31,7 @@ bool isPackage(std::string_view name)
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
-std::vector<ScannedPath> largeFiles(int limit, int64_t threshold)
+std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads)
 {
     const std::filesystem::path home = platform::services().homeDirectory();
     std::vector<std::filesystem::path> roots;
@@ -49,7 +49,7 @@ std::vector<ScannedPath> largeFiles(int limit, int64_t threshold)
     // in which a single thread would have found them.
     platform::WalkFindings<ScannedPath> findings;
     platform::WalkOptions options;
-    options.threads = 0;
+    options.threads = threads;
     platform::walkTrees(walked, options, [&](const platform::WalkEntry& entry) {
         platform::throwIfCancelled();
         if (skipsDuringDeepScan(entry.path, entry.name))

@@ -199,8 +199,8 @@ class Walk final : public WalkPool::Job
 {
 public:
     Walk(const WalkOptions& options, const std::function<WalkAction(const WalkEntry&)>& visit)
-        : options_(options), visit_(visit), token_(currentStopToken()),
-          workers_(size_t(WalkPool::shared().threads() + 1))
+        : pool_(WalkPool::shared()), options_(options), visit_(visit), token_(currentStopToken()),
+          workers_(size_t(pool_.threads() + 1))
     {
     }
 
@@ -214,9 +214,8 @@ public:
             root->index = int(i);
             pending_.push_back({std::move(root), {}, {uint32_t(i)}});
         }
-        WalkPool& pool = WalkPool::shared();
-        helpers_ = options_.threads == 0 ? pool.threads() : std::min(options_.threads - 1, pool.threads());
-        pool.offer(*this, helpers_);
+        helpers_ = options_.threads == 0 ? pool_.threads() : std::min(options_.threads - 1, pool_.threads());
+        pool_.offer(*this, helpers_);
 
         std::unique_lock lock(mutex_);
         while (true) {
@@ -233,7 +232,7 @@ public:
         }
         pending_.clear();
         lock.unlock();
-        pool.withdraw(*this);
+        pool_.withdraw(*this);
 
         if (error_)
             std::rethrow_exception(error_);
@@ -304,7 +303,7 @@ private:
         worker.children.clear();
         changed_.notify_all();
         if (queued && helpers_ > 0)
-            WalkPool::shared().wake();
+            pool_.wake();
     }
 
     void list(const QueuedFolder& folder, WorkerState& worker)
@@ -403,6 +402,7 @@ private:
         }
     }
 
+    WalkPool& pool_;
     const WalkOptions& options_;
     const std::function<WalkAction(const WalkEntry&)>& visit_;
     const std::stop_token token_;

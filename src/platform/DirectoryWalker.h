@@ -100,10 +100,11 @@ enum class WalkResult {
 // to enter, so the visits of one folder come together and children follow their parent folder.
 // Orders (WalkEntry::order) give back the sequential depth-first order where it matters.
 //
-// - No recursion, and open descriptors stay fixed: each root's folder while its walk lasts and one
-//   listing per thread. Queued folders are names below their root, reopened with every link refused
-//   on the way, so a folder swapped for a link after its listing is not entered. A folder whose path
-//   below its root passes PATH_MAX is passed over like an unreadable one.
+// - No recursion, and open descriptors stay fixed: one listing per thread, and a root's own folder
+//   while folders below it wait (the queue takes roots in turn, so about one root per thread). Queued folders
+//   are names below their root, reopened with every link refused on the way, so a folder swapped for a link
+//   after its listing is not entered. A folder whose path below its root passes PATH_MAX is passed over like
+//   an unreadable one.
 // - Each thread polls the calling thread's stop token before every hundredth entry it meets; a set
 //   token ends the walk on every thread, and what was visited stays visited (partial sums).
 // - An exception thrown by the visitor ends the walk on every thread and is rethrown here once every

@@ -1,14 +1,55 @@
 #include "platform/WalkPool.h"
 
 #include <algorithm>
+#include <pthread.h>
 
 namespace platform {
 
+namespace {
+std::mutex instanceMutex;
+WalkPool* instance = nullptr;
+} // namespace
+
 WalkPool& WalkPool::shared()
 {
-    // The walk's own thread is one of the workers, so the pool adds one thread fewer than the cores.
-    static WalkPool pool(std::max(1, int(std::thread::hardware_concurrency()) - 1));
-    return pool;
+    std::lock_guard lock(instanceMutex);
+    if (!instance) {
+        // The walk's own thread is one of the workers, so the pool adds one thread fewer than the cores.
+        instance = new WalkPool(std::max(1, int(std::thread::hardware_concurrency()) - 1));
+        static const bool registered = [] {
+            ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
+                             &WalkPool::afterForkInChild);
+            return true;
+        }();
+        (void)registered;
+    }
+    // Lives as long as the process: its idle threads are never joined, so exit does not wait on them.
+    return *instance;
+}
+
+// A forked child has none of the pool's threads: it drops the pool (leaked, its locks released) and
+// makes a fresh one at its first walk. Holding the locks across fork keeps them consistent.
+void WalkPool::beforeFork()
+{
+    instanceMutex.lock();
+    if (instance)
+        instance->mutex_.lock();
+}
+
+void WalkPool::afterForkInParent()
+{
+    if (instance)
+        instance->mutex_.unlock();
+    instanceMutex.unlock();
+}
+
+void WalkPool::afterForkInChild()
+{
+    if (instance) {
+        instance->mutex_.unlock();
+        instance = nullptr;
+    }
+    instanceMutex.unlock();
 }
 
 WalkPool::WalkPool(int threads)

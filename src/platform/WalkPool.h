@@ -50,6 +50,9 @@ private:
     };
 
     void work(int slot);
+    static void beforeFork();
+    static void afterForkInParent();
+    static void afterForkInChild();
 
     std::mutex mutex_;
     std::condition_variable idle_;     // pool threads wait here for work
