@@ -216,6 +216,16 @@ public:
         }
         helpers_ = options_.threads == 0 ? pool_.threads() : std::min(options_.threads - 1, pool_.threads());
         pool_.offer(*this, helpers_);
+        // Whatever way this leaves, no pool thread may still hold the walk afterwards.
+        const struct Offered
+        {
+            Walk& walk;
+            ~Offered()
+            {
+                walk.ended_.store(true);
+                walk.pool_.withdraw(walk);
+            }
+        } offered{*this};
 
         std::unique_lock lock(mutex_);
         while (true) {
@@ -232,7 +242,6 @@ public:
         }
         pending_.clear();
         lock.unlock();
-        pool_.withdraw(*this);
 
         if (error_)
             std::rethrow_exception(error_);
