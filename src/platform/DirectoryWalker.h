@@ -100,13 +100,14 @@ enum class WalkResult {
 // to enter, so the visits of one folder come together and children follow their parent folder.
 // Orders (WalkEntry::order) give back the sequential depth-first order where it matters.
 //
-// - No recursion, and open descriptors stay fixed: one listing per thread, and a root's own folder
-//   while folders below it wait (the queue takes roots in turn, so about one root per thread). Queued folders
-//   are names below their root, reopened with every link refused on the way, so a folder swapped for a link
-//   after its listing is not entered. A folder whose path below its root passes PATH_MAX is passed over like
-//   an unreadable one.
-// - Each thread polls the calling thread's stop token before every hundredth entry it meets; a set
-//   token ends the walk on every thread, and what was visited stays visited (partial sums).
+// - No recursion. Open descriptors stay fixed: one listing per thread, and a root's own folder while
+//   folders below it wait (roots are taken in turn, so about one per thread). Queued folders are
+//   names below their root, reopened with every link on the way refused, so a folder swapped for a
+//   link after its listing is not entered. Memory grows with the folders waiting, not with files.
+// - A folder whose path below its root reaches PATH_MAX is passed over like an unreadable one.
+// - Each thread polls the calling thread's stop token before every hundredth entry it meets and
+//   before each folder below a root; a set token ends the walk on every thread, and what was visited
+//   stays visited (partial sums).
 // - An exception thrown by the visitor ends the walk on every thread and is rethrown here once every
 //   thread has left the walk; every folder it opened is closed. Worker threads run the visitor with
 //   the caller's stop token installed, so platform::throwIfCancelled() works inside it.
