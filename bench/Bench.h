@@ -9,4 +9,5 @@ int benchStats(const std::vector<std::string>& arguments);
 int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
+int benchCancel(const std::vector<std::string>& arguments);
 int benchStall(const std::vector<std::string>& arguments);

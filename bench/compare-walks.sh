@@ -4,7 +4,7 @@
 #   brimlora-bench stats TREE   (a 200,000-file tree)
 #   brimlora-bench scan HOME    (the smart scan of a 500,000-file synthetic home)
 # then the scan's peak memory on a 100,000- and the 500,000-file home, and the longest gap of a 10 ms
-# timer on the store's thread during a scan. With --cold (as root) the tree is also timed with the page
+# timer on the store's thread during a scan, and how soon a stopped measure ends on every thread. With --cold (as root) the tree is also timed with the page
 # cache dropped before every run.
 # Missing fixture trees are built first, under DATA (default /tmp/brimlora-bench).
 # Usage: compare-walks.sh BENCH [--cold] [DATA] [RUNS]
@@ -93,3 +93,4 @@ fi
 echo "scan of 100,000 files: $("$bench" scan "$small" | grep 'peak memory')"
 echo "scan of 500,000 files: $("$bench" scan "$home" | grep 'peak memory')"
 "$bench" stall "$home"
+"$bench" cancel "$tree"
