@@ -147,9 +147,10 @@ std::vector<PathStats> detail::statsOfAll(const std::vector<std::filesystem::pat
         return results;
 
     // Sums per worker thread and root, added up after the walk: integers, so the order of adding
-    // does not matter and the totals equal a single thread's.
-    std::vector<std::vector<PathStats>> sums(size_t(platform::walkWorkers()),
-                                             std::vector<PathStats>(folders.size()));
+    // does not matter and the totals equal a single thread's. Each thread's row starts a cache line
+    // away from the next, so threads do not write into one line.
+    const size_t stride = folders.size() + 64 / sizeof(PathStats);
+    std::vector<PathStats> sums(size_t(platform::walkWorkers()) * stride);
     int64_t entries = 0;
     platform::WalkOptions options;
     options.threads = probe ? 1 : 0; // a probe counts entries in the one sequential order
@@ -159,16 +160,16 @@ std::vector<PathStats> detail::statsOfAll(const std::vector<std::filesystem::pat
         if (detail::skipsDuringDeepScan(entry.path, entry.name, trashRules[size_t(entry.root)]))
             return platform::WalkAction::skipDescendants;
         if (entry.type == platform::EntryType::regular && entry.status) {
-            PathStats& sum = sums[size_t(entry.worker)][size_t(entry.root)];
+            PathStats& sum = sums[size_t(entry.worker) * stride + size_t(entry.root)];
             sum.bytes += entry.status->allocatedBytes;
             sum.files += 1;
         }
         return platform::WalkAction::proceed;
     });
-    for (const auto& worker : sums) {
+    for (size_t worker = 0; worker < sums.size() / stride; ++worker) {
         for (size_t root = 0; root < folders.size(); ++root) {
-            results[slotOf[root]].bytes += worker[root].bytes;
-            results[slotOf[root]].files += worker[root].files;
+            results[slotOf[root]].bytes += sums[worker * stride + root].bytes;
+            results[slotOf[root]].files += sums[worker * stride + root].files;
         }
     }
     return results;
