@@ -144,6 +144,12 @@ private slots:
         });
         QCOMPARE(result.files, int64_t(expectedFiles));
         QCOMPARE(result.bytes, each * expectedFiles);
+        if (cancelAt == 0) {
+            // On the whole pool too: one thread lists the root, and stops at its hundredth entry.
+            const PathStats parallel = stats(home / "flat");
+            QCOMPARE(parallel.files, int64_t(expectedFiles));
+            QCOMPARE(parallel.bytes, each * expectedFiles);
+        }
     }
 
     void everyThreadCountMeasuresAlike_data()
