@@ -11,3 +11,4 @@ int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
 int benchCancel(const std::vector<std::string>& arguments);
 int benchStall(const std::vector<std::string>& arguments);
+int benchFigures(const std::vector<std::string>& arguments);

@@ -89,6 +89,9 @@ private:
 std::filesystem::path systemHomeDirectory();
 ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::string>& arguments,
                                 ErrorStream errors);
+// Starts a program (absolute path, fixed arguments, no shell) that runs on after the call, such as a desktop
+// application; true when it was started.
+bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments);
 std::vector<MountedVolume> systemMountedVolumes();
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
 std::vector<RunningApplication> systemRunningApplications();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 using platform::ErrorStream;
 using platform::runSystemProcess;
@@ -32,6 +33,25 @@ std::set<std::string> lines(const std::string& text)
         start = end + 1;
     }
     return found;
+}
+QString readText(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// True while this process has a child, running or ended without being waited for.
+bool hasChildProcess()
+{
+    const QString parent = QString::number(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const QString stat = readText(entry.path() / "stat");
+        // "pid (name) state ppid ...": the name may hold spaces, so the fields count from the last ')'.
+        const QStringList fields = stat.mid(stat.lastIndexOf(u')') + 2).split(u' ');
+        if (fields.size() > 1 && fields[1] == parent)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -149,6 +169,32 @@ private slots:
         QCOMPARE(slowPipe.size(), size_t(1));
         QVERIFY(QString::fromStdString(*slowPipe.begin()).startsWith("pipe:"));
         QVERIFY(!lines(lister.output).count(*slowPipe.begin()));
+    }
+
+    // A program started detached runs in a session of its own, reads nothing and writes nowhere of ours,
+    // and is reaped when it ends.
+    void detachedProgramRunsOnItsOwn()
+    {
+        QTemporaryDir dir;
+        const std::string report = dir.filePath("report").toStdString();
+        // The figures are gathered first, so that no redirection of the shell's own streams is in place.
+        const std::string script =
+            "sid=$(ps -o sid= -p $$); in=$(readlink /proc/$$/fd/0); "
+            "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2); "
+            "printf '%s\\n%s\\n%s\\n%s\\n' \"$sid\" \"$in\" \"$out\" \"$err\" > \"$0.tmp\" && "
+            "mv \"$0.tmp\" \"$0\"";
+        QVERIFY(platform::startDetachedProcess(sh, {"-c", script, report}));
+        QTRY_VERIFY(std::filesystem::exists(report));
+        const QStringList got = readText(report).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(got.size(), 4);
+        QVERIFY(got[0].trimmed().toLongLong() != qint64(::getsid(0)));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(got[i], QStringLiteral("/dev/null"));
+
+        QVERIFY(!platform::startDetachedProcess("sh", {"-c", "true"}));
+        QVERIFY(!platform::startDetachedProcess("/nonexistent/program", {}));
+        // Once the program has ended nothing of it is left: it was reaped, not left as a zombie.
+        QTRY_VERIFY(!hasChildProcess());
     }
 
     void vmStatStandInFollowsTheToolsFormat()
