@@ -8,12 +8,14 @@
 int main(int argc, char** argv)
 {
     const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
-        {"tree", benchTree}, {"stats", benchStats},     {"memory", benchMemory}, {"scan", benchScan},
-        {"home", benchHome}, {"figures", benchFigures}, {"plist", benchPlist},   {"deep", benchDeep},
+        {"tree", benchTree},   {"stats", benchStats},     {"memory", benchMemory}, {"scan", benchScan},
+        {"home", benchHome},   {"figures", benchFigures}, {"plist", benchPlist},   {"deep", benchDeep},
+        {"stall", benchStall}, {"cancel", benchCancel},
     };
     if (argc < 2 || !commands.count(argv[1])) {
-        std::fprintf(stderr, "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
-                             "figures N | plist LEVELS FANOUT | deep DIR LEVELS\n");
+        std::fprintf(stderr,
+                     "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
+                     "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));
