@@ -163,8 +163,7 @@ std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)
         const auto metadata = appMetadata(bundle);
         auto residuals = residualPaths(metadata);
         PathStats residualStats;
-        for (const auto& residual : residuals) {
-            const auto measured = stats(residual);
+        for (const auto& measured : stats(residuals)) {
             residualStats.bytes += measured.bytes;
             residualStats.files += measured.files;
         }

@@ -32,7 +32,7 @@ bool isPackage(std::string_view name)
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
-std::vector<ScannedPath> largeFiles(int limit, int64_t threshold)
+std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads)
 {
     const std::filesystem::path home = platform::services().homeDirectory();
     std::vector<std::filesystem::path> roots;
@@ -42,23 +42,31 @@ std::vector<ScannedPath> largeFiles(int limit, int64_t threshold)
             roots.push_back(std::move(*real));
     }
 
-    std::vector<ScannedPath> found;
-    for (const auto& root : roots) {
+    platform::throwIfCancelled();
+    std::vector<std::filesystem::path> walked;
+    walked.reserve(roots.size());
+    for (const auto& root : roots)
+        walked.emplace_back(standardizedPath(root));
+    // Gathered per thread and put back in the sequential walk's order, so equal sizes keep the order
+    // in which a single thread would have found them.
+    platform::WalkFindings<ScannedPath> findings;
+    platform::WalkOptions options;
+    options.threads = threads;
+    platform::walkTrees(walked, options, [&](const platform::WalkEntry& entry) {
         platform::throwIfCancelled();
-        platform::walkTree(standardizedPath(root), {}, [&](const platform::WalkEntry& entry) {
-            platform::throwIfCancelled();
-            if (skipsDuringDeepScan(entry.path, entry.name))
-                return platform::WalkAction::skipDescendants;
-            if (entry.type == platform::EntryType::directory && isPackage(entry.name))
-                return platform::WalkAction::skipDescendants;
-            if (entry.type != platform::EntryType::regular || !entry.status)
-                return platform::WalkAction::proceed;
-            if (entry.status->allocatedBytes >= threshold)
-                found.push_back({std::filesystem::path(entry.path), entry.status->allocatedBytes, 1,
-                                 modificationTime(*entry.status)});
+        if (skipsDuringDeepScan(entry.path, entry.name))
+            return platform::WalkAction::skipDescendants;
+        if (entry.type == platform::EntryType::directory && isPackage(entry.name))
+            return platform::WalkAction::skipDescendants;
+        if (entry.type != platform::EntryType::regular || !entry.status)
             return platform::WalkAction::proceed;
-        });
-    }
+        if (entry.status->allocatedBytes >= threshold)
+            findings.add(entry, {std::filesystem::path(entry.path), entry.status->allocatedBytes, 1,
+                                 modificationTime(*entry.status)});
+        return platform::WalkAction::proceed;
+    });
+    platform::throwIfCancelled();
+    std::vector<ScannedPath> found = findings.inWalkOrder();
 
     std::stable_sort(found.begin(), found.end(),
                      [](const ScannedPath& a, const ScannedPath& b) { return a.bytes > b.bytes; });

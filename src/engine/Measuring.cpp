@@ -127,42 +127,74 @@ icu::RelativeDateTimeFormatter* formatterFor(AppLanguage language)
 
 } // namespace
 
-PathStats detail::statsProbed(const std::filesystem::path& url,
-                              const std::function<void(int64_t entry)>& probe)
+std::vector<PathStats> detail::statsOfAll(const std::vector<std::filesystem::path>& urls,
+                                          const std::function<void(int64_t entry)>& probe)
 {
-    if (!platform::pathExists(url))
-        return {};
-    const auto status = platform::entryStatus(url);
-    if (!status)
-        return {};
-    if (status->type == platform::EntryType::regular)
-        return {status->allocatedBytes, 1};
-    if (status->type != platform::EntryType::directory)
-        return {};
+    std::vector<PathStats> results(urls.size());
+    std::vector<std::filesystem::path> folders; // the roots of the one walk, in the order of urls
+    std::vector<size_t> slotOf;                 // which result each walked root fills
+    std::vector<char> trashRules;
+    for (size_t i = 0; i < urls.size(); ++i) {
+        if (!platform::pathExists(urls[i]))
+            continue;
+        const auto status = platform::entryStatus(urls[i]);
+        if (!status)
+            continue;
+        if (status->type == platform::EntryType::regular)
+            results[i] = {status->allocatedBytes, 1};
+        if (status->type != platform::EntryType::directory)
+            continue;
+        const std::string standardized = detail::standardizedPath(urls[i]);
+        trashRules.push_back(!detail::liesInTrash(standardized));
+        folders.emplace_back(standardized);
+        slotOf.push_back(i);
+    }
+    if (folders.empty())
+        return results;
 
-    const bool trashRules = !detail::liesInTrash(detail::standardizedPath(url));
-    PathStats sums;
+    // Sums per worker thread and root, added up after the walk: integers, so the order of adding
+    // does not matter and the totals equal a single thread's. Each thread's row starts a cache line
+    // away from the next, so threads do not write into one line.
+    const size_t stride = folders.size() + 64 / sizeof(PathStats);
+    std::vector<PathStats> sums(size_t(platform::walkWorkers()) * stride);
     int64_t entries = 0;
-    platform::walkTree(detail::standardizedPath(url), {}, [&](const platform::WalkEntry& entry) {
-        ++entries;
+    platform::WalkOptions options;
+    options.threads = probe ? 1 : 0; // a probe counts entries in the one sequential order
+    platform::walkTrees(folders, options, [&](const platform::WalkEntry& entry) {
         if (probe)
-            probe(entries);
-        if (entries % 100 == 0 && platform::isCancelled())
-            return platform::WalkAction::stop;
-        if (detail::skipsDuringDeepScan(entry.path, entry.name, trashRules))
+            probe(++entries);
+        if (detail::skipsDuringDeepScan(entry.path, entry.name, trashRules[size_t(entry.root)]))
             return platform::WalkAction::skipDescendants;
         if (entry.type == platform::EntryType::regular && entry.status) {
-            sums.bytes += entry.status->allocatedBytes;
-            sums.files += 1;
+            PathStats& sum = sums[size_t(entry.worker) * stride + size_t(entry.root)];
+            sum.bytes += entry.status->allocatedBytes;
+            sum.files += 1;
         }
         return platform::WalkAction::proceed;
     });
-    return sums;
+    for (size_t worker = 0; worker < sums.size() / stride; ++worker) {
+        for (size_t root = 0; root < folders.size(); ++root) {
+            results[slotOf[root]].bytes += sums[worker * stride + root].bytes;
+            results[slotOf[root]].files += sums[worker * stride + root].files;
+        }
+    }
+    return results;
+}
+
+PathStats detail::statsProbed(const std::filesystem::path& url,
+                              const std::function<void(int64_t entry)>& probe)
+{
+    return statsOfAll({url}, probe).front();
 }
 
 PathStats stats(const std::filesystem::path& url)
 {
-    return detail::statsProbed(url, {});
+    return detail::statsOfAll({url}, {}).front();
+}
+
+std::vector<PathStats> stats(const std::vector<std::filesystem::path>& urls)
+{
+    return detail::statsOfAll(urls, {});
 }
 
 bool shouldSkipDuringDeepScan(const std::filesystem::path& url)
@@ -229,8 +261,10 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     item.title = title;
     item.bytes = 0;
     item.files = 0;
-    for (const auto& root : outermost) {
-        item.targets.push_back(target(root, stats(root), targetSelected));
+    const std::vector<PathStats> measured = stats(outermost);
+    for (size_t i = 0; i < outermost.size(); ++i) {
+        const auto& root = outermost[i];
+        item.targets.push_back(target(root, measured[i], targetSelected));
         item.bytes += item.targets.back().bytes;
         item.files += item.targets.back().files;
     }

@@ -4,7 +4,9 @@
 #include "engine/ScanRules.h"
 #include "platform/Cancellation.h"
 #include "platform/DirectoryWalker.h"
+#include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
+#include "support/WalkFixtures.h"
 
 #include <QtTest>
 
@@ -143,6 +145,48 @@ private slots:
         });
         QCOMPARE(result.files, int64_t(expectedFiles));
         QCOMPARE(result.bytes, each * expectedFiles);
+        if (cancelAt == 0) {
+            // On the whole pool too: one thread lists the root, and stops at its hundredth entry.
+            const PathStats parallel = stats(home / "flat");
+            QCOMPARE(parallel.files, int64_t(expectedFiles));
+            QCOMPARE(parallel.bytes, each * expectedFiles);
+        }
+    }
+
+    void everyThreadCountMeasuresAlike_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const QString& name : walkFixtureNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyThreadCountMeasuresAlike()
+    {
+        QFETCH(QString, fixture);
+        TemporaryHome home;
+        const auto root = buildWalkFixture(fixture, home, "tree");
+        const auto compare = [&] {
+            // A probe makes the one-thread walk; stats() alone takes the whole pool.
+            const PathStats sequential = detail::statsProbed(root, [](int64_t) {});
+            const PathStats parallel = stats(root);
+            std::vector<std::filesystem::path> several{root, home / "missing", root};
+            for (const auto& entry : detail::visibleEntries(root))
+                several.push_back(entry);
+            const auto together = stats(several);
+            bool alike = sequential.files > 0 && parallel.bytes == sequential.bytes &&
+                         parallel.files == sequential.files && together.size() == several.size();
+            for (size_t i = 0; alike && i < several.size(); ++i) {
+                const PathStats alone = detail::statsProbed(several[i], [](int64_t) {});
+                alike = together[i].bytes == alone.bytes && together[i].files == alone.files;
+            }
+            return alike;
+        };
+        if (fixture == "unreadable") {
+            const int outcome = runWithoutRoot([&] { return compare() ? 0 : 1; });
+            unlockWalkFixture(root);
+            QCOMPARE(outcome, 0);
+            return;
+        }
+        QVERIFY(compare());
     }
 
     void skipTest_data()
