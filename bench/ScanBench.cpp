@@ -1,5 +1,6 @@
 #include "Bench.h"
 #include "engine/CleanerService.h"
+#include "engine/DiskFigures.h"
 #include "engine/ScanDriver.h"
 #include "platform/Services.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -102,9 +104,21 @@ int benchScan(const std::vector<std::string>& arguments)
     const auto snapshot = CleanerService::scan(CleanerModule::smartScan, [](const ScanProgressUpdate&) {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    // Each cleanable item's own bytes added up, as the rows show them; the disk bar counts each path once.
+    int64_t itemBytes = 0;
+    for (const auto& item : snapshot.cleanupItems) {
+        if (item.isCleanable)
+            itemBytes += item.bytes;
+    }
+    std::set<std::string> candidatePaths;
+    for (const auto& candidate : snapshot.fileCandidates)
+        candidatePaths.insert(CleanerService::comparablePath(candidate.url));
+
     std::printf("items %zu\n", snapshot.cleanupItems.size());
-    std::printf("cleanable bytes %lld\n",
+    std::printf("cleanable bytes %lld\n", static_cast<long long>(itemBytes));
+    std::printf("disk cleanable bytes %lld\n",
                 static_cast<long long>(CleanerService::cleanableBytes(snapshot.cleanupItems)));
+    std::printf("file candidates %zu distinct %zu\n", snapshot.fileCandidates.size(), candidatePaths.size());
     std::printf("seconds %.3f\n", seconds);
     std::printf("peak memory MB %.1f\n", peakMegabytes());
     return 0;

@@ -28,11 +28,18 @@ int characterCount(const QString& text)
     return count;
 }
 
-// Lower case with everything but letters, marks and numbers (of any script) removed.
+// Names are compared in one normalisation: file names written by other systems are often decomposed
+// ("e" and a combining accent) where the bundle's name is composed, or the other way round.
+QString comparable(const QString& text)
+{
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
+// Lower case in NFC with everything but letters, marks and numbers (of any script) removed.
 QString matchKey(const QString& text)
 {
     QString key;
-    for (const char32_t c : text.toLower().toUcs4()) {
+    for (const char32_t c : comparable(text).toUcs4()) {
         if (QChar::isLetterOrNumber(c) || QChar::isMark(c))
             key.append(QString::fromUcs4(&c, 1));
     }
@@ -65,6 +72,16 @@ const char* const residualRoots[] = {
     "Library/LaunchAgents",
 };
 
+// By name, or by an executable inside the bundle: its process may be named differently from the bundle.
+bool isRunningApplication(const ApplicationScan& scan, const RunningProcesses& running)
+{
+    if (running.names.contains(stemText(scan.appURL)) || running.names.contains(scan.name))
+        return true;
+    const std::string executables = detail::standardizedPath(scan.appURL) + "/Contents/MacOS/";
+    return std::any_of(running.executables.begin(), running.executables.end(),
+                       [&executables](const std::string& path) { return path.starts_with(executables); });
+}
+
 } // namespace
 
 ApplicationMetadata appMetadata(const std::filesystem::path& url)
@@ -87,7 +104,7 @@ std::vector<std::filesystem::path> residualPaths(const ApplicationMetadata& meta
     // an application is matched by its name key instead.
     std::optional<QString> bundleKey;
     if (metadata.bundleIdentifier && characterCount(*metadata.bundleIdentifier) >= minimumMatchKeyLength)
-        bundleKey = metadata.bundleIdentifier->toLower();
+        bundleKey = comparable(*metadata.bundleIdentifier);
     const QString nameKey = matchKey(metadata.displayName);
     const bool nameKeyUsable = characterCount(nameKey) >= minimumMatchKeyLength;
 
@@ -98,7 +115,7 @@ std::vector<std::filesystem::path> residualPaths(const ApplicationMetadata& meta
         for (const auto& entry : detail::visibleEntries(home / root)) {
             platform::throwIfCancelled();
             if (bundleKey) {
-                if (pathText(entry.filename()).toLower().contains(*bundleKey))
+                if (comparable(pathText(entry.filename())).contains(*bundleKey))
                     matches.push_back(entry);
             } else if (nameKeyUsable && matchKey(stemText(entry)).contains(nameKey)) {
                 matches.push_back(entry);
@@ -127,7 +144,7 @@ std::vector<CleanupTarget> appTargets(const ApplicationScan& scan, bool selected
 
 std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)
 {
-    const QSet<QString> running = runningProcessNames();
+    const RunningProcesses running = runningProcesses();
 
     std::vector<std::filesystem::path> candidates;
     for (const auto& root : applicationRoots()) {
@@ -146,8 +163,7 @@ std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)
         const auto metadata = appMetadata(bundle);
         auto residuals = residualPaths(metadata);
         PathStats residualStats;
-        for (const auto& residual : residuals) {
-            const auto measured = stats(residual);
+        for (const auto& measured : stats(residuals)) {
             residualStats.bytes += measured.bytes;
             residualStats.files += measured.files;
         }
@@ -169,7 +185,7 @@ std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)
             leftovers > 0 ? L::tr("发现 %d 个关联残留", {leftovers}) : L::tr("未发现明显残留");
         if (scan.bundleIdentifier)
             description += L::tr("，bundle id：%@", {*scan.bundleIdentifier});
-        const bool isRunning = running.contains(stemText(scan.appURL)) || running.contains(scan.name);
+        const bool isRunning = isRunningApplication(scan, running);
         if (isRunning)
             description += L::tr("，应用正在运行，请先退出");
 

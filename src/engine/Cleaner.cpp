@@ -2,9 +2,13 @@
 
 #include "engine/CleanerService.h"
 #include "engine/CommandRunner.h"
+#include "engine/FailureText.h"
 #include "engine/Localization.h"
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/RealPaths.h"
+#include "platform/SafetyError.h"
 #include "platform/Services.h"
 #include "platform/Trash.h"
 
@@ -37,25 +41,28 @@ struct Tally
     }
 };
 
-void removeTarget(const CleanupTarget& target, Tally& tally)
+void removeTarget(const CleanupTarget& target, const std::filesystem::path& trashFolder, Tally& tally)
 {
-    std::error_code ignored;
-    // Follows links, as the file manager's test does: a link whose destination is gone counts as missing.
-    if (!std::filesystem::exists(target.url, ignored))
+    // A target without a recorded identity matches nothing that exists (no file has inode 0): it is
+    // skipped when gone and refused otherwise.
+    const platform::FileIdentity seen = target.identity.value_or(platform::FileIdentity{});
+    // A link whose destination is gone counts as missing, as the file manager's test has it.
+    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
         return;
-    const std::error_code error =
-        liesInTrash(target.url)
-            ? platform::removePermanently(target.url)
-            : platform::moveToTrash(target.url,
-                                    platform::homeTrashFolder(platform::services().homeDirectory()));
+    const std::error_code error = liesInTrash(target.url)
+                                      ? platform::removePermanently(target.url, seen)
+                                      : platform::moveToTrash(target.url, trashFolder, nullptr, seen);
     if (!error) {
         ++tally.removed;
         tally.freedBytes += target.bytes;
         return;
     }
+    // Only an entry that is certainly gone was cleaned by someone else; any other error leaves it in place.
+    if (platform::isVanished(error))
+        return;
     const auto name = target.url.has_filename() ? target.url.filename() : target.url.parent_path().filename();
-    tally.fail(QString::fromStdString(name.native()) + QStringLiteral(": ") +
-               platform::trashErrorDescription(error));
+    tally.fail(QString::fromUtf8(name.native().data(), qsizetype(name.native().size())) +
+               QStringLiteral(": ") + failureText(error));
 }
 
 // The tool's own words, on one line, when it printed any; else the fallback text.
@@ -113,6 +120,7 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
     }
 
     Tally tally;
+    const std::filesystem::path trashFolder = platform::homeTrashFolder(platform::resolvedHome());
     std::optional<MemorySnapshot> memoryBefore;
     std::optional<MemorySnapshot> memoryAfter;
     bool memoryReleased = false;
@@ -136,7 +144,7 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
         }
         for (const auto& target : item->targets) {
             if (target.isSelected)
-                removeTarget(target, tally);
+                removeTarget(target, trashFolder, tally);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
+#include "platform/RealPaths.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -31,32 +32,41 @@ bool isPackage(std::string_view name)
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
-std::vector<ScannedPath> largeFiles(int limit, int64_t threshold)
+std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads)
 {
     const std::filesystem::path home = platform::services().homeDirectory();
     std::vector<std::filesystem::path> roots;
     for (const char* name : {"Downloads", "Desktop", "Documents", "Movies", "Pictures"}) {
-        if (platform::pathExists(home / name))
-            roots.push_back(home / name);
+        // A linked folder is searched where it leads; nothing below it is followed.
+        if (auto real = platform::resolvedFolder(home / name))
+            roots.push_back(std::move(*real));
     }
 
-    std::vector<ScannedPath> found;
-    for (const auto& root : roots) {
+    platform::throwIfCancelled();
+    std::vector<std::filesystem::path> walked;
+    walked.reserve(roots.size());
+    for (const auto& root : roots)
+        walked.emplace_back(standardizedPath(root));
+    // Gathered per thread and put back in the sequential walk's order, so equal sizes keep the order
+    // in which a single thread would have found them.
+    platform::WalkFindings<ScannedPath> findings;
+    platform::WalkOptions options;
+    options.threads = threads;
+    platform::walkTrees(walked, options, [&](const platform::WalkEntry& entry) {
         platform::throwIfCancelled();
-        platform::walkTree(standardizedPath(root), {}, [&](const platform::WalkEntry& entry) {
-            platform::throwIfCancelled();
-            if (skipsDuringDeepScan(entry.path, entry.name))
-                return platform::WalkAction::skipDescendants;
-            if (entry.type == platform::EntryType::directory && isPackage(entry.name))
-                return platform::WalkAction::skipDescendants;
-            if (entry.type != platform::EntryType::regular || !entry.status)
-                return platform::WalkAction::proceed;
-            if (entry.status->allocatedBytes >= threshold)
-                found.push_back({std::filesystem::path(entry.path), entry.status->allocatedBytes, 1,
-                                 modificationTime(*entry.status)});
+        if (skipsDuringDeepScan(entry.path, entry.name))
+            return platform::WalkAction::skipDescendants;
+        if (entry.type == platform::EntryType::directory && isPackage(entry.name))
+            return platform::WalkAction::skipDescendants;
+        if (entry.type != platform::EntryType::regular || !entry.status)
             return platform::WalkAction::proceed;
-        });
-    }
+        if (entry.status->allocatedBytes >= threshold)
+            findings.add(entry, {std::filesystem::path(entry.path), entry.status->allocatedBytes, 1,
+                                 modificationTime(*entry.status)});
+        return platform::WalkAction::proceed;
+    });
+    platform::throwIfCancelled();
+    std::vector<ScannedPath> found = findings.inWalkOrder();
 
     std::stable_sort(found.begin(), found.end(),
                      [](const ScannedPath& a, const ScannedPath& b) { return a.bytes > b.bytes; });

@@ -1,6 +1,7 @@
 #include "engine/LaunchAgents.h"
 
 #include "engine/Measuring.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/ApplicationBundle.h"
 #include "platform/DirectoryWalker.h"
@@ -17,16 +18,6 @@ namespace {
 QString displayText(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.native());
-}
-
-// Direct entries of a folder in the file system's order, hidden ones left out; a missing or unreadable
-// folder gives none.
-std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder)
-{
-    std::vector<std::filesystem::path> entries;
-    for (auto& entry : platform::listDirectory(folder).value_or(std::vector<platform::DirectoryEntry>{}))
-        entries.push_back(std::move(entry.path));
-    return entries;
 }
 
 std::string extensionOf(const std::filesystem::path& path)
@@ -90,7 +81,7 @@ std::vector<StartupItem> startupItems()
 std::vector<StartupItem> launchAgentItems(const std::filesystem::path& folder, bool isEnabled)
 {
     std::vector<StartupItem> items;
-    for (const auto& entry : visibleEntries(folder)) {
+    for (const auto& entry : detail::visibleEntries(folder)) {
         // ASCII folding: std::tolower follows the process locale, which Qt takes from the environment.
         std::string extension = extensionOf(entry);
         std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -169,7 +160,7 @@ QHash<QString, std::filesystem::path> appLookupByBundleID()
     roots.push_back(platform::services().homeDirectory() / "Applications");
     QHash<QString, std::filesystem::path> table;
     for (const auto& root : roots) {
-        for (const auto& entry : visibleEntries(root)) {
+        for (const auto& entry : detail::visibleEntries(root)) {
             if (extensionOf(entry) != "app")
                 continue;
             if (const auto info = platform::readBundleInfo(entry); info && info->identifier)

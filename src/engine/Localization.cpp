@@ -28,6 +28,45 @@ const QHash<QString, QString>& englishTable()
     return table;
 }
 
+struct Singular
+{
+    QString text;
+    int count;
+};
+
+const QHash<QString, Singular>& singularTable()
+{
+    static const QHash<QString, Singular> table = [] {
+        QHash<QString, Singular> t;
+        for (const auto& pair : L::detail::translationPairs()) {
+            if (pair.singular)
+                t.insert(QString::fromUtf8(pair.key), {QString::fromUtf8(pair.singular), pair.singularCount});
+        }
+        return t;
+    }();
+    return table;
+}
+
+// True when the count-th "%d" of the template is filled with the integer 1.
+bool countIsOne(const QString& templ, int count, std::initializer_list<L::Arg> arguments)
+{
+    size_t argument = 0;
+    int counts = 0;
+    for (qsizetype i = 0; i + 1 < templ.size(); ++i) {
+        if (templ.at(i) != u'%' || (templ.at(i + 1) != u'@' && templ.at(i + 1) != u'd'))
+            continue;
+        if (templ.at(i + 1) == u'd' && counts++ == count) {
+            if (argument >= arguments.size())
+                return false;
+            const auto* number = std::get_if<int64_t>(&(arguments.begin() + argument)->value);
+            return number && *number == 1;
+        }
+        ++argument;
+        ++i;
+    }
+    return false;
+}
+
 QSettings appSettings()
 {
     return QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
@@ -94,7 +133,14 @@ QString tr(const QString& key)
 
 QString tr(const QString& key, std::initializer_list<Arg> arguments)
 {
-    return format(tr(key), arguments);
+    if (current() == AppLanguage::chinese)
+        return format(key, arguments);
+    const QString templ = english(key).value_or(key);
+    const auto& singulars = singularTable();
+    if (const auto found = singulars.constFind(key);
+        found != singulars.constEnd() && countIsOne(templ, found->count, arguments))
+        return format(found->text, arguments);
+    return format(templ, arguments);
 }
 
 QString format(const QString& templ, std::initializer_list<Arg> arguments)

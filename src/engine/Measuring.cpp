@@ -4,6 +4,8 @@
 #include "engine/ScanRules.h"
 #include "platform/Cancellation.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/FolderDescriptor.h"
+#include "platform/RealPaths.h"
 #include "platform/Services.h"
 
 #include <QTimeZone>
@@ -45,7 +47,11 @@ bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, b
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> paths;
-    if (auto entries = platform::listDirectory(folder)) {
+    // A linked folder is listed where it leads, so that its entries lie in real folders.
+    const auto real = platform::resolvedFolder(folder);
+    if (!real)
+        return paths;
+    if (auto entries = platform::listDirectory(*real)) {
         paths.reserve(entries->size());
         for (auto& entry : *entries)
             paths.push_back(std::move(entry.path));
@@ -121,42 +127,74 @@ icu::RelativeDateTimeFormatter* formatterFor(AppLanguage language)
 
 } // namespace
 
-PathStats detail::statsProbed(const std::filesystem::path& url,
-                              const std::function<void(int64_t entry)>& probe)
+std::vector<PathStats> detail::statsOfAll(const std::vector<std::filesystem::path>& urls,
+                                          const std::function<void(int64_t entry)>& probe)
 {
-    if (!platform::pathExists(url))
-        return {};
-    const auto status = platform::entryStatus(url);
-    if (!status)
-        return {};
-    if (status->type == platform::EntryType::regular)
-        return {status->allocatedBytes, 1};
-    if (status->type != platform::EntryType::directory)
-        return {};
+    std::vector<PathStats> results(urls.size());
+    std::vector<std::filesystem::path> folders; // the roots of the one walk, in the order of urls
+    std::vector<size_t> slotOf;                 // which result each walked root fills
+    std::vector<char> trashRules;
+    for (size_t i = 0; i < urls.size(); ++i) {
+        if (!platform::pathExists(urls[i]))
+            continue;
+        const auto status = platform::entryStatus(urls[i]);
+        if (!status)
+            continue;
+        if (status->type == platform::EntryType::regular)
+            results[i] = {status->allocatedBytes, 1};
+        if (status->type != platform::EntryType::directory)
+            continue;
+        const std::string standardized = detail::standardizedPath(urls[i]);
+        trashRules.push_back(!detail::liesInTrash(standardized));
+        folders.emplace_back(standardized);
+        slotOf.push_back(i);
+    }
+    if (folders.empty())
+        return results;
 
-    const bool trashRules = !detail::liesInTrash(detail::standardizedPath(url));
-    PathStats sums;
+    // Sums per worker thread and root, added up after the walk: integers, so the order of adding
+    // does not matter and the totals equal a single thread's. Each thread's row starts a cache line
+    // away from the next, so threads do not write into one line.
+    const size_t stride = folders.size() + 64 / sizeof(PathStats);
+    std::vector<PathStats> sums(size_t(platform::walkWorkers()) * stride);
     int64_t entries = 0;
-    platform::walkTree(detail::standardizedPath(url), {}, [&](const platform::WalkEntry& entry) {
-        ++entries;
+    platform::WalkOptions options;
+    options.threads = probe ? 1 : 0; // a probe counts entries in the one sequential order
+    platform::walkTrees(folders, options, [&](const platform::WalkEntry& entry) {
         if (probe)
-            probe(entries);
-        if (entries % 100 == 0 && platform::isCancelled())
-            return platform::WalkAction::stop;
-        if (detail::skipsDuringDeepScan(entry.path, entry.name, trashRules))
+            probe(++entries);
+        if (detail::skipsDuringDeepScan(entry.path, entry.name, trashRules[size_t(entry.root)]))
             return platform::WalkAction::skipDescendants;
         if (entry.type == platform::EntryType::regular && entry.status) {
-            sums.bytes += entry.status->allocatedBytes;
-            sums.files += 1;
+            PathStats& sum = sums[size_t(entry.worker) * stride + size_t(entry.root)];
+            sum.bytes += entry.status->allocatedBytes;
+            sum.files += 1;
         }
         return platform::WalkAction::proceed;
     });
-    return sums;
+    for (size_t worker = 0; worker < sums.size() / stride; ++worker) {
+        for (size_t root = 0; root < folders.size(); ++root) {
+            results[slotOf[root]].bytes += sums[worker * stride + root].bytes;
+            results[slotOf[root]].files += sums[worker * stride + root].files;
+        }
+    }
+    return results;
+}
+
+PathStats detail::statsProbed(const std::filesystem::path& url,
+                              const std::function<void(int64_t entry)>& probe)
+{
+    return statsOfAll({url}, probe).front();
 }
 
 PathStats stats(const std::filesystem::path& url)
 {
-    return detail::statsProbed(url, {});
+    return detail::statsOfAll({url}, {}).front();
+}
+
+std::vector<PathStats> stats(const std::vector<std::filesystem::path>& urls)
+{
+    return detail::statsOfAll(urls, {});
 }
 
 bool shouldSkipDuringDeepScan(const std::filesystem::path& url)
@@ -165,12 +203,15 @@ bool shouldSkipDuringDeepScan(const std::filesystem::path& url)
     return detail::skipsDuringDeepScan(standardized, std::filesystem::path(standardized).filename().native());
 }
 
-CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> measured, bool selected)
+CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats> measured, bool selected)
 {
+    // Handed out in its real folder, so that acting on it later never needs to follow a link.
+    const std::filesystem::path url = platform::realLocation(given).value_or(given);
     const PathStats sums = measured ? *measured : stats(url);
     CleanupTarget result;
     result.id = newIdentifier();
     result.url = url;
+    result.identity = platform::identityOf(url);
     const std::string standardized = detail::standardizedPath(url);
     const std::filesystem::path clean(standardized);
     const std::string name = clean.filename().native();
@@ -192,7 +233,7 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     std::vector<std::filesystem::path> existing;
     for (const auto& root : roots) {
         if (platform::pathExists(root))
-            existing.push_back(root);
+            existing.push_back(platform::realLocation(root).value_or(root));
     }
 
     // A root inside another root of the same item (or named twice) would count its files twice and be
@@ -220,8 +261,10 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     item.title = title;
     item.bytes = 0;
     item.files = 0;
-    for (const auto& root : outermost) {
-        item.targets.push_back(target(root, stats(root), targetSelected));
+    const std::vector<PathStats> measured = stats(outermost);
+    for (size_t i = 0; i < outermost.size(); ++i) {
+        const auto& root = outermost[i];
+        item.targets.push_back(target(root, measured[i], targetSelected));
         item.bytes += item.targets.back().bytes;
         item.files += item.targets.back().files;
     }
@@ -235,15 +278,31 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     return item;
 }
 
-QString displayPath(const std::filesystem::path& url)
+namespace {
+
+std::optional<QString> belowHome(const std::string& path, const std::string& home)
 {
-    const std::string path = detail::standardizedPath(url);
-    const std::string home = detail::standardizedPath(platform::services().homeDirectory());
     if (!home.empty() && path == home)
         return QStringLiteral("~");
     if (!home.empty() && home != "/" && path.size() > home.size() &&
         path.compare(0, home.size(), home) == 0 && path[home.size()] == '/')
         return u'~' + displayText(path.substr(home.size()));
+    return std::nullopt;
+}
+
+} // namespace
+
+QString displayPath(const std::filesystem::path& url)
+{
+    const std::string path = detail::standardizedPath(url);
+    const std::filesystem::path home = platform::services().homeDirectory();
+    if (auto shown = belowHome(path, detail::standardizedPath(home)))
+        return *shown;
+    // Targets lie in real folders: a home reached through a link is written "~" all the same.
+    if (const auto real = platform::resolvedFolder(home)) {
+        if (auto shown = belowHome(path, detail::standardizedPath(*real)))
+            return *shown;
+    }
     return displayText(path);
 }
 

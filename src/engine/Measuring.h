@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 // Measuring and item building shared by every scanner, so that sizes, counts, locations, dates and icons
 // look alike in every module.
@@ -24,6 +25,8 @@ struct ScannedPath
 };
 
 PathStats stats(const std::filesystem::path& url);
+// The stats of each url, measured together in one walk: the same figures as one stats() per url.
+std::vector<PathStats> stats(const std::vector<std::filesystem::path>& urls);
 bool shouldSkipDuringDeepScan(const std::filesystem::path& url);
 CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> stats, bool selected);
 CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,

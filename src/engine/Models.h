@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -66,6 +68,8 @@ struct CleanupTarget
     std::optional<QDateTime> modifiedAt;
     QString symbol;
     bool isSelected;
+    // The object the scan saw at url; a clean acts on that object only, and on nothing without one.
+    std::optional<platform::FileIdentity> identity = std::nullopt;
 };
 
 struct AppCleanupInfo

@@ -1,12 +1,14 @@
 #include "engine/BrowserPrivacyDefinition.h"
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/Services.h"
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <string_view>
 
 namespace CleanerService {
 namespace {
@@ -25,20 +27,33 @@ QString lastPathComponent(const QString& line)
 
 } // namespace
 
-QSet<QString> runningProcessNames()
+RunningProcesses runningProcesses()
 {
     const auto outcome =
         platform::services().runProcess("/bin/ps", {"-axo", "comm="}, platform::ErrorStream::discard);
     if (!outcome.started)
         return {};
+    RunningProcesses processes;
+    std::string_view rest = outcome.output;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.starts_with('/'))
+            processes.executables.push_back(detail::standardizedPath(std::filesystem::path(line)));
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(QByteArrayView(outcome.output.data(), qsizetype(outcome.output.size())));
     if (decoder.hasError())
-        return {};
-    QSet<QString> names;
+        return processes;
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        names.insert(lastPathComponent(line));
-    return names;
+        processes.names.insert(lastPathComponent(line));
+    return processes;
+}
+
+QSet<QString> runningProcessNames()
+{
+    return runningProcesses().names;
 }
 
 BrowserPrivacyDefinition chromiumPrivacyDefinition(const QString& name, const QStringList& processNames,

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace CleanerService {
 namespace {
@@ -44,12 +46,15 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
     }
     std::stable_sort(paths.begin(), paths.end(),
                      [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
-    if (paths.size() > 8)
-        paths.resize(8);
 
+    // A path that two items offer fills one slot.
+    std::set<std::string> seen;
     std::vector<FileCandidate> candidates;
-    candidates.reserve(paths.size());
     for (const auto& path : paths) {
+        if (candidates.size() == 8)
+            break;
+        if (!seen.insert(comparablePath(path.url)).second)
+            continue;
         // A folder written with a trailing slash is still named by its last component.
         const auto url = path.url.has_filename() ? path.url : path.url.parent_path();
         candidates.push_back({newIdentifier(), displayName(url), displayPath(url.parent_path()),
@@ -57,16 +62,6 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
                               path.url});
     }
     return candidates;
-}
-
-int64_t cleanableBytes(const std::vector<CleanupItem>& items)
-{
-    int64_t sum = 0;
-    for (const auto& item : items) {
-        if (item.isCleanable)
-            sum += item.bytes;
-    }
-    return sum;
 }
 
 int64_t privacyCount(const std::vector<CleanupItem>& items)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DiskFigures.h"
 #include "engine/Models.h"
 
 #include <QString>
@@ -12,8 +13,8 @@ namespace CleanerService {
 // The seven other modules in their declaration order for the smart scan, else the module alone.
 std::vector<CleanerModule> scanStages(CleanerModule module);
 
-// At most the eight largest targets of at least one byte, memory items left out; equal sizes keep the
-// order in which they were gathered. Dates are read afresh from the file system.
+// At most the eight largest targets of at least one byte, each path once, memory items left out; equal sizes
+// keep the order in which they were gathered. Dates are read afresh from the file system.
 std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& items);
 
 struct DiskSnapshot
@@ -21,9 +22,6 @@ struct DiskSnapshot
     std::vector<StorageSegment> segments;
     QString summary;
 };
-
-// What the disk bar counts as cleanable: the bytes of every cleanable item, selected or not.
-int64_t cleanableBytes(const std::vector<CleanupItem>& items);
 
 // The privacy items' file counts, each at least 1.
 int64_t privacyCount(const std::vector<CleanupItem>& items);

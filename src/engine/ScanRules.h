@@ -26,10 +26,13 @@ bool liesInTrash(std::string_view standardized);
 
 QDateTime modificationTime(const platform::EntryStatus& status);
 
-// stats(for:) with a probe called with the entry counter for every entry, before that entry's
-// cancellation poll; stats(for:) itself passes none. Lets tests cancel at an exact entry.
+// stats(for:) with a probe called with the entry counter for every entry the visitor sees. With a
+// probe the walk runs on one thread, in the sequential order, so tests can cancel at an exact entry;
+// stats(for:) itself passes none and walks on the whole pool.
 CleanerService::PathStats statsProbed(const std::filesystem::path& url,
                                       const std::function<void(int64_t entry)>& probe);
+std::vector<CleanerService::PathStats> statsOfAll(const std::vector<std::filesystem::path>& urls,
+                                                  const std::function<void(int64_t entry)>& probe);
 
 // The visible immediate children of a folder, in listing order; none when it cannot be listed.
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);
@@ -40,7 +43,8 @@ bool isPackage(std::string_view name);
 // The large-file search with its size threshold as a parameter, so tests need no files of hundreds of
 // megabytes; largeFiles(limit) and largeFileItems() pass largeFileThreshold.
 constexpr int64_t largeFileThreshold = 262'144'000; // 250 MiB
-std::vector<ScannedPath> largeFiles(int limit, int64_t threshold);
+// threads as in platform::WalkOptions: the whole walk pool unless a test asks for the one-thread walk.
+std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads = 0);
 std::vector<CleanupItem> largeFileItems(int64_t threshold);
 
 } // namespace CleanerService::detail

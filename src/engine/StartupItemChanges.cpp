@@ -1,8 +1,12 @@
 #include "engine/CleanerService.h"
 #include "engine/CommandRunner.h"
+#include "engine/FailureText.h"
 #include "engine/LaunchAgents.h"
 #include "engine/Localization.h"
+#include "platform/DirectoryWalker.h"
 #include "platform/FileMoves.h"
+#include "platform/RealPaths.h"
+#include "platform/SafetyError.h"
 #include "platform/Services.h"
 
 #include <string>
@@ -18,7 +22,17 @@ const char* const launchctl = "/bin/launchctl";
 
 std::filesystem::path libraryFolder(const char* name)
 {
-    return platform::services().homeDirectory() / "Library" / name;
+    return platform::resolvedHome() / "Library" / name;
+}
+
+// A login-item folder that is there but is a link or no folder at all; a missing one is no refusal.
+std::error_code folderRefusal(const std::filesystem::path& folder)
+{
+    const auto status = platform::entryStatus(folder);
+    if (!status || status->type == platform::EntryType::directory)
+        return {};
+    return status->type == platform::EntryType::symlink ? platform::SafetyError::folderIsLink
+                                                        : platform::SafetyError::notAFolder;
 }
 
 std::string launchDomain()
@@ -61,21 +75,26 @@ StartupActionResult disableStartupItem(const StartupItem& item)
     const std::filesystem::path& source = item.plistURL;
     if (nothingAt(source))
         return {false, L::tr(QStringLiteral("未找到启动项配置：%@。"), {fileName(source)})};
-
-    const std::filesystem::path folder = libraryFolder("LaunchAgents.disabled");
-    const std::filesystem::path destination = uniqueDisabledURL(source.filename(), folder);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
+    auto failed = [&](const std::error_code& error, Destination destination) -> StartupActionResult {
         return {false,
-                L::tr(QStringLiteral("禁用 %@ 失败：%@"), {item.name, platform::errorDescription(error)})};
+                L::tr(QStringLiteral("禁用 %@ 失败：%@"), {item.name, failureText(error, destination)})};
+    };
+
+    // An item moved out of a linked folder could not be moved back: neither folder may be a link.
+    if (const auto error = folderRefusal(libraryFolder("LaunchAgents")))
+        return failed(error, Destination::launchAgents);
+    const std::filesystem::path folder = libraryFolder("LaunchAgents.disabled");
+    platform::FolderDescriptor destinationFolder;
+    if (const auto error = platform::openDestinationFolder(folder, 0700, destinationFolder))
+        return failed(error, Destination::disabledLaunchAgents);
+    const std::filesystem::path destination = uniqueDisabledURL(source.filename(), folder);
 
     // The agent may not be loaded, or the tool may be missing; the file is moved either way.
     commandResult(launchctl, {"bootout", launchDomain(), source.native()});
 
-    if (const auto moveError = platform::moveWithoutReplacing(source, destination))
-        return {false, L::tr(QStringLiteral("禁用 %@ 失败：%@"),
-                             {item.name, platform::errorDescription(moveError)})};
+    if (const auto error = platform::moveIntoFolder(source, std::nullopt, destinationFolder.get(),
+                                                    destination.filename().native()))
+        return failed(error, Destination::disabledLaunchAgents);
     return {true, L::tr(QStringLiteral("已禁用 %@ 的开机自启动。"), {item.name})};
 }
 
@@ -86,20 +105,27 @@ StartupActionResult enableStartupItem(const StartupItem& item)
     const std::filesystem::path& source = item.plistURL;
     if (nothingAt(source))
         return {false, L::tr(QStringLiteral("未找到已禁用配置：%@。"), {fileName(source)})};
-
-    const std::filesystem::path folder = libraryFolder("LaunchAgents");
-    const std::filesystem::path destination = folder / source.filename();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
+    auto failed = [&](const std::error_code& error, Destination destination) -> StartupActionResult {
         return {false,
-                L::tr(QStringLiteral("恢复 %@ 失败：%@"), {item.name, platform::errorDescription(error)})};
+                L::tr(QStringLiteral("恢复 %@ 失败：%@"), {item.name, failureText(error, destination)})};
+    };
+
+    if (const auto error = folderRefusal(libraryFolder("LaunchAgents.disabled")))
+        return failed(error, Destination::disabledLaunchAgents);
+    const std::filesystem::path folder = libraryFolder("LaunchAgents");
+    platform::FolderDescriptor destinationFolder;
+    if (const auto error = platform::openDestinationFolder(folder, 0755, destinationFolder))
+        return failed(error, Destination::launchAgents);
+    const std::filesystem::path destination = folder / source.filename();
     if (!nothingAt(destination))
         return {false, L::tr(QStringLiteral("启用失败：LaunchAgents 中已存在同名配置。"))};
 
-    if (const auto moveError = platform::moveWithoutReplacing(source, destination))
-        return {false, L::tr(QStringLiteral("恢复 %@ 失败：%@"),
-                             {item.name, platform::errorDescription(moveError)})};
+    if (const auto error = platform::moveIntoFolder(source, std::nullopt, destinationFolder.get(),
+                                                    destination.filename().native())) {
+        if (error == std::errc::file_exists)
+            return {false, L::tr(QStringLiteral("启用失败：LaunchAgents 中已存在同名配置。"))};
+        return failed(error, Destination::launchAgents);
+    }
 
     commandResult(launchctl, {"bootstrap", launchDomain(), destination.native()});
     return {true, L::tr(QStringLiteral("已恢复 %@ 的开机自启动。"), {item.name})};

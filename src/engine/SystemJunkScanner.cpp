@@ -2,6 +2,7 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
+#include "platform/RealPaths.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -76,7 +77,8 @@ std::vector<std::filesystem::path> downloadResidualFiles()
     const std::filesystem::path downloads = platform::services().homeDirectory() / "Downloads";
     const QDateTime cutoff = platform::services().now().addSecs(-downloadLeftoverAgeSeconds);
     std::vector<std::filesystem::path> leftovers;
-    const auto entries = platform::listDirectory(downloads);
+    const auto real = platform::resolvedFolder(downloads);
+    const auto entries = real ? platform::listDirectory(*real) : std::nullopt;
     if (!entries)
         return leftovers;
     for (const auto& entry : *entries) {

@@ -1,10 +1,22 @@
 #include "platform/DirectoryWalker.h"
 
+#include "platform/Cancellation.h"
+#include "platform/WalkPool.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -47,6 +59,8 @@ EntryStatus statusOf(const struct stat& info)
     status.allocatedBytes = int64_t(info.st_blocks) * 512;
     status.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
     status.modifiedNanoseconds = int32_t(info.st_mtim.tv_nsec);
+    status.device = uint64_t(info.st_dev);
+    status.inode = uint64_t(info.st_ino);
     return status;
 }
 
@@ -121,83 +135,320 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::
     return entries;
 }
 
+namespace {
+
+// Opens the folder at `relative` below rootFd, refusing a link in any component. openat2 does it in
+// one call; kernels without it get the same rule one component at a time.
+int openBelow(int rootFd, const std::string& relative)
+{
+    static std::atomic<bool> withoutOpenat2{false};
+    if (!withoutOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = folderFlags;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const int fd = int(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
+        if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG))
+            return fd;
+        // A path longer than one call takes is still reached, one component at a time.
+        if (errno == ENOSYS)
+            withoutOpenat2.store(true, std::memory_order_relaxed);
+    }
+    int current = rootFd;
+    size_t begin = 0;
+    while (true) {
+        const size_t slash = relative.find('/', begin);
+        const std::string name = relative.substr(begin, slash - begin);
+        const int next = ::openat(current, name.c_str(), folderFlags);
+        if (current != rootFd)
+            ::close(current);
+        if (next < 0 || slash == std::string::npos)
+            return next;
+        current = next;
+        begin = slash + 1;
+    }
+}
+
+// A root's own folder, kept open while folders below it wait in the queue: they are reopened from it.
+struct RootFolder
+{
+    std::string prefix; // the root as given, trailing "/" removed
+    int index;
+    int fd = -1;
+    ~RootFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct QueuedFolder
+{
+    std::shared_ptr<RootFolder> root;
+    std::string relative;        // below the root; empty for the root itself
+    std::vector<uint32_t> order; // the folder's own order (the root index alone for a root)
+};
+
+// What one thread reuses from folder to folder, on its own cache line.
+struct alignas(64) WorkerState
+{
+    std::string path;
+    std::vector<uint32_t> order;
+    std::vector<QueuedFolder> children;
+    int64_t entries = 0; // entries met on this thread, for the cancellation poll
+};
+
+constexpr int64_t pollInterval = 100;
+
+class Walk final : public WalkPool::Job
+{
+public:
+    Walk(const WalkOptions& options, const std::function<WalkAction(const WalkEntry&)>& visit)
+        : pool_(WalkPool::shared()), options_(options), visit_(visit), token_(currentStopToken()),
+          workers_(size_t(pool_.threads() + 1))
+    {
+    }
+
+    WalkResult run(const std::vector<std::filesystem::path>& roots)
+    {
+        for (size_t i = roots.size(); i-- > 0;) {
+            if (roots[i].empty())
+                continue;
+            auto root = std::make_shared<RootFolder>();
+            root->prefix = rootPrefix(roots[i]);
+            root->index = int(i);
+            pending_.push_back({std::move(root), {}, {uint32_t(i)}});
+        }
+        helpers_ = options_.threads == 0 ? pool_.threads() : std::min(options_.threads - 1, pool_.threads());
+        pool_.offer(*this, helpers_);
+        // Whatever way this leaves, no pool thread may still hold the walk afterwards.
+        const struct Offered
+        {
+            Walk& walk;
+            ~Offered()
+            {
+                walk.ended_.store(true);
+                walk.pool_.withdraw(walk);
+            }
+        } offered{*this};
+
+        std::unique_lock lock(mutex_);
+        while (true) {
+            if (!pending_.empty() && !ended_.load(std::memory_order_relaxed)) {
+                QueuedFolder folder = take();
+                lock.unlock();
+                runFolder(std::move(folder), 0);
+                lock.lock();
+                continue;
+            }
+            if (inFlight_ == 0)
+                break;
+            changed_.wait(lock);
+        }
+        pending_.clear();
+        lock.unlock();
+
+        if (error_)
+            std::rethrow_exception(error_);
+        if (result_ == WalkResult::completed && !opened_.load())
+            return WalkResult::notWalked;
+        return result_;
+    }
+
+    bool runOne(int slot) override
+    {
+        std::unique_lock lock(mutex_);
+        if (pending_.empty() || ended_.load(std::memory_order_relaxed))
+            return false;
+        QueuedFolder folder = take();
+        lock.unlock();
+        // Visitors on this thread see the walk's stop token as their own.
+        CancellationScope scope(token_);
+        runFolder(std::move(folder), slot);
+        return true;
+    }
+
+private:
+    QueuedFolder take()
+    {
+        QueuedFolder folder = std::move(pending_.back());
+        pending_.pop_back();
+        ++inFlight_;
+        return folder;
+    }
+
+    void end(WalkResult why)
+    {
+        std::lock_guard lock(mutex_);
+        if (!ended_.exchange(true))
+            result_ = why;
+    }
+
+    void runFolder(QueuedFolder folder, int slot)
+    {
+        WorkerState& worker = workers_[size_t(slot)];
+        worker.children.clear();
+        // Between folders too, so that threads listing many near-empty folders stop as quickly; a
+        // root's first hundred entries are visited whatever the token says.
+        if (!folder.relative.empty() && token_.stop_requested())
+            end(WalkResult::cancelled);
+        else {
+            try {
+                list(folder, worker);
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!error_)
+                    error_ = std::current_exception();
+                ended_.store(true);
+            }
+        }
+        bool queued = false;
+        {
+            std::lock_guard lock(mutex_);
+            --inFlight_;
+            if (!ended_.load(std::memory_order_relaxed)) {
+                // Reversed, so the first child is taken next: the queue stays close to depth-first and
+                // small.
+                for (auto child = worker.children.rbegin(); child != worker.children.rend(); ++child)
+                    pending_.push_back(std::move(*child));
+                queued = !worker.children.empty();
+            }
+        }
+        worker.children.clear();
+        changed_.notify_all();
+        if (queued && helpers_ > 0)
+            pool_.wake();
+    }
+
+    void list(const QueuedFolder& folder, WorkerState& worker)
+    {
+        RootFolder& root = *folder.root;
+        int fd = -1;
+        if (folder.relative.empty()) {
+            // Only this thread knows the root until its children are queued.
+            root.fd = ::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderFlags);
+            if (root.fd < 0)
+                return;
+            opened_.store(true);
+            fd = ::openat(root.fd, ".", folderFlags);
+        } else {
+            fd = openBelow(root.fd, folder.relative);
+        }
+        if (fd < 0)
+            return;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        const struct Closer
+        {
+            DIR* dir;
+            ~Closer() { ::closedir(dir); }
+        } closer{dir};
+
+        std::string& path = worker.path;
+        path = root.prefix;
+        if (!folder.relative.empty()) {
+            path.push_back('/');
+            path.append(folder.relative);
+        }
+        const size_t base = path.size();
+        worker.order.assign(folder.order.begin(), folder.order.end());
+        worker.order.push_back(0);
+        const int depth = int(folder.order.size());
+
+        EntryStatus status;
+        uint32_t position = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const uint32_t place = position++;
+            const char* name = entry->d_name;
+            if (isDotOrDotDot(name) || (!options_.includeHidden && name[0] == '.'))
+                continue;
+            if (ended_.load(std::memory_order_relaxed))
+                return;
+            if (++worker.entries % pollInterval == 0 && token_.stop_requested()) {
+                end(WalkResult::cancelled);
+                return;
+            }
+
+            const size_t nameLength = std::strlen(name);
+            path.resize(base);
+            path.push_back('/');
+            path.append(name, nameLength);
+
+            std::optional<EntryType> type = typeOfDirent(entry->d_type);
+            const EntryStatus* known = nullptr;
+            if (!type || *type == EntryType::regular || options_.statEveryEntry) {
+                struct stat info
+                {
+                };
+                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+                    status = statusOf(info);
+                    known = &status;
+                    type = status.type;
+                }
+            }
+
+            worker.order.back() = place;
+            const int slot = int(&worker - workers_.data());
+            const WalkEntry walkEntry{std::string_view(path),
+                                      std::string_view(path).substr(base + 1),
+                                      depth,
+                                      type.value_or(EntryType::other),
+                                      known,
+                                      root.index,
+                                      slot,
+                                      worker.order};
+            const WalkAction action = visit_(walkEntry);
+            if (action == WalkAction::stop) {
+                end(WalkResult::stopped);
+                return;
+            }
+            if (action == WalkAction::proceed && walkEntry.type == EntryType::directory) {
+                std::string relative = folder.relative;
+                if (!relative.empty())
+                    relative.push_back('/');
+                relative.append(name, nameLength);
+                worker.children.push_back({folder.root, std::move(relative), worker.order});
+            }
+        }
+    }
+
+    WalkPool& pool_;
+    const WalkOptions& options_;
+    const std::function<WalkAction(const WalkEntry&)>& visit_;
+    const std::stop_token token_;
+    std::vector<WorkerState> workers_;
+    int helpers_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable changed_; // a folder finished: new pieces, or maybe the end
+    std::vector<QueuedFolder> pending_;
+    int inFlight_ = 0;
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> opened_{false};
+    WalkResult result_ = WalkResult::completed;
+    std::exception_ptr error_;
+};
+
+} // namespace
+
+WalkResult walkTrees(const std::vector<std::filesystem::path>& roots, const WalkOptions& options,
+                     const std::function<WalkAction(const WalkEntry&)>& visit)
+{
+    Walk walk(options, visit);
+    return walk.run(roots);
+}
+
 WalkResult walkTree(const std::filesystem::path& root, const WalkOptions& options,
                     const std::function<WalkAction(const WalkEntry&)>& visit)
 {
-    if (root.empty())
-        return WalkResult::notWalked;
-    DIR* rootDir = openFolderAt(AT_FDCWD, root.c_str());
-    if (!rootDir)
-        return WalkResult::notWalked;
+    return walkTrees({root}, options, visit);
+}
 
-    struct Level
-    {
-        DIR* dir;
-        size_t pathLength; // length of this folder's path in the shared buffer
-    };
-    // Owns every open folder, so that a visitor's exception closes them too.
-    struct Stack
-    {
-        std::vector<Level> levels;
-        ~Stack()
-        {
-            for (const Level& level : levels)
-                ::closedir(level.dir);
-        }
-    } stack;
-
-    // One growing buffer for every path of the walk: entering a level appends "/name", leaving it
-    // truncates, so no entry costs a path allocation.
-    std::string path = rootPrefix(root);
-    path.reserve(path.size() + 256);
-    stack.levels.push_back({rootDir, path.size()});
-
-    EntryStatus status;
-    while (!stack.levels.empty()) {
-        const Level level = stack.levels.back();
-        const dirent* entry = ::readdir(level.dir);
-        if (!entry) {
-            // End of the folder or a read error: either way this folder is done.
-            ::closedir(level.dir);
-            stack.levels.pop_back();
-            continue;
-        }
-        const char* name = entry->d_name;
-        if (isDotOrDotDot(name) || (!options.includeHidden && name[0] == '.'))
-            continue;
-
-        const size_t nameLength = std::strlen(name);
-        path.resize(level.pathLength);
-        path.push_back('/');
-        path.append(name, nameLength);
-
-        const int fd = ::dirfd(level.dir);
-        std::optional<EntryType> type = typeOfDirent(entry->d_type);
-        const EntryStatus* known = nullptr;
-        if (!type || *type == EntryType::regular || options.statEveryEntry) {
-            struct stat info
-            {
-            };
-            if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-                status = statusOf(info);
-                known = &status;
-                type = status.type;
-            }
-        }
-
-        const WalkEntry walkEntry{std::string_view(path),
-                                  std::string_view(path).substr(path.size() - nameLength),
-                                  int(stack.levels.size()), type.value_or(EntryType::other), known};
-        const WalkAction action = visit(walkEntry);
-        if (action == WalkAction::stop)
-            return WalkResult::stopped;
-        if (action == WalkAction::proceed && walkEntry.type == EntryType::directory) {
-            // O_NOFOLLOW: a folder swapped for a link since the listing is not entered.
-            if (DIR* child = openFolderAt(fd, name))
-                stack.levels.push_back({child, path.size()});
-        }
-    }
-    return WalkResult::completed;
+int walkWorkers()
+{
+    return WalkPool::shared().threads() + 1;
 }
 
 } // namespace platform

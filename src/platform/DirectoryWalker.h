@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +20,9 @@
 //   root of a walk that is itself a link is not walked.
 // - Sizes are allocated sizes (st_blocks * 512), never file lengths.
 // - A folder that cannot be opened or read is passed over; the walk goes on with the rest.
-// - Entries arrive in the order the file system lists them (no sorting).
+// - Entries of one folder arrive in the order the file system lists them (no sorting).
 // - Paths are OS bytes; nothing here goes through QString.
 namespace platform {
-
-enum class EntryType : uint8_t { regular, directory, symlink, other };
 
 // What lstat says of one entry itself.
 struct EntryStatus
@@ -28,6 +31,10 @@ struct EntryStatus
     int64_t allocatedBytes = 0;  // st_blocks * 512; meaningful for regular files
     int64_t modifiedSeconds = 0; // content modification time since the epoch (UTC)
     int32_t modifiedNanoseconds = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    FileIdentity identity() const { return {device, inode, type}; }
 };
 
 // lstat of the path itself; nothing when it cannot be read.
@@ -47,7 +54,7 @@ struct DirectoryEntry
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
                                                          bool includeHidden = false);
 
-// One entry met by walkTree. The views point into the walker's own buffers and are valid only during
+// One entry met by a walk. The views point into the walker's own buffers and are valid only during
 // the visitor call; copy what must outlive it.
 struct WalkEntry
 {
@@ -58,6 +65,12 @@ struct WalkEntry
     // Read for regular files (and every entry with WalkOptions::statEveryEntry); null when the entry
     // could not be examined, in which case type is what the directory listing said.
     const EntryStatus* status;
+    int root;   // index of the root this entry lies below (0 for walkTree)
+    int worker; // which of walkWorkers() threads runs this visit, for sums kept per thread
+    // The entry's place in the depth-first order of a sequential walk: the root's index, then the
+    // entry's position in each listing from the root down. Comparing two orders lexicographically
+    // tells which entry a sequential walk meets first, however the threads met them.
+    std::span<const uint32_t> order;
 };
 
 enum class WalkAction {
@@ -73,19 +86,80 @@ struct WalkOptions
     // Folders and other non-regular entries are normally typed from the listing alone (no fstatat):
     // set this when the visitor needs their status too.
     bool statEveryEntry = false;
+    // Threads working on the walk, the calling one included: 1 walks on the calling thread alone and
+    // visits one entry at a time; 0 takes every thread of the process's walk pool, and the visitor is
+    // then called concurrently (use WalkEntry::worker to keep per-thread state).
+    int threads = 1;
 };
 
 enum class WalkResult {
     completed,
-    stopped,  // the visitor said stop
-    notWalked // the root is not a folder that can be opened
+    stopped,   // the visitor said stop
+    cancelled, // the calling thread's stop token was set (see platform/Cancellation.h)
+    notWalked  // no root is a folder that can be opened
 };
 
-// Depth-first walk of everything below root (root itself is not reported). Memory stays bounded by the
-// depth of the tree, not the number of entries: one open folder and one path buffer per level. Folders
-// nested deeper than the process may hold descriptors open are passed over like unreadable ones.
-// Exceptions thrown by the visitor leave the walk cleanly (every folder it opened is closed).
+// Walks everything below each root (the roots themselves are not reported). Folders are the pieces of
+// work: a thread lists one folder, visits all of its entries in listing order, and queues the folders
+// to enter, so the visits of one folder come together and children follow their parent folder.
+// Orders (WalkEntry::order) give back the sequential depth-first order where it matters.
+//
+// - No recursion. Open descriptors stay fixed: one listing per thread, and a root's own folder while
+//   folders below it wait (roots are taken in turn, so about one per thread). Queued folders are
+//   names below their root, reopened with every link on the way refused, so a folder swapped for a
+//   link after its listing is not entered. Memory grows with the folders waiting, not with files.
+// - A folder whose path below its root is longer than one open takes is reached one folder at a time.
+// - Each thread polls the calling thread's stop token before every hundredth entry it meets and
+//   before each folder below a root; a set token ends the walk on every thread, and what was visited
+//   stays visited (partial sums).
+// - An exception thrown by the visitor ends the walk on every thread and is rethrown here once every
+//   thread has left the walk; every folder it opened is closed. Worker threads run the visitor with
+//   the caller's stop token installed, so platform::throwIfCancelled() works inside it.
+WalkResult walkTrees(const std::vector<std::filesystem::path>& roots, const WalkOptions& options,
+                     const std::function<WalkAction(const WalkEntry&)>& visit);
+
 WalkResult walkTree(const std::filesystem::path& root, const WalkOptions& options,
                     const std::function<WalkAction(const WalkEntry&)>& visit);
+
+// The number of distinct WalkEntry::worker values a walk can report (0 to walkWorkers() - 1).
+int walkWorkers();
+
+// Findings of a walk kept per worker thread and handed back in the sequential walk's order, so that a
+// list built by concurrent visitors equals the one a single thread would build.
+template <class T> class WalkFindings
+{
+public:
+    WalkFindings() : perWorker_(size_t(walkWorkers())) {}
+
+    // Called from the visitor, on the entry's own worker.
+    void add(const WalkEntry& entry, T value)
+    {
+        perWorker_[size_t(entry.worker)].push_back(
+            {std::vector<uint32_t>(entry.order.begin(), entry.order.end()), std::move(value)});
+    }
+
+    std::vector<T> inWalkOrder()
+    {
+        std::vector<Finding> all;
+        for (auto& findings : perWorker_)
+            std::move(findings.begin(), findings.end(), std::back_inserter(all));
+        perWorker_.assign(perWorker_.size(), {});
+        std::sort(all.begin(), all.end(),
+                  [](const Finding& a, const Finding& b) { return a.order < b.order; });
+        std::vector<T> values;
+        values.reserve(all.size());
+        for (auto& finding : all)
+            values.push_back(std::move(finding.value));
+        return values;
+    }
+
+private:
+    struct Finding
+    {
+        std::vector<uint32_t> order;
+        T value;
+    };
+    std::vector<std::vector<Finding>> perWorker_;
+};
 
 } // namespace platform

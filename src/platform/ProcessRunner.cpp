@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -72,6 +73,37 @@ public:
                                                               0)) {
             return e;
         }
+        if (int e = closeInherited())
+            return e;
+        return resetSignals(0);
+    }
+
+    // A program that outlives the call: no streams shared with this process, and a session of its own
+    // so that it is not stopped with this one's terminal.
+    int prepareDetached()
+    {
+        if (!actionsReady_ || !attributesReady_)
+            return ENOMEM;
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (int e = ::posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null",
+                                                           fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0))
+                return e;
+        }
+        if (int e = closeInherited())
+            return e;
+        return resetSignals(POSIX_SPAWN_SETSID);
+    }
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+private:
+    // The tool inherits nothing else of this program, whatever lacks close-on-exec here (descriptors
+    // handed down by whatever started it included).
+    int closeInherited() { return ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1); }
+
+    int resetSignals(short flags)
+    {
         // The tool starts with no blocked signals and default dispositions, whatever this thread set up.
         sigset_t none;
         sigset_t all;
@@ -81,13 +113,10 @@ public:
             return e;
         if (int e = ::posix_spawnattr_setsigdefault(&attributes_, &all))
             return e;
-        return ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        return ::posix_spawnattr_setflags(&attributes_,
+                                          short(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | flags));
     }
 
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-
-private:
     posix_spawn_file_actions_t actions_{};
     posix_spawnattr_t attributes_{};
     bool actionsReady_ = false;
@@ -108,6 +137,17 @@ int terminationStatus(int waitStatus)
     if (WIFSIGNALED(waitStatus))
         return WTERMSIG(waitStatus);
     return -1;
+}
+
+std::vector<char*> argumentVector(const std::string& path, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
 }
 
 ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::string>& arguments,
@@ -136,13 +176,7 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
         return notStarted(error);
     }
 
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
+    std::vector<char*> argv = argumentVector(path, arguments);
     pid_t pid = -1;
     const int spawnError =
         ::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
@@ -159,6 +193,14 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
     for (;;) {
         const ssize_t got = ::read(readFd, buffer, sizeof buffer);
         if (got > 0) {
+            if (outcome.output.size() + size_t(got) > maxToolOutputBytes) {
+                // A flood is no answer: the tool is ended and its result is a failure.
+                ::kill(pid, SIGKILL);
+                outcome.outputTooLarge = true;
+                outcome.output.clear();
+                outcome.output.shrink_to_fit();
+                break;
+            }
             outcome.output.append(buffer, size_t(got));
             continue;
         }
@@ -173,7 +215,7 @@ ProcessOutcome spawnAndCollect(const std::string& path, const std::vector<std::s
     do {
         waited = ::waitpid(pid, &waitStatus, 0);
     } while (waited < 0 && errno == EINTR);
-    outcome.status = waited == pid ? terminationStatus(waitStatus) : -1;
+    outcome.status = waited == pid && !outcome.outputTooLarge ? terminationStatus(waitStatus) : -1;
     return outcome;
 }
 
@@ -194,6 +236,27 @@ ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::
         }
     }
     return spawnAndCollect(path, arguments, errors);
+}
+
+bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    SpawnSetup setup;
+    if (setup.prepareDetached() != 0)
+        return false;
+    std::vector<char*> argv = argumentVector(path, arguments);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) != 0)
+        return false;
+    // Nobody waits for the program to end; this thread collects its exit status so that it leaves no
+    // zombie behind.
+    std::thread([pid] {
+        int ignored = 0;
+        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 } // namespace platform

@@ -13,6 +13,10 @@
 namespace platform {
 namespace {
 constexpr int maxDepth = 64;
+// libplist copies an object once for every reference to it, so a few hundred bytes of objects that
+// refer to one another several times expand to billions of nodes. A list is refused when its tree,
+// every shared object counted each time it is reached, would pass this many nodes.
+constexpr uint64_t maxNodes = 100000;
 
 // libplist 2.2 parses binary containers recursively and frees every tree recursively, so a small file
 // of deeply nested arrays overflows the stack, and it asserts on texts that hold U+0000.
@@ -86,16 +90,23 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
 
     // Depth-first with an explicit stack; each object's height is remembered so that shared objects are
     // looked at once, and an object met again on the current path is a cycle.
+    // Each object's expanded node count is remembered too (saturating past the budget), and added to
+    // its container once per reference.
     enum : uint8_t { unseen, open, done };
     std::vector<uint8_t> state(objectCount, unseen);
     std::vector<uint16_t> height(objectCount, 0);
+    std::vector<uint32_t> nodes(objectCount, 0);
     struct Frame
     {
-        uint64_t object, first, count, next;
+        uint64_t object, first, count, next, nodes;
     };
     std::vector<Frame> stack;
+    auto addNodes = [](uint64_t& sum, uint64_t more) {
+        sum = std::min(sum + more, maxNodes + 1);
+        return sum <= maxNodes;
+    };
     auto enter = [&](uint64_t object) -> bool {
-        Frame frame{object, 0, 0, 0};
+        Frame frame{object, 0, 0, 0, 1};
         if (!children(object, frame.first, frame.count))
             return false;
         state[object] = open;
@@ -108,10 +119,15 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
         Frame& frame = stack.back();
         if (frame.next == frame.count) {
             state[frame.object] = done;
+            nodes[frame.object] = uint32_t(frame.nodes);
             const uint16_t own = height[frame.object];
+            const uint64_t expanded = frame.nodes;
             stack.pop_back();
-            if (!stack.empty())
+            if (!stack.empty()) {
                 height[stack.back().object] = std::max<uint16_t>(height[stack.back().object], own + 1);
+                if (!addNodes(stack.back().nodes, expanded))
+                    return false;
+            }
             continue;
         }
         const uint64_t child = bigEndian(data + frame.first + frame.next * refSize, refSize);
@@ -122,6 +138,8 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
             if (stack.size() + height[child] > size_t(limit))
                 return false;
             height[frame.object] = std::max<uint16_t>(height[frame.object], height[child] + 1);
+            if (!addNodes(frame.nodes, nodes[child]))
+                return false;
             continue;
         }
         if (!enter(child))

@@ -21,7 +21,12 @@ struct ProcessOutcome
     QString startError; // description of why the tool could not be started
     int status = -1;    // termination status
     std::string output; // raw bytes read from the pipe
+    // The tool wrote more than maxToolOutputBytes: it was ended, its output dropped and status is -1.
+    bool outputTooLarge = false;
 };
+
+// The most a tool's output stream may hold; no tool this system reads writes anywhere near it.
+inline constexpr std::size_t maxToolOutputBytes = std::size_t(64) << 20;
 
 struct MountedVolume
 {
@@ -95,6 +100,9 @@ private:
 std::filesystem::path systemHomeDirectory();
 ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::string>& arguments,
                                 ErrorStream errors);
+// Starts a program (absolute path, fixed arguments, no shell) that runs on after the call, such as a desktop
+// application; true when it was started.
+bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments);
 std::vector<MountedVolume> systemMountedVolumes();
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
 std::vector<RunningApplication> systemRunningApplications();

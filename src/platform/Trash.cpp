@@ -1,6 +1,8 @@
 #include "platform/Trash.h"
 
 #include "platform/FileMoves.h"
+#include "platform/FolderDescriptor.h"
+#include "platform/SafetyError.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,30 +23,11 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Folders held open at once while a tree is removed; deeper levels are closed and reached again
+// through "..", checked against the level's recorded identity.
+constexpr std::size_t kOpenFolderLimit = 32;
 
 // Cuts a byte string to at most length bytes without splitting a UTF-8 sequence, so that a shortened
 // name stays as readable as the original.
@@ -70,72 +53,152 @@ std::string candidateName(const std::filesystem::path& name, const std::string& 
     return cutToLength(stem, room) + suffix + extension;
 }
 
-std::error_code ensureTrashFolder(const std::filesystem::path& folder)
+// The names in the folder open at fd, read before anything is removed so that removal never races the
+// listing itself.
+std::error_code namesIn(int fd, std::vector<std::string>& names)
 {
-    struct stat info
-    {
-    };
-    if (::lstat(folder.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? std::error_code{} : std::error_code{ENOTDIR, std::generic_category()};
-    if (errno != ENOENT)
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
         return lastError();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return lastError();
-    return {};
-}
-
-std::error_code removeEntry(int parent, const char* name);
-
-// Removes everything inside the folder open at fd (which this takes over). The names are read first
-// and removed afterwards, so that removal never races the folder's own listing.
-std::error_code removeContents(int fd)
-{
-    DIR* stream = ::fdopendir(fd);
+    DIR* stream = ::fdopendir(copy);
     if (!stream) {
         const auto error = lastError();
-        ::close(fd);
+        ::close(copy);
         return error;
     }
-    std::vector<std::string> names;
-    std::error_code first;
+    std::error_code error;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(stream);
         if (!entry) {
             if (errno != 0)
-                first = lastError();
+                error = lastError();
             break;
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
         names.emplace_back(entry->d_name);
     }
-    for (const auto& name : names) {
-        const auto error = removeEntry(::dirfd(stream), name.c_str());
-        if (error && !first)
-            first = error;
-    }
     ::closedir(stream);
-    return first;
+    return error;
 }
 
-std::error_code removeEntry(int parent, const char* name)
+// Removes a folder tree without recursion. Each level keeps its name, its identity and the names still
+// to remove; only the deepest kOpenFolderLimit levels hold a descriptor.
+class TreeRemoval
 {
-    struct stat info
+public:
+    explicit TreeRemoval(int base) : base_(base) {}
+
+    std::error_code run(const std::string& name, const FileIdentity& identity)
     {
+        if (const auto error = enter(base_, name, identity))
+            return error;
+        while (!levels_.empty()) {
+            Level& level = levels_.back();
+            if (!level.listed) {
+                level.listed = true;
+                note(namesIn(level.fd.get(), level.pending));
+            }
+            if (!level.pending.empty()) {
+                const std::string child = std::move(level.pending.back());
+                level.pending.pop_back();
+                if (const auto error = removeChild(level.fd.get(), child))
+                    return error;
+                continue;
+            }
+            if (const auto error = leave())
+                return error;
+        }
+        return first_;
+    }
+
+private:
+    struct Level
+    {
+        std::string name;
+        FileIdentity identity;
+        FolderDescriptor fd;
+        std::vector<std::string> pending;
+        bool listed = false;
     };
-    if (::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return lastError();
-    if (!S_ISDIR(info.st_mode))
-        return ::unlinkat(parent, name, 0) == 0 ? std::error_code{} : lastError();
-    const int fd = ::openat(parent, name, kDirectoryFlags);
-    if (fd < 0)
-        return lastError();
-    std::error_code first = removeContents(fd);
-    if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && !first)
-        first = lastError();
-    return first;
-}
+
+    void note(const std::error_code& error)
+    {
+        if (error && !first_)
+            first_ = error;
+    }
+
+    // A hard error (a level no longer the folder it was) ends the whole removal.
+    std::error_code enter(int parent, const std::string& name, const FileIdentity& identity)
+    {
+        const int fd = ::openat(parent, name.c_str(), kDirectoryFlags);
+        if (fd < 0) {
+            note(lastError());
+            return {};
+        }
+        Level level{name, identity, FolderDescriptor(fd), {}, false};
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) != 0 || uint64_t(info.st_dev) != identity.device ||
+            uint64_t(info.st_ino) != identity.inode)
+            return SafetyError::changedSinceScan;
+        levels_.push_back(std::move(level));
+        if (levels_.size() > kOpenFolderLimit)
+            levels_[levels_.size() - 1 - kOpenFolderLimit].fd.reset();
+        return {};
+    }
+
+    std::error_code removeChild(int folder, const std::string& name)
+    {
+        FileIdentity identity;
+        if (const auto error = identityAt(folder, name, identity)) {
+            if (error != std::errc::no_such_file_or_directory)
+                note(error);
+            return {};
+        }
+        if (identity.type != EntryType::directory) {
+            if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+                note(lastError());
+            return {};
+        }
+        return enter(folder, name, identity);
+    }
+
+    // Done with the deepest level: its parent is opened again when it was closed, then the emptied
+    // folder is removed from it.
+    std::error_code leave()
+    {
+        Level done = std::move(levels_.back());
+        levels_.pop_back();
+        int parent = base_;
+        if (!levels_.empty()) {
+            Level& above = levels_.back();
+            if (!above.fd.isOpen()) {
+                const int fd = ::openat(done.fd.get(), "..", kDirectoryFlags);
+                if (fd < 0)
+                    return lastError();
+                above.fd.reset(fd);
+                struct stat info
+                {
+                };
+                if (::fstat(fd, &info) != 0 || uint64_t(info.st_dev) != above.identity.device ||
+                    uint64_t(info.st_ino) != above.identity.inode)
+                    return SafetyError::changedSinceScan;
+            }
+            parent = above.fd.get();
+        }
+        done.fd.reset();
+        if (::unlinkat(parent, done.name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            note(lastError());
+        return {};
+    }
+
+    int base_;
+    std::vector<Level> levels_;
+    std::error_code first_;
+};
 
 } // namespace
 
@@ -145,14 +208,21 @@ std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
 }
 
 std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
-                            std::filesystem::path* movedTo)
+                            std::filesystem::path* movedTo, const std::optional<FileIdentity>& expected)
 {
-    // A folder written with a trailing slash is moved by its own name; a link so written as the link.
-    const std::filesystem::path source = target.has_filename() ? target : target.parent_path();
-    const std::filesystem::path name = source.filename();
-    if (!source.is_absolute() || name.empty() || name == "." || name == "..")
+    FolderDescriptor parent;
+    std::string name;
+    if (const auto error = openParentFromRoot(target, parent, name))
+        return error;
+    if (name == ".")
         return {EINVAL, std::generic_category()};
-    if (const auto error = ensureTrashFolder(trashFolder))
+    FileIdentity found;
+    if (const auto error = identityAt(parent.get(), name, found))
+        return error;
+    if (expected && found != *expected)
+        return SafetyError::changedSinceScan;
+    FolderDescriptor trash;
+    if (const auto error = openDestinationFolder(trashFolder, 0700, trash))
         return error;
 
     std::mt19937 random{std::random_device{}()};
@@ -164,58 +234,40 @@ std::error_code moveToTrash(const std::filesystem::path& target, const std::file
             suffix = " " + std::to_string(random() % 1000000000u);
         else if (attempt > 1100)
             return {EEXIST, std::generic_category()};
-        const auto destination = trashFolder / candidateName(name, suffix);
-        const auto error = moveWithoutReplacing(source, destination);
-        if (!error) {
-            if (movedTo)
-                *movedTo = destination;
-            return {};
-        }
-        if (error != std::errc::file_exists)
+        const std::string destination = candidateName(name, suffix);
+        const auto error = moveWithoutReplacingAt(parent.get(), name, trash.get(), destination);
+        if (error == std::errc::file_exists)
+            continue;
+        if (error)
             return error;
+        // Swapped between the look and the rename: what arrived goes back where it came from.
+        if (checkIdentityAt(trash.get(), destination, found)) {
+            moveWithoutReplacingAt(trash.get(), destination, parent.get(), name);
+            return SafetyError::changedSinceScan;
+        }
+        if (movedTo)
+            *movedTo = trashFolder / destination;
+        return {};
     }
 }
 
-std::error_code removePermanently(const std::filesystem::path& target)
+std::error_code removePermanently(const std::filesystem::path& target,
+                                  const std::optional<FileIdentity>& expected)
 {
-    if (!target.is_absolute())
+    FolderDescriptor parent;
+    std::string name;
+    if (const auto error = openParentFromRoot(target, parent, name))
+        return error;
+    if (name == ".")
         return {EINVAL, std::generic_category()};
-    std::vector<std::string> parts;
-    for (const auto& part : target.lexically_normal().relative_path()) {
-        if (!part.empty())
-            parts.push_back(part.native());
-    }
-    if (parts.empty())
-        return {EINVAL, std::generic_category()};
-
-    Descriptor folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        return lastError();
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        const int next = ::openat(folder.get(), parts[i].c_str(), kDirectoryFlags);
-        if (next < 0) {
-            // Linux reports a link here as "not a directory"; name it for what it is.
-            const auto error = lastError();
-            struct stat info
-            {
-            };
-            if (::fstatat(folder.get(), parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISLNK(info.st_mode))
-                return {ELOOP, std::generic_category()};
-            return error;
-        }
-        folder.reset(next);
-    }
-    return removeEntry(folder.get(), parts.back().c_str());
-}
-
-QString trashErrorDescription(const std::error_code& error)
-{
-    if (error == std::errc::cross_device_link)
-        return QStringLiteral("The item is on another file system than the Trash, so it was left in place.");
-    if (error == std::errc::too_many_symbolic_link_levels)
-        return QStringLiteral("A folder on the way to the item is a symbolic link, so it was not removed.");
-    return errorDescription(error);
+    FileIdentity found;
+    if (const auto error = identityAt(parent.get(), name, found))
+        return error;
+    if (expected && found != *expected)
+        return SafetyError::changedSinceScan;
+    if (found.type != EntryType::directory)
+        return ::unlinkat(parent.get(), name.c_str(), 0) == 0 ? std::error_code{} : lastError();
+    return TreeRemoval(parent.get()).run(name, found);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "state/CleanerStore.h"
 
+#include "engine/DiskFigures.h"
 #include "engine/Localization.h"
 #include "platform/Cancellation.h"
 #include "platform/Services.h"
@@ -8,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -169,20 +172,38 @@ int64_t CleanerStore::selectedItemCount(CleanerModule module) const
 
 int64_t CleanerStore::selectedBytes(CleanerModule module) const
 {
-    int64_t sum = 0;
-    for (const auto& item : selectedItems(module))
-        sum += item.selectedBytes();
-    return sum;
+    return CleanerService::selectedBytes(selectedItems(module));
 }
 
 int64_t CleanerStore::cleanableBytes(CleanerModule module) const
 {
-    int64_t sum = 0;
-    for (const auto& item : cleanupItems_) {
-        if (admits(module, item) && item.isCleanable)
-            sum += item.bytes;
+    // The memory page's own figure is the releasable memory; every other page counts bytes on disk.
+    if (module == CleanerModule::memoryOptimization) {
+        int64_t sum = 0;
+        for (const auto& item : cleanupItems_) {
+            if (admits(module, item) && item.isCleanable)
+                sum += item.bytes;
+        }
+        return sum;
     }
-    return sum;
+    return CleanerService::cleanableBytes(items(module));
+}
+
+const CleanupItem* CleanerStore::item(const Identifier& itemId) const
+{
+    return const_cast<CleanerStore*>(this)->findItem(itemId);
+}
+
+int64_t CleanerStore::selectedPathCount(CleanerModule module) const
+{
+    int64_t count = 0;
+    for (const auto& item : cleanupItems_) {
+        if (!admits(module, item) || !item.isSelected || !item.isCleanable)
+            continue;
+        count += std::count_if(item.targets.begin(), item.targets.end(),
+                               [](const CleanupTarget& t) { return t.isSelected; });
+    }
+    return count;
 }
 
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
@@ -340,13 +361,17 @@ std::vector<FileCandidate> CleanerStore::fileCandidates(const std::vector<Cleanu
     }
     std::stable_sort(targets.begin(), targets.end(),
                      [](const CleanupTarget* a, const CleanupTarget* b) { return a->bytes > b->bytes; });
-    if (targets.size() > 8)
-        targets.resize(8);
+    // A path that two items offer fills one slot.
+    std::set<std::string> seen;
     std::vector<FileCandidate> candidates;
-    candidates.reserve(targets.size());
-    for (const CleanupTarget* target : targets)
+    for (const CleanupTarget* target : targets) {
+        if (candidates.size() == 8)
+            break;
+        if (!seen.insert(CleanerService::comparablePath(target->url)).second)
+            continue;
         candidates.push_back({newIdentifier(), target->name, target->location, formattedBytes(target->bytes),
                               target->modified, target->symbol, target->url});
+    }
     return candidates;
 }
 

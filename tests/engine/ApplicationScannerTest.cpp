@@ -182,6 +182,16 @@ private slots:
         QTest::newRow("display name") << QByteArray("Editor Pro\n") << true;
         QTest::newRow("name that only begins with it") << QByteArray("Editor Helper\n") << false;
         QTest::newRow("other letter case") << QByteArray("editor\n") << false;
+        // An executable named differently from the bundle; "<bundle>" stands for the bundle's path.
+        QTest::newRow("executable inside the bundle")
+            << QByteArray("<bundle>/Contents/MacOS/EditorMain\n") << true;
+        QTest::newRow("executable in a subfolder of MacOS")
+            << QByteArray("/sbin/launchd\n<bundle>/Contents/MacOS/bin/worker\n") << true;
+        QTest::newRow("helper elsewhere in the bundle")
+            << QByteArray("<bundle>/Contents/Frameworks/Sync.app/Contents/MacOS/Sync\n") << false;
+        QTest::newRow("bundle whose name only begins with it")
+            << QByteArray("<bundle>2/Contents/MacOS/EditorMain\n") << false;
+        QTest::newRow("relative command") << QByteArray("Contents/MacOS/EditorMain\n") << false;
     }
 
     void runningApplication()
@@ -189,6 +199,8 @@ private slots:
         QFETCH(QByteArray, processes);
         QFETCH(bool, running);
         Fixture f;
+        const auto bundle = f.home / "Applications/Editor.app";
+        processes.replace("<bundle>", QByteArray::fromStdString(bundle.native()));
         f.processes.answer(ps, psArguments, 0, processes.toStdString());
         f.app("Applications/Editor.app", 100, {{"CFBundleDisplayName", "Editor Pro"}});
         const auto items = CleanerService::applicationItems(0);
@@ -298,6 +310,19 @@ private slots:
             << ""
             << "Café Ünïcode" << QStringList{"Application Support/CAFÉ-ÜNÏCODE", "Caches/cafe unicode"}
             << QStringList{"Application Support/CAFÉ-ÜNÏCODE"};
+        // The same name composed (NFC, "é" as one code point) and decomposed (NFD, "e" and U+0301).
+        const QString composed = QString::fromUtf8("Caf\xc3\xa9 Studio");
+        const QString decomposed = QString::fromUtf8("Cafe\xcc\x81 Studio");
+        QTest::newRow("composed name, decomposed file")
+            << "" << composed << QStringList{"Logs/" + decomposed + ".log"}
+            << QStringList{"Logs/" + decomposed + ".log"};
+        QTest::newRow("decomposed name, composed file")
+            << "" << decomposed << QStringList{"Caches/" + composed, "Caches/Cafe Studio"}
+            << QStringList{"Caches/" + composed};
+        QTest::newRow("identifier and file in different forms")
+            << QString::fromUtf8("org.caf\xc3\xa9.studio") << composed
+            << QStringList{QString::fromUtf8("Preferences/org.cafe\xcc\x81.studio.plist")}
+            << QStringList{QString::fromUtf8("Preferences/org.cafe\xcc\x81.studio.plist")};
         QTest::newRow("four Chinese characters")
             << ""
             << "微信助手" << QStringList{"Caches/微信助手 Data"} << QStringList{"Caches/微信助手 Data"};

@@ -2,6 +2,7 @@
 
 #include "engine/CleanerService.h"
 #include "engine/Localization.h"
+#include "platform/DirectoryWalker.h"
 #include "support/FakeProcessRunner.h"
 #include "support/TemporaryHome.h"
 
@@ -25,10 +26,14 @@ bool existsAsEntry(const fs::path& path)
     return fs::exists(fs::symlink_status(path));
 }
 
+// A target as the scan records it, with the identity of whatever is at url now.
 CleanupTarget makeTarget(const fs::path& url, int64_t bytes, bool selected = true)
 {
-    return {newIdentifier(), url,          QString(), QString(), bytes, 1,
-            QString(),       std::nullopt, QString(), selected};
+    CleanupTarget target{newIdentifier(), url,          QString(), QString(), bytes, 1,
+                         QString(),       std::nullopt, QString(), selected};
+    if (const auto status = platform::entryStatus(url))
+        target.identity = status->identity();
+    return target;
 }
 
 CleanupItem makeItem(CleanerModule module, std::vector<CleanupTarget> targets, bool selected = true,

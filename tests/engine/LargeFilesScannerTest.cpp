@@ -1,7 +1,9 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
+#include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
+#include "support/WalkFixtures.h"
 
 #include <QtTest>
 
@@ -73,14 +75,17 @@ private slots:
         QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{visible});
     }
 
-    void linksAreNotFollowed()
+    void linksBelowARootAreNotFollowed()
     {
         TemporaryHome home;
         const auto outside = home.writeFile("Elsewhere/big", QByteArray(64 * kib, 'x'));
         home.makeSymlink("Downloads/link", outside);
         home.makeSymlink("Desktop/folder-link", home / "Elsewhere");
-        home.makeSymlink("Documents", home / "Elsewhere");
         QVERIFY(detail::largeFiles(12, 32 * kib).empty());
+
+        // A linked standard folder is searched where it leads, and its files are named there.
+        home.makeSymlink("Documents", home / "Elsewhere");
+        QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{outside});
     }
 
     void largestTwelveWithStableTies()
@@ -105,6 +110,44 @@ private slots:
         const auto items = detail::largeFileItems(32 * kib);
         QCOMPARE(items.size(), size_t(12));
         QCOMPARE(items.back().targets[0].url, earlier);
+    }
+
+    void tiesKeepTheOneThreadOrder_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const QString& name : walkFixtureNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void tiesKeepTheOneThreadOrder()
+    {
+        QFETCH(QString, fixture);
+        TemporaryHome home;
+        // Two roots, so the order across roots counts too; one-byte files all tie.
+        const auto root = buildWalkFixture(fixture, home, "Documents/tree");
+        buildWalkFixture(fixture == "unreadable" ? "wide" : fixture, home, "Downloads/tree");
+        const auto compare = [] {
+            const auto sequential = urls(detail::largeFiles(1'000'000, 1, 1));
+            return !sequential.empty() && urls(detail::largeFiles(1'000'000, 1, 0)) == sequential;
+        };
+        if (fixture == "unreadable") {
+            allowTraversal(home / "Downloads/tree");
+            const int outcome = runWithoutRoot([&] { return compare() ? 0 : 1; });
+            unlockWalkFixture(root);
+            QCOMPARE(outcome, 0);
+            return;
+        }
+        QVERIFY(compare());
+        if (fixture == "wide") {
+            // Nothing is cut off here: the list is exactly the depth-first order of the files.
+            std::vector<std::filesystem::path> files;
+            for (const char* place : {"Downloads/tree", "Documents/tree"}) {
+                for (const auto& path : depthFirstPaths(home / place, false)) {
+                    if (std::filesystem::is_regular_file(path))
+                        files.push_back(path);
+                }
+            }
+            QCOMPARE(urls(detail::largeFiles(1'000'000, 1)), files);
+        }
     }
 
     void itemFields()

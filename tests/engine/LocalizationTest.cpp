@@ -24,7 +24,7 @@ class LocalizationTest : public QObject
 private slots:
     void init() { L::setCurrent(AppLanguage::chinese); }
 
-    void tableHas317DistinctKeysWithMatchingPlaceholders()
+    void tableHasDistinctKeysWithMatchingPlaceholders()
     {
         const auto pairs = L::detail::translationPairs();
         QSet<QString> keys;
@@ -34,7 +34,60 @@ private slots:
             keys.insert(key);
             QCOMPARE(placeholders(QString::fromUtf8(pair.english)), placeholders(key));
         }
-        QCOMPARE(keys.size(), 317);
+        // The system's 317 texts and the 14 that say why a move or removal was refused.
+        QCOMPARE(keys.size(), 317 + 14);
+    }
+
+    void everyCountHasASingularForm()
+    {
+        for (const auto& pair : L::detail::translationPairs()) {
+            const QString key = QString::fromUtf8(pair.key);
+            if (!key.contains(QStringLiteral("%d"))) {
+                QVERIFY2(!pair.singular, pair.key);
+                continue;
+            }
+            QVERIFY2(pair.singular, pair.key);
+            const QString singular = QString::fromUtf8(pair.singular);
+            QCOMPARE(placeholders(singular), placeholders(key));
+            QVERIFY2(pair.singularCount >= 0 && pair.singularCount < placeholders(key).count("%d"), pair.key);
+        }
+    }
+
+    void singularEnglish_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        L::setCurrent(AppLanguage::english);
+
+        QTest::newRow("one minute") << L::tr("%d 分钟前", {1}) << "1 minute ago";
+        QTest::newRow("two minutes") << L::tr("%d 分钟前", {2}) << "2 minutes ago";
+        QTest::newRow("one hour") << L::tr("%d 小时前", {1}) << "1 hour ago";
+        QTest::newRow("one day") << L::tr("%d 天前", {int64_t(1)}) << "1 day ago";
+        QTest::newRow("no items") << L::tr("%d 项", {0}) << "0 items";
+        QTest::newRow("one item") << L::tr("%d 项", {1}) << "1 item";
+        QTest::newRow("eleven items") << L::tr("%d 项", {11}) << "11 items";
+        QTest::newRow("minus one") << L::tr("%d 项", {-1}) << "-1 items";
+        QTest::newRow("after a text") << L::tr("%@ %d 项", {"Safe", 1}) << "Safe 1 item";
+        QTest::newRow("a text that reads 1 is no count") << L::tr("%d 项", {"1"}) << "1 items";
+        QTest::newRow("first count decides")
+            << L::tr("已处理 %d 项，%d 项失败，预计释放 %@。", {1, 4, "5 KB"})
+            << "Processed 1 item, 4 failed, estimated 5 KB freed.";
+        QTest::newRow("first count not one")
+            << L::tr("已处理 %d 项，%d 项失败，预计释放 %@。", {4, 1, "5 KB"})
+            << "Processed 4 items, 1 failed, estimated 5 KB freed.";
+        QTest::newRow("second count decides") << L::tr("%d/%d 个路径", {0, 1}) << "0/1 path";
+        QTest::newRow("second count not one") << L::tr("%d/%d 个路径", {1, 3}) << "1/3 paths";
+        QTest::newRow("missing count") << L::tr("%d/%d 个路径", {1}) << "1/%d paths";
+        QTest::newRow("without arguments the plural stays") << L::tr("%d 项") << "%d items";
+        L::setCurrent(AppLanguage::chinese);
+        QTest::newRow("chinese has one form") << L::tr("%d 分钟前", {1}) << "1 分钟前";
+    }
+
+    void singularEnglish()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        QCOMPARE(result, expected);
     }
 
     void translation_data()

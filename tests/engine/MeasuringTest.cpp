@@ -3,7 +3,10 @@
 #include "engine/Localization.h"
 #include "engine/ScanRules.h"
 #include "platform/Cancellation.h"
+#include "platform/DirectoryWalker.h"
+#include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
+#include "support/WalkFixtures.h"
 
 #include <QtTest>
 
@@ -142,6 +145,48 @@ private slots:
         });
         QCOMPARE(result.files, int64_t(expectedFiles));
         QCOMPARE(result.bytes, each * expectedFiles);
+        if (cancelAt == 0) {
+            // On the whole pool too: one thread lists the root, and stops at its hundredth entry.
+            const PathStats parallel = stats(home / "flat");
+            QCOMPARE(parallel.files, int64_t(expectedFiles));
+            QCOMPARE(parallel.bytes, each * expectedFiles);
+        }
+    }
+
+    void everyThreadCountMeasuresAlike_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const QString& name : walkFixtureNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyThreadCountMeasuresAlike()
+    {
+        QFETCH(QString, fixture);
+        TemporaryHome home;
+        const auto root = buildWalkFixture(fixture, home, "tree");
+        const auto compare = [&] {
+            // A probe makes the one-thread walk; stats() alone takes the whole pool.
+            const PathStats sequential = detail::statsProbed(root, [](int64_t) {});
+            const PathStats parallel = stats(root);
+            std::vector<std::filesystem::path> several{root, home / "missing", root};
+            for (const auto& entry : detail::visibleEntries(root))
+                several.push_back(entry);
+            const auto together = stats(several);
+            bool alike = sequential.files > 0 && parallel.bytes == sequential.bytes &&
+                         parallel.files == sequential.files && together.size() == several.size();
+            for (size_t i = 0; alike && i < several.size(); ++i) {
+                const PathStats alone = detail::statsProbed(several[i], [](int64_t) {});
+                alike = together[i].bytes == alone.bytes && together[i].files == alone.files;
+            }
+            return alike;
+        };
+        if (fixture == "unreadable") {
+            const int outcome = runWithoutRoot([&] { return compare() ? 0 : 1; });
+            unlockWalkFixture(root);
+            QCOMPARE(outcome, 0);
+            return;
+        }
+        QVERIFY(compare());
     }
 
     void skipTest_data()
@@ -292,6 +337,33 @@ private slots:
         QCOMPARE(target("/", PathStats{}, false).name, QString("/"));
     }
 
+    // A target lies in its real folder, whatever links led to it, and keeps what the scan saw there;
+    // a target that is itself a link stays the link.
+    void targetsLieInRealFoldersWithTheirIdentity()
+    {
+        TemporaryHome home;
+        const auto file = home.writeFile("Elsewhere/Caches/app/cache.db");
+        const auto link = home.makeSymlink("Elsewhere/Caches/link", home / "Documents");
+        home.makeSymlink("Library/Caches", home / "Elsewhere/Caches");
+
+        const auto viaLink = target(home / "Library/Caches/app", std::nullopt, true);
+        QCOMPARE(viaLink.url, file.parent_path());
+        QCOMPARE(viaLink.files, int64_t(1));
+        QVERIFY(viaLink.identity);
+        QCOMPARE(*viaLink.identity, platform::entryStatus(file.parent_path())->identity());
+        QCOMPARE(viaLink.identity->type, platform::EntryType::directory);
+
+        const auto linkItself = target(home / "Library/Caches/link", std::nullopt, true);
+        QCOMPARE(linkItself.url, link);
+        QCOMPARE(linkItself.identity->type, platform::EntryType::symlink);
+
+        const auto item = categoryItem(CleanerModule::systemJunk, "t", "d", {home / "Library/Caches/app"},
+                                       "s", Tint::blue, CleanupRisk::safe, true, true);
+        QCOMPARE(item.targets.size(), size_t(1));
+        QCOMPARE(item.targets.front().url, file.parent_path());
+        QVERIFY(!target(home / "missing", std::nullopt, true).identity);
+    }
+
     void displayPaths_data()
     {
         QTest::addColumn<QString>("relative"); // "" is the home itself; "/..." is absolute
@@ -306,6 +378,9 @@ private slots:
                                       << "/Applications";
         QTest::newRow("sibling extending the home's name") << "@sibling"
                                                            << "@sibling";
+        // Targets lie in real folders; a home reached through a link is still written "~".
+        QTest::newRow("real folder of a linked home") << "@linked"
+                                                      << "~/Library/Caches";
     }
     void displayPaths()
     {
@@ -317,7 +392,12 @@ private slots:
             path = relative.toStdString();
         else if (relative == "@sibling")
             path = home.path().native() + "-other/Caches";
-        else
+        else if (relative == "@linked") {
+            const auto link = home.path().parent_path() / "linked-home";
+            std::filesystem::create_directory_symlink(home.path(), link);
+            home.services().homeDirectory = [link] { return link; };
+            path = home / "Library/Caches";
+        } else
             path = relative.isEmpty() ? home.path() : home / relative.toStdString();
         const QString expected = shown == "@sibling" ? QString::fromStdString(path.native()) : shown;
         QCOMPARE(displayPath(path), expected);

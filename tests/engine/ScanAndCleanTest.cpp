@@ -4,11 +4,9 @@
 #include "support/TemporaryHome.h"
 
 #include <QtTest>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -53,18 +51,6 @@ Tree treeOf(const fs::path& root)
     for (const auto& entry : fs::recursive_directory_iterator(root))
         tree[fs::relative(entry.path(), root).native()] = entryAt(entry.path());
     return tree;
-}
-
-// A file that really occupies its length on disk, without writing it: the uninstaller lists only
-// applications above its size threshold.
-bool allocate(const fs::path& path, int64_t length)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool done = ::posix_fallocate(fd, 0, length) == 0;
-    ::close(fd);
-    return done;
 }
 
 bool isInside(const fs::path& path, const fs::path& folder)
@@ -121,8 +107,9 @@ private slots:
         home.writeFile(".Trash/.hidden", "hidden");
         home.writeFile("Library/LaunchAgents/com.example.agent.plist", kAgentPlist);
         home.writeFile("Applications/Tool.app/Contents/Info.plist", kInfoPlist);
-        const auto binary = home.writeFile("Applications/Tool.app/Contents/MacOS/Tool", "binary");
-        const bool appIsListed = allocate(binary, 530'000'000);
+        // The uninstaller lists only applications above its size threshold.
+        const auto binary = home.writeAllocatedFile("Applications/Tool.app/Contents/MacOS/Tool", 530'000'000);
+        const bool appIsListed = allocatedBytes(binary) > 524'288'000;
         home.writeFile("Library/Application Support/com.example.tool/state", "state");
         home.writeFile("Documents/letter.txt", "dear");
 

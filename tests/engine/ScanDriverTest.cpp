@@ -307,7 +307,6 @@ private slots:
                                              makeItem(CleanerModule::systemJunk, 1000, 9, true, false),
                                              makeItem(CleanerModule::appUninstaller, 5000, 3, false, true)};
         QCOMPARE(CleanerService::privacyCount(items), 7);
-        QCOMPARE(CleanerService::cleanableBytes(items), 1030);
     }
 };
 

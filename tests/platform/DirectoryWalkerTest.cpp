@@ -1,9 +1,13 @@
 #include "platform/DirectoryWalker.h"
 
+#include "platform/Cancellation.h"
 #include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
+#include "support/WalkFixtures.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -38,6 +42,69 @@ std::map<std::string, Seen> walkAll(const std::filesystem::path& root, platform:
 int openDescriptors()
 {
     return int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+struct Met
+{
+    std::vector<uint32_t> order;
+    std::string path;
+    EntryType type;
+    int64_t bytes;
+    int depth;
+    int root;
+    bool operator==(const Met&) const = default;
+};
+
+// Every entry of a walk with the given thread count, in walk order.
+std::vector<Met> metInOrder(const std::vector<std::filesystem::path>& roots, bool includeHidden, int threads)
+{
+    std::vector<std::vector<Met>> perWorker(size_t(platform::walkWorkers()));
+    platform::WalkOptions options;
+    options.includeHidden = includeHidden;
+    options.threads = threads;
+    platform::walkTrees(roots, options, [&](const platform::WalkEntry& e) {
+        perWorker[size_t(e.worker)].push_back({{e.order.begin(), e.order.end()},
+                                               std::string(e.path),
+                                               e.type,
+                                               e.status ? e.status->allocatedBytes : -1,
+                                               e.depth,
+                                               e.root});
+        return WalkAction::proceed;
+    });
+    std::vector<Met> all;
+    for (auto& met : perWorker)
+        all.insert(all.end(), met.begin(), met.end());
+    std::sort(all.begin(), all.end(), [](const Met& a, const Met& b) { return a.order < b.order; });
+    return all;
+}
+
+// Empty when the walk on every thread equals the walk on one and both follow the depth-first reference.
+QString compareWalks(const std::filesystem::path& root, bool includeHidden)
+{
+    const auto sequential = metInOrder({root, root}, includeHidden, 1);
+    const auto parallel = metInOrder({root, root}, includeHidden, 0);
+    if (parallel != sequential)
+        return QString("parallel walk differs: %1 against %2 entries")
+            .arg(parallel.size())
+            .arg(sequential.size());
+    const std::vector<std::string> single = depthFirstPaths(root, includeHidden);
+    const size_t once = single.size();
+    std::vector<std::string> reference = single;
+    reference.insert(reference.end(), single.begin(), single.end());
+    std::vector<std::string> paths;
+    for (const auto& met : sequential)
+        paths.push_back(met.path);
+    if (paths != reference) {
+        const auto [walked, expected] =
+            std::mismatch(paths.begin(), paths.end(), reference.begin(), reference.end());
+        return QString("walk order differs from depth-first at %1: %2 where %3 was expected")
+            .arg(walked - paths.begin())
+            .arg(walked == paths.end() ? QString() : QString::fromStdString(*walked))
+            .arg(expected == reference.end() ? QString() : QString::fromStdString(*expected));
+    }
+    if (once == 0 || sequential[once].root != 1)
+        return "the second root's entries are not its own";
+    return {};
 }
 } // namespace
 
@@ -163,18 +230,115 @@ private slots:
         QCOMPARE(outcome, 0);
     }
 
+    void visitorExceptionClosesFolders_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("every thread") << 0;
+    }
     void visitorExceptionClosesFolders()
     {
+        QFETCH(int, threads);
         TemporaryHome home;
         const auto root = home.makeFolder("tree");
         home.writeFile("tree/a/b/c/d/file");
+        for (int i = 0; i < 200; ++i)
+            home.writeFile("tree/wide" + std::to_string(i) + "/x");
         const int before = openDescriptors();
+        platform::WalkOptions options;
+        options.threads = threads;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 platform::walkTree(root, {}, [](const platform::WalkEntry& e) {
+                                 platform::walkTree(root, options, [](const platform::WalkEntry& e) {
                                      if (e.name == "file")
                                          throw std::runtime_error("stop here");
                                      return WalkAction::proceed;
                                  }));
+        QCOMPARE(openDescriptors(), before);
+    }
+
+    void everyThreadCountWalksAlike_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("includeHidden");
+        for (const QString& name : walkFixtureNames()) {
+            QTest::newRow(qPrintable(name)) << name << false;
+            QTest::newRow(qPrintable(name + ", hidden included")) << name << true;
+        }
+    }
+    void everyThreadCountWalksAlike()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, includeHidden);
+        TemporaryHome home;
+        const auto root = buildWalkFixture(fixture, home, "tree");
+        if (fixture == "unreadable") {
+            const int outcome = runWithoutRoot([&] {
+                // Not vacuous: what nobody may read is really missing from the walk.
+                const auto met = metInOrder({root}, includeHidden, 0);
+                const bool sawLockedFile = std::any_of(met.begin(), met.end(), [](const Met& m) {
+                    return m.path.find("hidden-from-us") != std::string::npos ||
+                           m.path.find("seen-by-name") != std::string::npos;
+                });
+                return compareWalks(root, includeHidden).isEmpty() && !sawLockedFile && met.size() == 6 ? 0
+                                                                                                        : 1;
+            });
+            unlockWalkFixture(root);
+            QCOMPARE(outcome, 0);
+            return;
+        }
+        QCOMPARE(compareWalks(root, includeHidden), QString());
+    }
+
+    void cancellationReachesEveryThread()
+    {
+        TemporaryHome home;
+        const auto root = home.makeFolder("tree");
+        for (int folder = 0; folder < 64; ++folder) {
+            for (int file = 0; file < 300; ++file)
+                home.writeFile("tree/f" + std::to_string(folder) + "/" + std::to_string(file));
+        }
+        std::stop_source source;
+        platform::CancellationScope scope(source.get_token());
+        std::atomic<int64_t> visits{0};
+        // Visits each thread made after it saw the stop; one thread writes each slot.
+        std::vector<int64_t> afterStop(size_t(platform::walkWorkers()), 0);
+        platform::WalkOptions options;
+        options.threads = 0;
+        const auto result = platform::walkTree(root, options, [&](const platform::WalkEntry& e) {
+            if (source.stop_requested())
+                ++afterStop[size_t(e.worker)];
+            else if (++visits == 3000)
+                source.request_stop();
+            return WalkAction::proceed;
+        });
+        QCOMPARE(result, WalkResult::cancelled);
+        QVERIFY(visits.load() < 64 * 301);
+        for (const int64_t late : afterStop)
+            QVERIFY2(late < 100, qPrintable(QString::number(late)));
+    }
+
+    void descriptorsStayFixedWhileFoldersWait()
+    {
+        TemporaryHome home;
+        const auto root = home.makeFolder("tree");
+        for (int i = 0; i < 1500; ++i)
+            home.writeFile("tree/f" + std::to_string(i) + "/inner/file");
+        const int before = openDescriptors();
+        std::atomic<int> most{0};
+        std::atomic<int> files{0};
+        platform::WalkOptions options;
+        options.threads = 0;
+        platform::walkTree(root, options, [&](const platform::WalkEntry& e) {
+            if (e.type == EntryType::regular && files++ % 50 == 0) {
+                int now = openDescriptors();
+                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);)
+                    ;
+            }
+            return WalkAction::proceed;
+        });
+        QCOMPARE(files.load(), 1500);
+        // A listing and a /proc reading per thread, and the root's folder: never one per waiting folder.
+        QVERIFY2(most.load() <= before + 2 * platform::walkWorkers() + 1, qPrintable(QString::number(most)));
         QCOMPARE(openDescriptors(), before);
     }
 

@@ -2,9 +2,11 @@
 #include "platform/Services.h"
 
 #include <QtTest>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 using platform::ErrorStream;
 using platform::runSystemProcess;
@@ -32,6 +34,25 @@ std::set<std::string> lines(const std::string& text)
         start = end + 1;
     }
     return found;
+}
+QString readText(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// True while this process has a child, running or ended without being waited for.
+bool hasChildProcess()
+{
+    const QString parent = QString::number(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const QString stat = readText(entry.path() / "stat");
+        // "pid (name) state ppid ...": the name may hold spaces, so the fields count from the last ')'.
+        const QStringList fields = stat.mid(stat.lastIndexOf(u')') + 2).split(u' ');
+        if (fields.size() > 1 && fields[1] == parent)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -132,6 +153,42 @@ private slots:
         QCOMPARE(openDescriptorCount(), before);
     }
 
+    // Descriptors this program holds without close-on-exec, as if handed down by whatever started it.
+    void toolsInheritOnlyTheStandardStreams()
+    {
+        const int plain = ::open("/dev/null", O_RDONLY);
+        QVERIFY(plain > STDERR_FILENO);
+        const int high = ::fcntl(plain, F_DUPFD, 200);
+        QVERIFY(high >= 200);
+        const std::string script = "for n in 3 " + std::to_string(plain) + " " + std::to_string(high) +
+                                   "; do [ -e /proc/$$/fd/$n ] && echo open $n; done; echo checked";
+        const auto outcome = runSystemProcess(sh, {"-c", script}, ErrorStream::mergeWithOutput);
+        ::close(plain);
+        ::close(high);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.output, std::string("checked\n"));
+    }
+
+    void outputPastTheCapEndsTheToolAsAFailure_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("exactly the cap") << "head -c 67108864 /dev/zero" << true;
+        QTest::newRow("one byte more") << "head -c 67108865 /dev/zero; exit 0" << false;
+        QTest::newRow("endless on the error stream") << "exec cat /dev/zero >&2" << false;
+    }
+
+    void outputPastTheCapEndsTheToolAsAFailure()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, kept);
+        const auto outcome = runSystemProcess(sh, {"-c", script.toStdString()}, ErrorStream::mergeWithOutput);
+        QVERIFY(outcome.started);
+        QCOMPARE(outcome.outputTooLarge, !kept);
+        QCOMPARE(outcome.status, kept ? 0 : -1);
+        QCOMPARE(outcome.output.size(), kept ? platform::maxToolOutputBytes : size_t(0));
+    }
+
     // A tool started on one thread must not hold the pipe of a tool started on another, or that one's read
     // would wait for the wrong process.
     void concurrentToolsDoNotInheritEachOthersPipes()
@@ -149,6 +206,32 @@ private slots:
         QCOMPARE(slowPipe.size(), size_t(1));
         QVERIFY(QString::fromStdString(*slowPipe.begin()).startsWith("pipe:"));
         QVERIFY(!lines(lister.output).count(*slowPipe.begin()));
+    }
+
+    // A program started detached runs in a session of its own, reads nothing and writes nowhere of ours,
+    // and is reaped when it ends.
+    void detachedProgramRunsOnItsOwn()
+    {
+        QTemporaryDir dir;
+        const std::string report = dir.filePath("report").toStdString();
+        // The figures are gathered first, so that no redirection of the shell's own streams is in place.
+        const std::string script =
+            "sid=$(ps -o sid= -p $$); in=$(readlink /proc/$$/fd/0); "
+            "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2); "
+            "printf '%s\\n%s\\n%s\\n%s\\n' \"$sid\" \"$in\" \"$out\" \"$err\" > \"$0.tmp\" && "
+            "mv \"$0.tmp\" \"$0\"";
+        QVERIFY(platform::startDetachedProcess(sh, {"-c", script, report}));
+        QTRY_VERIFY(std::filesystem::exists(report));
+        const QStringList got = readText(report).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(got.size(), 4);
+        QVERIFY(got[0].trimmed().toLongLong() != qint64(::getsid(0)));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(got[i], QStringLiteral("/dev/null"));
+
+        QVERIFY(!platform::startDetachedProcess("sh", {"-c", "true"}));
+        QVERIFY(!platform::startDetachedProcess("/nonexistent/program", {}));
+        // Once the program has ended nothing of it is left: it was reaped, not left as a zombie.
+        QTRY_VERIFY(!hasChildProcess());
     }
 
     void vmStatStandInFollowsTheToolsFormat()

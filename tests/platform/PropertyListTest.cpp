@@ -55,6 +55,8 @@ private slots:
     void readsOnlyRegularFilesWithinTheCap();
     void dictionaryRootOnly();
     void survivesTruncatedAndRandomBytes();
+    void sharedReferencesCountEveryTimeTheyAreReached_data();
+    void sharedReferencesCountEveryTimeTheyAreReached();
 };
 
 void PropertyListTest::parsesVariants_data()
@@ -165,7 +167,8 @@ void PropertyListTest::dictionaryRootOnly()
 void PropertyListTest::survivesTruncatedAndRandomBytes()
 {
     const QByteArray samples[] = {xmlPropertyList(sampleAgent()), binaryPropertyList(sampleAgent()),
-                                  nestedBinaryArrays(40)};
+                                  nestedBinaryArrays(40), sharedReferenceArrays(4, 10),
+                                  sharedReferenceArrays(12, 14)};
     for (const QByteArray& sample : samples) {
         for (qsizetype length = 0; length < sample.size(); ++length)
             platform::parsePropertyList(sample.left(length));
@@ -173,7 +176,7 @@ void PropertyListTest::survivesTruncatedAndRandomBytes()
 
     QRandomGenerator random(20240611);
     for (int round = 0; round < 3000; ++round) {
-        QByteArray bytes = samples[round % 3];
+        QByteArray bytes = samples[round % std::size(samples)];
         const int flips = 1 + int(random.bounded(8));
         for (int i = 0; i < flips; ++i)
             bytes[qsizetype(random.bounded(quint32(bytes.size())))] = char(random.bounded(256));
@@ -187,6 +190,32 @@ void PropertyListTest::survivesTruncatedAndRandomBytes()
             bytes.replace(0, 8, "bplist00");
         platform::parsePropertyList(bytes);
     }
+}
+
+void PropertyListTest::sharedReferencesCountEveryTimeTheyAreReached_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("fanOut");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("11,111 nodes") << 4 << 10 << true;
+    QTest::newRow("111,111 nodes") << 5 << 10 << false;
+    QTest::newRow("14^12 nodes in 235 bytes") << 12 << 14 << false;
+    QTest::newRow("14^40 nodes") << 40 << 14 << false;
+}
+
+void PropertyListTest::sharedReferencesCountEveryTimeTheyAreReached()
+{
+    QFETCH(int, levels);
+    QFETCH(int, fanOut);
+    QFETCH(bool, read);
+    QElapsedTimer timer;
+    timer.start();
+    const auto value = platform::parsePropertyList(sharedReferenceArrays(levels, fanOut));
+    QCOMPARE(bool(value), read);
+    // Refused before libplist expands anything; the bound only catches a return to exponential work.
+    QVERIFY(timer.elapsed() < 5000);
+    if (read)
+        QCOMPARE(value->toList().size(), fanOut);
 }
 
 QTEST_GUILESS_MAIN(PropertyListTest)

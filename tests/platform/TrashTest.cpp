@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "platform/SafetyError.h"
 #include "support/TemporaryHome.h"
 
 #include <QTemporaryDir>
@@ -146,7 +147,7 @@ private slots:
         // A trash that is a link to some other folder is not used.
         const auto elsewhere = home.makeFolder("elsewhere");
         home.makeSymlink(".Trash", elsewhere);
-        QCOMPARE(platform::moveToTrash(file, home / ".Trash"), std::errc::not_a_directory);
+        QCOMPARE(platform::moveToTrash(file, home / ".Trash"), platform::SafetyError::folderIsLink);
         QCOMPARE(contentOf(file), QByteArray("keep"));
         QVERIFY(fs::is_empty(elsewhere));
 
@@ -167,7 +168,6 @@ private slots:
 
         const auto error = platform::moveToTrash(file, home / ".Trash");
         QCOMPARE(error, std::errc::cross_device_link);
-        QVERIFY(platform::trashErrorDescription(error).contains("another file system"));
         QCOMPARE(contentOf(file), QByteArray("iso"));
     }
 
@@ -217,9 +217,8 @@ private slots:
         home.makeSymlink(".Trash", real);
         home.makeSymlink("Library/link-to-home", home.path());
 
-        QCOMPARE(platform::removePermanently(home / ".Trash/keep.txt"),
-                 std::errc::too_many_symbolic_link_levels);
-        QCOMPARE(platform::removePermanently(home / ".Trash/sub"), std::errc::too_many_symbolic_link_levels);
+        QCOMPARE(platform::removePermanently(home / ".Trash/keep.txt"), platform::SafetyError::linkOnTheWay);
+        QCOMPARE(platform::removePermanently(home / ".Trash/sub"), platform::SafetyError::linkOnTheWay);
         QVERIFY(platform::removePermanently(home / "Library/link-to-home/elsewhere/keep.txt"));
         QCOMPARE(contentOf(file), QByteArray("keep"));
         QVERIFY(fs::exists(real / "sub/inner.txt"));

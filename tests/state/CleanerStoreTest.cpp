@@ -181,6 +181,46 @@ private slots:
         QCOMPARE(store.cleanableBytes(CleanerModule::trash), int64_t(0));
     }
 
+    void figuresCountEachPathOnce()
+    {
+        const auto at = [](const char* path, int64_t bytes, bool selected = true) {
+            auto t = target(QString::fromUtf8(path), bytes, selected);
+            t.url = path;
+            return t;
+        };
+        StoreRig rig;
+        rig.fake.onScan = [&](CleanerModule, const StoreEngine::Progress&) {
+            auto snapshot = snapshotWith({
+                item(CleanerModule::systemJunk, "caches",
+                     {at("/h/Caches/app", 100), at("/h/Caches/Safari", 40, false)}),
+                item(CleanerModule::systemJunk, "downloads", {at("/h/Downloads/old.dmg", 1000)}),
+                item(CleanerModule::largeFiles, "large", {at("/h/Downloads/old.dmg", 1000)}, true, false),
+                item(CleanerModule::privacy, "safari", {at("/h/Caches/Safari/", 40)}),
+                item(CleanerModule::memoryOptimization, "memory", {at("/dev/null", 7000)}),
+            });
+            snapshot.fileCandidates = CleanerStore::fileCandidates(snapshot.cleanupItems);
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::smartScan);
+        const CleanerStore& store = *rig.store;
+
+        // The disk: every path once, no memory; the completion sentence says the same.
+        QCOMPARE(store.cleanableBytes(CleanerModule::smartScan), int64_t(100 + 40 + 1000));
+        QCOMPARE(store.statusMessage(),
+                 L::tr("扫描完成，发现 %@ 可清理空间", {formattedBytes(100 + 40 + 1000)}));
+        // A clean of the selection frees each path once, and the memory estimate is released too.
+        QCOMPARE(store.selectedBytes(CleanerModule::smartScan), int64_t(100 + 40 + 1000 + 7000));
+        // Each page counts its own items; the memory page's figure is the memory estimate.
+        QCOMPARE(store.cleanableBytes(CleanerModule::largeFiles), int64_t(1000));
+        QCOMPARE(store.cleanableBytes(CleanerModule::memoryOptimization), int64_t(7000));
+        QCOMPARE(store.selectedBytes(CleanerModule::memoryOptimization), int64_t(7000));
+
+        QStringList names;
+        for (const auto& candidate : store.fileCandidates())
+            names << candidate.name;
+        QCOMPARE(names, (QStringList{"/h/Downloads/old.dmg", "/h/Caches/app", "/h/Caches/Safari"}));
+    }
+
     void permissionLimitations()
     {
         StoreRig rig;

@@ -112,3 +112,12 @@ QByteArray rawBinaryPropertyList(const QList<QByteArray>& objects)
     appendBigEndian(out, uint64_t(tableOffset), 8);
     return out;
 }
+
+QByteArray sharedReferenceArrays(int levels, int fanOut)
+{
+    QList<QByteArray> objects;
+    for (int level = 0; level < levels; ++level)
+        objects.append(char(0xA0 | fanOut) + QByteArray(fanOut, char(level + 1)));
+    objects.append(QByteArray("\x10\x01", 2));
+    return rawBinaryPropertyList(objects);
+}

@@ -15,3 +15,6 @@ QByteArray nestedBinaryArrays(int depth);
 // A binary property list of the given encoded objects, referenced by one-byte indexes; object 0 is the
 // root. For hand-made malformed input.
 QByteArray rawBinaryPropertyList(const QList<QByteArray>& objects);
+// A binary property list of `levels` arrays, each referring `fanOut` times (at most 14) to the next one,
+// the last to an integer: a few bytes that expand to fanOut^levels nodes when every reference is copied.
+QByteArray sharedReferenceArrays(int levels, int fanOut);

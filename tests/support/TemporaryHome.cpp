@@ -54,6 +54,19 @@ std::filesystem::path TemporaryHome::writeSparseFile(const std::filesystem::path
     return full;
 }
 
+std::filesystem::path TemporaryHome::writeAllocatedFile(const std::filesystem::path& relative,
+                                                        int64_t length) const
+{
+    const auto full = path_ / relative;
+    std::filesystem::create_directories(full.parent_path());
+    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::posix_fallocate(fd, 0, length);
+        ::close(fd);
+    }
+    return full;
+}
+
 std::filesystem::path TemporaryHome::makeSymlink(const std::filesystem::path& relative,
                                                  const std::filesystem::path& target) const
 {

@@ -27,6 +27,8 @@ public:
                                     const QByteArray& content = "x") const;
     // A file of the given length that allocates (almost) no blocks.
     std::filesystem::path writeSparseFile(const std::filesystem::path& relative, int64_t length) const;
+    // A file that really occupies about its length on disk, reserved without writing it.
+    std::filesystem::path writeAllocatedFile(const std::filesystem::path& relative, int64_t length) const;
     std::filesystem::path makeSymlink(const std::filesystem::path& relative,
                                       const std::filesystem::path& target) const;
     // Sets the modification time to the given number of days before now.

@@ -220,11 +220,11 @@ private slots:
         QTest::newRow("in the fixed order")
             << std::vector<CleanupRisk>{CleanupRisk::previewOnly, CleanupRisk::safe, CleanupRisk::previewOnly}
             << "风险级别：安全 1 项，仅预览 2 项。"
-            << "Risk level: Safe 1 items, Preview Only 2 items.";
+            << "Risk level: Safe 1 item, Preview Only 2 items.";
         QTest::newRow("three") << std::vector<CleanupRisk>{CleanupRisk::high, CleanupRisk::cautious,
                                                            CleanupRisk::safe}
                                << "风险级别：安全 1 项，谨慎 1 项，高风险 1 项。"
-                               << "Risk level: Safe 1 items, Caution 1 items, High Risk 1 items.";
+                               << "Risk level: Safe 1 item, Caution 1 item, High Risk 1 item.";
     }
 
     void riskSummary()

@@ -124,7 +124,7 @@ private slots:
         L::setCurrent(AppLanguage::english);
         LargeFileBrowser panel(browser.context, nullptr);
         QCOMPARE(rowIndices(panel), std::vector<int>{0});
-        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("panelCount"))->text(), QStringLiteral("1 results"));
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("panelCount"))->text(), QStringLiteral("1 result"));
         QCOMPARE(panel.titleLabel()->text(), QStringLiteral("Large Files"));
     }
 

@@ -135,15 +135,20 @@ private slots:
         QCOMPARE(quit, std::vector<QString>{QStringLiteral("id")});
     }
 
-    void activityMonitorButtonIsSilentWithoutOne()
+    void activityMonitorButtonFallsBackToTheSystemMonitor()
     {
         for (const auto& path : Workspace::activityMonitorPaths())
             if (platform::pathExists(path))
                 QSKIP("this machine has an activity monitor");
         std::vector<QUrl> opened;
+        std::vector<std::filesystem::path> started;
         const auto saved = Workspace::hooks();
         Workspace::hooks().openUrl = [&](const QUrl& url) {
             opened.push_back(url);
+            return true;
+        };
+        Workspace::hooks().startProgram = [&](const std::filesystem::path& program) {
+            started.push_back(program);
             return true;
         };
         MemoryAppRow row(app(1, std::nullopt, std::nullopt), {});
@@ -151,6 +156,10 @@ private slots:
                           Qt::LeftButton);
         Workspace::hooks() = saved;
         QVERIFY(opened.empty());
+        // Whatever this machine has installed: the system monitor when there is one, else nothing.
+        const auto monitor = Workspace::installedSystemMonitor();
+        QCOMPARE(started, monitor ? std::vector<std::filesystem::path>{*monitor}
+                                  : std::vector<std::filesystem::path>{});
     }
 };
 

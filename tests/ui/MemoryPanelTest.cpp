@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
@@ -303,22 +304,64 @@ private slots:
         QVERIFY(!child<QAbstractButton>(*shown, "memoryRefreshButton")->isEnabled());
     }
 
-    void activityMonitorIsSilentWhenAbsent()
+    void systemMonitorStandsIn_data()
     {
+        QTest::addColumn<QStringList>("installed"); // programs put on PATH; "-name" is not executable
+        QTest::addColumn<QString>("started");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("first of the list wins")
+            << QStringList{"xfce4-taskmanager", "plasma-systemmonitor"} << "plasma-systemmonitor";
+        QTest::newRow("gnome first") << QStringList{"plasma-systemmonitor", "gnome-system-monitor"}
+                                     << "gnome-system-monitor";
+        QTest::newRow("a file that cannot run is not installed")
+            << QStringList{"-gnome-system-monitor", "xfce4-taskmanager"} << "xfce4-taskmanager";
+        QTest::newRow("other programs do not stand in") << QStringList{"top", "htop"} << QString();
+    }
+
+    void systemMonitorStandsIn()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
         for (const char* path : {"/System/Applications/Utilities/Activity Monitor.app",
                                  "/Applications/Utilities/Activity Monitor.app"})
             if (std::filesystem::exists(path))
                 QSKIP("this machine has an activity monitor");
+        for (const char* name : Workspace::systemMonitorNames())
+            if (std::filesystem::exists(std::filesystem::path("/usr/bin") / name))
+                QSKIP("this machine has a system monitor in /usr/bin");
+
+        QTemporaryDir bin;
+        for (QString name : installed) {
+            const bool runnable = !name.startsWith(u'-');
+            name.remove(0, runnable ? 0 : 1);
+            QFile file(bin.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.setPermissions(runnable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                         : QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const auto saved = Workspace::hooks();
         QList<QUrl> opened;
-        const auto saved = Workspace::hooks().openUrl;
+        QStringList programs;
         Workspace::hooks().openUrl = [&](const QUrl& url) {
             opened << url;
             return true;
         };
-        auto shown = panel();
-        QTest::mouseClick(child<QPushButton>(*shown, "activityMonitorButton"), Qt::LeftButton);
-        Workspace::hooks().openUrl = saved;
+        Workspace::hooks().startProgram = [&](const std::filesystem::path& program) {
+            programs << QString::fromStdString(program.native());
+            return true;
+        };
+        {
+            auto shown = panel();
+            QTest::mouseClick(child<QPushButton>(*shown, "activityMonitorButton"), Qt::LeftButton);
+        }
+        Workspace::hooks() = saved;
+        qputenv("PATH", savedPath);
+
         QVERIFY(opened.isEmpty());
+        QCOMPARE(programs, started.isEmpty() ? QStringList{} : QStringList{bin.filePath(started)});
     }
 
     void quitOutcomes_data()

@@ -30,6 +30,9 @@ public:
     // Shows the item in place.
     void setItem(const CleanupItem& item);
 
+    // The size column's width: room for the widest size text in the row's font.
+    static int sizeColumnWidth();
+
     // The upper-cased extension of the first target, or "文件" (translated) when there is none.
     static QString extensionText(const CleanupItem& item);
 

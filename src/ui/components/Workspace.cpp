@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Workspace {
 
 Hooks& hooks()
 {
-    static Hooks instance{[](const QUrl& url) { return QDesktopServices::openUrl(url); }};
+    static Hooks instance{[](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                          [](const std::filesystem::path& program) {
+                              return platform::startDetachedProcess(program.native(), {});
+                          }};
     return instance;
 }
 
@@ -54,6 +58,25 @@ const std::array<std::filesystem::path, 2>& activityMonitorPaths()
     return paths;
 }
 
+const std::array<const char*, 3>& systemMonitorNames()
+{
+    static const std::array<const char*, 3> names{"gnome-system-monitor", "plasma-systemmonitor",
+                                                  "xfce4-taskmanager"};
+    return names;
+}
+
+std::optional<std::filesystem::path> installedSystemMonitor()
+{
+    for (const char* name : systemMonitorNames()) {
+        QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (found.isEmpty())
+            found = QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/bin")});
+        if (!found.isEmpty())
+            return std::filesystem::path(QFile::encodeName(found).toStdString());
+    }
+    return std::nullopt;
+}
+
 void openActivityMonitor()
 {
     for (const auto& path : activityMonitorPaths()) {
@@ -62,6 +85,8 @@ void openActivityMonitor()
             return;
         }
     }
+    if (const auto monitor = installedSystemMonitor())
+        hooks().startProgram(*monitor);
 }
 
 void openHomeFolder()

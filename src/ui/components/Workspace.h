@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 // Hand-offs to the desktop: revealing files, opening folders, links and applications. Tests replace the
 // hooks to see what would have been opened.
@@ -14,6 +15,8 @@ namespace Workspace {
 struct Hooks
 {
     std::function<bool(const QUrl&)> openUrl;
+    // Starts a program that runs on its own, as a desktop launcher would (no shell, not waited for).
+    std::function<bool(const std::filesystem::path& program)> startProgram;
 };
 Hooks& hooks();
 
@@ -34,7 +37,12 @@ void openTrash();
 
 // Where the activity monitor may be installed, tried in this order.
 const std::array<std::filesystem::path, 2>& activityMonitorPaths();
-// Opens the first of those that exists; does nothing when none does.
+// The desktop's own system monitors that stand in where there is no activity monitor, in this order.
+const std::array<const char*, 3>& systemMonitorNames();
+// The first of those installed, found on PATH or in /usr/bin.
+std::optional<std::filesystem::path> installedSystemMonitor();
+// Opens the first activity monitor that exists, else starts the installed system monitor; does nothing
+// when there is neither.
 void openActivityMonitor();
 
 } // namespace Workspace

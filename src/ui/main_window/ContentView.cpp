@@ -88,18 +88,6 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     connect(store_.get(), &CleanerStore::latestReportChanged, this, presentLater);
     connect(state_, &WindowState::showingPreviewChanged, this, presentLater);
     connect(state_, &WindowState::confirmingCleanChanged, this, presentLater);
-    // The one place that follows the store while it is open.
-    sheetTimer_.setSingleShot(true);
-    sheetTimer_.setInterval(0);
-    connect(&sheetTimer_, &QTimer::timeout, this, [this] {
-        if (detailSheet_)
-            PanelFactory::refreshDetailSheet(detailSheet_);
-    });
-    connect(store_.get(), &CleanerStore::cleanupItemsChanged, this, [this] {
-        if (detailSheet_)
-            sheetTimer_.start();
-    });
-
     connect(state_, &WindowState::selectedModuleChanged, this, &ContentView::moduleChanged);
     connect(&languageManager_, &LanguageManager::languageChanged, this, &ContentView::languageChanged);
 
@@ -134,7 +122,6 @@ ContentView::~ContentView()
     disconnect(store_.get(), nullptr, this, nullptr);
     disconnect(state_, nullptr, this, nullptr);
     presentationTimer_.stop();
-    sheetTimer_.stop();
     delete detailSheet_.data();
     delete resultSheet_.data();
     delete cleanConfirmation_.data();

@@ -92,7 +92,6 @@ private:
     CleanerModule sidebarModule_ = CleanerModule::smartScan;
 
     QTimer presentationTimer_;
-    QTimer sheetTimer_;
 
     QHBoxLayout* frame_ = nullptr;
     QPointer<QWidget> sidebar_;

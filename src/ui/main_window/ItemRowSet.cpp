@@ -66,5 +66,8 @@ void ItemRowSet::show(const std::vector<CleanupItem>& all, const std::vector<int
         if (!shown[i].widget->isVisibleTo(owner_))
             shown[i].widget->show();
     }
+    // The owner's list of children follows the rows' order, as a search through them expects.
+    for (const Row& row : shown)
+        row.widget->raise();
     rows_ = std::move(shown);
 }

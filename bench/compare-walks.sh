@@ -1,0 +1,96 @@
+#!/bin/sh
+# Times the walks against du -s and, when installed, gdu -n, alternating the programs run by run, and
+# prints the medians and the ratios:
+#   brimlora-bench stats TREE   (a 200,000-file tree)
+#   brimlora-bench scan HOME    (the smart scan of a 500,000-file synthetic home)
+# then the scan's peak memory on a 100,000- and the 500,000-file home, and the longest gap of a 10 ms
+# timer on the store's thread during a scan, and how soon a stopped measure ends on every thread. With --cold (as root) the tree is also timed with the page
+# cache dropped before every run.
+# Missing fixture trees are built first, under DATA (default /tmp/brimlora-bench).
+# Usage: compare-walks.sh BENCH [--cold] [DATA] [RUNS]
+set -eu
+bench=$1
+shift
+cold=no
+if [ "${1:-}" = "--cold" ]; then
+    cold=yes
+    shift
+fi
+data=${1:-/tmp/brimlora-bench}
+runs=${2:-9}
+[ "$runs" -ge 7 ] || runs=7
+
+tree=$data/tree200k
+home=$data/home500k
+small=$data/home100k
+mkdir -p "$data"
+[ -d "$tree" ] || "$bench" tree "$tree" 200000 >/dev/null
+[ -d "$home" ] || "$bench" home "$home" 500000 >/dev/null
+[ -d "$small" ] || "$bench" home "$small" 100000 >/dev/null
+
+have_gdu=no
+command -v gdu >/dev/null 2>&1 && have_gdu=yes
+
+now_ns() { date +%s%N; }
+median() { printf '%s\n' $1 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
+
+# time_us PREPARE COMMAND...: microseconds of one run of COMMAND, PREPARE run first and not timed.
+time_us() {
+    prepare=$1
+    shift
+    $prepare
+    start=$(now_ns)
+    "$@" >/dev/null 2>&1
+    end=$(now_ns)
+    echo $(((end - start) / 1000))
+}
+
+# compare LABEL PREPARE DIR OURS...: alternates OURS, du -s DIR and gdu -n DIR, then reports.
+compare() {
+    label=$1
+    prepare=$2
+    dir=$3
+    shift 3
+    ours_times=""
+    du_times=""
+    gdu_times=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        ours_times="$ours_times $(time_us "$prepare" "$@")"
+        du_times="$du_times $(time_us "$prepare" du -s "$dir")"
+        [ "$have_gdu" = no ] || gdu_times="$gdu_times $(time_us "$prepare" gdu -n "$dir")"
+        i=$((i + 1))
+    done
+    ours=$(median "$ours_times")
+    du_median=$(median "$du_times")
+    echo "$label: ours median ${ours} us, du -s median ${du_median} us over $runs runs"
+    awk -v s="$ours" -v d="$du_median" -v l="$label" 'BEGIN { printf "%s: ratio ours/du = %.3f\n", l, s / d }'
+    if [ "$have_gdu" = yes ]; then
+        gdu_median=$(median "$gdu_times")
+        echo "$label: gdu -n median ${gdu_median} us"
+        awk -v s="$ours" -v g="$gdu_median" -v l="$label" 'BEGIN { printf "%s: ratio ours/gdu = %.3f\n", l, s / g }'
+    fi
+}
+
+warm() { :; }
+
+# One untimed pass each, so the first timed run meets the same warm cache as the others.
+"$bench" stats "$tree" >/dev/null
+du -s "$tree" "$home" >/dev/null
+[ "$have_gdu" = no ] || gdu -n "$tree" >/dev/null
+[ "$have_gdu" = no ] || gdu -n "$home" >/dev/null
+"$bench" scan "$home" >/dev/null
+
+echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "stats: $("$bench" stats "$tree")"
+compare "stats warm" warm "$tree" "$bench" stats "$tree"
+compare "scan warm" warm "$home" "$bench" scan "$home"
+if [ "$cold" = yes ]; then
+    compare "stats cold" drop_caches "$tree" "$bench" stats "$tree"
+fi
+
+echo "scan of 100,000 files: $("$bench" scan "$small" | grep 'peak memory')"
+echo "scan of 500,000 files: $("$bench" scan "$home" | grep 'peak memory')"
+"$bench" stall "$home"
+"$bench" cancel "$tree"

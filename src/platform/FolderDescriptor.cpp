@@ -1,0 +1,163 @@
+#include "platform/FolderDescriptor.h"
+
+#include "platform/SafetyError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+EntryType typeOfMode(unsigned mode)
+{
+    if (S_ISREG(mode))
+        return EntryType::regular;
+    if (S_ISDIR(mode))
+        return EntryType::directory;
+    if (S_ISLNK(mode))
+        return EntryType::symlink;
+    return EntryType::other;
+}
+
+bool isLinkAt(int parent, const char* name)
+{
+    struct stat info
+    {
+    };
+    return ::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Opens one component; Linux says "not a folder" (or "too many links") for a link opened with
+// O_NOFOLLOW | O_DIRECTORY, which is named for what it is here.
+std::error_code openComponent(int parent, const char* name, FolderDescriptor& opened)
+{
+    const int fd = ::openat(parent, name, folderFlags);
+    if (fd >= 0) {
+        opened.reset(fd);
+        return {};
+    }
+    const auto error = lastError();
+    if ((error.value() == ENOTDIR || error.value() == ELOOP) && isLinkAt(parent, name))
+        return SafetyError::linkOnTheWay;
+    return error;
+}
+
+std::vector<std::string> componentsOf(const std::filesystem::path& path)
+{
+    std::vector<std::string> parts;
+    for (const auto& part : path.lexically_normal().relative_path()) {
+        if (!part.empty() && part != ".")
+            parts.push_back(part.native());
+    }
+    return parts;
+}
+
+std::error_code openComponents(const std::vector<std::string>& parts, std::size_t count,
+                               FolderDescriptor& opened)
+{
+    FolderDescriptor folder(::open("/", folderFlags));
+    if (!folder.isOpen())
+        return lastError();
+    for (std::size_t i = 0; i < count; ++i) {
+        FolderDescriptor next;
+        if (const auto error = openComponent(folder.get(), parts[i].c_str(), next))
+            return error;
+        folder = std::move(next);
+    }
+    opened = std::move(folder);
+    return {};
+}
+
+} // namespace
+
+void FolderDescriptor::reset(int fd)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
+
+std::error_code openFolderFromRoot(const std::filesystem::path& folder, FolderDescriptor& opened)
+{
+    if (!folder.is_absolute())
+        return {EINVAL, std::generic_category()};
+    const auto parts = componentsOf(folder);
+    return openComponents(parts, parts.size(), opened);
+}
+
+std::error_code openParentFromRoot(const std::filesystem::path& target, FolderDescriptor& parent,
+                                   std::string& name)
+{
+    if (!target.is_absolute())
+        return {EINVAL, std::generic_category()};
+    const auto parts = componentsOf(target);
+    if (parts.empty() || parts.back() == "..")
+        return {EINVAL, std::generic_category()};
+    if (const auto error = openComponents(parts, parts.size() - 1, parent))
+        return error;
+    name = parts.back();
+    return {};
+}
+
+std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsigned mode,
+                                     FolderDescriptor& opened)
+{
+    struct stat info
+    {
+    };
+    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return lastError();
+        if (::mkdirat(parent, name.c_str(), mode_t(mode)) != 0 && errno != EEXIST)
+            return lastError();
+    }
+    const int fd = ::openat(parent, name.c_str(), folderFlags);
+    if (fd >= 0) {
+        opened.reset(fd);
+        return {};
+    }
+    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISLNK(info.st_mode) ? SafetyError::folderIsLink : SafetyError::notAFolder;
+    return lastError();
+}
+
+std::error_code identityAt(int parent, const std::string& name, FileIdentity& identity)
+{
+    struct stat info
+    {
+    };
+    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), typeOfMode(info.st_mode)};
+    return {};
+}
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
+{
+    FolderDescriptor parent;
+    std::string name;
+    FileIdentity identity;
+    if (openParentFromRoot(path, parent, name) || identityAt(parent.get(), name, identity))
+        return std::nullopt;
+    return identity;
+}
+
+std::error_code checkIdentityAt(int parent, const std::string& name, const FileIdentity& expected)
+{
+    FileIdentity found;
+    if (const auto error = identityAt(parent, name, found))
+        return error;
+    return found == expected ? std::error_code{} : SafetyError::changedSinceScan;
+}
+
+} // namespace platform

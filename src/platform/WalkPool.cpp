@@ -1,0 +1,129 @@
+#include "platform/WalkPool.h"
+
+#include <algorithm>
+#include <pthread.h>
+
+namespace platform {
+
+namespace {
+std::mutex instanceMutex;
+WalkPool* instance = nullptr;
+} // namespace
+
+WalkPool& WalkPool::shared()
+{
+    std::lock_guard lock(instanceMutex);
+    if (!instance) {
+        // The walk's own thread is one of the workers, so the pool adds one thread fewer than the cores.
+        instance = new WalkPool(std::max(1, int(std::thread::hardware_concurrency()) - 1));
+        static const bool registered = [] {
+            ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
+                             &WalkPool::afterForkInChild);
+            return true;
+        }();
+        (void)registered;
+    }
+    // Lives as long as the process: its idle threads are never joined, so exit does not wait on them.
+    return *instance;
+}
+
+// A forked child has none of the pool's threads: it drops the pool (leaked, its locks released) and
+// makes a fresh one at its first walk. Holding the locks across fork keeps them consistent.
+void WalkPool::beforeFork()
+{
+    instanceMutex.lock();
+    if (instance)
+        instance->mutex_.lock();
+}
+
+void WalkPool::afterForkInParent()
+{
+    if (instance)
+        instance->mutex_.unlock();
+    instanceMutex.unlock();
+}
+
+void WalkPool::afterForkInChild()
+{
+    if (instance) {
+        instance->mutex_.unlock();
+        instance = nullptr;
+    }
+    instanceMutex.unlock();
+}
+
+WalkPool::WalkPool(int threads)
+{
+    threads_.reserve(size_t(std::max(threads, 0)));
+    for (int i = 0; i < threads; ++i)
+        threads_.emplace_back([this, i] { work(i + 1); });
+}
+
+WalkPool::~WalkPool()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    idle_.notify_all();
+    for (auto& thread : threads_)
+        thread.join();
+}
+
+void WalkPool::offer(Job& job, int helpers)
+{
+    if (helpers < 1 || threads_.empty())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        offers_.push_back({&job, helpers});
+        ++generation_;
+    }
+    idle_.notify_all();
+}
+
+void WalkPool::wake()
+{
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+    }
+    idle_.notify_all();
+}
+
+void WalkPool::withdraw(Job& job)
+{
+    std::unique_lock lock(mutex_);
+    const auto found = std::find_if(offers_.begin(), offers_.end(),
+                                    [&job](const Offer& offer) { return offer.job == &job; });
+    if (found == offers_.end())
+        return;
+    found->helpers = 0; // no new helper joins
+    released_.wait(lock, [&found] { return found->active == 0; });
+    offers_.erase(found);
+}
+
+void WalkPool::work(int slot)
+{
+    std::unique_lock lock(mutex_);
+    while (!quitting_) {
+        const uint64_t seen = generation_;
+        bool ran = false;
+        for (auto offer = offers_.begin(); offer != offers_.end() && !ran; ++offer) {
+            if (offer->active >= offer->helpers)
+                continue;
+            ++offer->active;
+            lock.unlock();
+            // Keep working on one job while it has pieces: its folders are warm in this thread's cache.
+            while (offer->job->runOne(slot))
+                ran = true;
+            lock.lock();
+            if (--offer->active == 0 && offer->helpers == 0)
+                released_.notify_all();
+        }
+        if (!ran)
+            idle_.wait(lock, [this, seen] { return quitting_ || generation_ != seen; });
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,844 @@
+#include "engine/CleanerService.h"
+#include "engine/FailureText.h"
+#include "engine/Localization.h"
+#include "engine/Measuring.h"
+#include "engine/ScanRules.h"
+#include "engine/Scanners.h"
+#include "platform/SafetyError.h"
+#include "platform/Trash.h"
+#include "support/FakeProcessRunner.h"
+#include "support/OtherUser.h"
+#include "support/TemporaryHome.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+#include <atomic>
+#include <climits>
+#include <fcntl.h>
+#include <fstream>
+#include <linux/fs.h>
+#include <map>
+#include <set>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(std::error_code)
+
+// Each case scans a fixture home, changes the file system as a fault would, cleans, and compares
+// manifests of the home and of a bystander tree outside it: only the selection may have gone into
+// ~/.Trash or away.
+namespace {
+
+using Manifest = std::map<std::string, std::string>; // absolute path -> what is there
+
+// Deep enough for every fixture; a deeper tree is recorded to this depth.
+constexpr int kManifestDepth = 40;
+
+std::string describe(const fs::path& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0)
+        return "?";
+    if (S_ISLNK(info.st_mode))
+        return "link " + fs::read_symlink(path).native();
+    if (S_ISDIR(info.st_mode))
+        return "folder";
+    if (!S_ISREG(info.st_mode))
+        return "other";
+    std::ifstream in(path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    return "file " + std::to_string(info.st_size) + " " +
+           QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha1)
+               .toHex()
+               .toStdString();
+}
+
+void addTree(Manifest& manifest, const fs::path& root)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(root, error)))
+        return;
+    manifest[root.native()] = describe(root);
+    if (!fs::is_directory(fs::symlink_status(root, error)))
+        return;
+    for (auto it =
+             fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        manifest[it->path().native()] = describe(it->path());
+        if (it.depth() >= kManifestDepth)
+            it.disable_recursion_pending();
+    }
+}
+
+bool isAtOrBelow(const std::string& path, const std::string& root)
+{
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+}
+
+std::string trashName(const fs::path& name, int attempt)
+{
+    if (attempt == 1)
+        return name.native();
+    return name.stem().native() + " " + std::to_string(attempt) + name.extension().native();
+}
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+void setAgeInDays(const fs::path& path, int days)
+{
+    const struct timespec old[2] = {{::time(nullptr) - days * 86400L, 0},
+                                    {::time(nullptr) - days * 86400L, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
+}
+
+bool exchange(const fs::path& a, const fs::path& b)
+{
+    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+enum class Outcome { moved, removed, kept };
+
+// The home, a bystander tree beside it, and the engine pointed at the home.
+class World
+{
+public:
+    World()
+    {
+        outside = fs::path(outsideDir_.path().toStdString()) / "bystander";
+        temp.services().runProcess = runner_.function();
+        temp.services().isExecutable = [](const fs::path&) { return false; };
+        temp.services().mountedVolumes = [] { return std::vector<platform::MountedVolume>{}; };
+        temp.services().runningApplications = [] { return std::vector<platform::RunningApplication>{}; };
+        useHome(temp.path());
+        buildOutside();
+    }
+    ~World()
+    {
+        for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
+            ::umount2(it->c_str(), MNT_DETACH);
+    }
+
+    // The real home folder the fixture lives in; the engine may be shown it through a link.
+    void useHome(const fs::path& real, const fs::path& shown = {})
+    {
+        home = real;
+        temp.services().homeDirectory = [p = shown.empty() ? real : shown] { return p; };
+    }
+
+    void buildHome()
+    {
+        writeFile(home / "Library/Caches/app/cache.db", "cache");
+        writeFile(home / "Library/Caches/app/sub/data", "data");
+        writeFile(home / "Library/Caches/tool.cache", "tool");
+        writeFile(home / "Library/Logs/old.log", "log");
+        writeFile(home / ".Trash/old/file", "old trash");
+        writeFile(home / ".Trash/note.txt", "note");
+        writeFile(home / ".Trash/tool.cache", "old tool");
+        writeFile(home / "Documents/keep.txt", "keep");
+    }
+
+    // Lookalikes of everything in the home, for a link to lead to.
+    void buildOutside()
+    {
+        for (int i = 1; i <= 8; ++i)
+            writeFile(outside / "Caches" / ("o" + std::to_string(i)), "outside " + std::to_string(i));
+        writeFile(outside / "Caches/app/cache.db", "outside cache");
+        writeFile(outside / "Caches/tool.cache", "outside tool");
+        writeFile(outside / "Library/Caches/app/cache.db", "outside library cache");
+        writeFile(outside / "Library/Caches/tool.cache", "outside library tool");
+        writeFile(outside / "Library/Logs/old.log", "outside log");
+        writeFile(outside / "Trash/old/file", "outside trash");
+        writeFile(outside / "Trash/note.txt", "outside note");
+        writeFile(outside / "Trash/tool.cache", "outside old tool");
+        writeFile(outside / "disabled/placeholder", "outside disabled");
+    }
+
+    // "~/x" in the home, "@/x" in the bystander tree.
+    fs::path at(const std::string& where) const
+    {
+        const fs::path base = where[0] == '~' ? home : outside;
+        return where.size() <= 2 ? base : base / where.substr(2);
+    }
+
+    Manifest manifest() const
+    {
+        Manifest manifest;
+        addTree(manifest, home);
+        addTree(manifest, outside);
+        return manifest;
+    }
+
+    // Mounts a tmpfs at folder for the world's lifetime; false when mounting is not permitted.
+    bool mountTmpfs(const fs::path& folder, const char* options)
+    {
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0)
+            return false;
+        mounts_.push_back(folder);
+        return true;
+    }
+
+    TemporaryHome temp;
+    fs::path home;
+    fs::path outside;
+
+private:
+    QTemporaryDir outsideDir_;
+    FakeProcessRunner runner_; // no tool runs for real
+    std::vector<fs::path> mounts_;
+};
+
+struct Scan
+{
+    std::vector<CleanupItem> items;
+    std::vector<CleanupTarget> targets; // in the order the clean meets them
+};
+
+// Scans the modules and selects every target of every cleanable item.
+Scan scanAndSelectAll(const std::vector<CleanerModule>& modules)
+{
+    Scan scan;
+    for (const CleanerModule module : modules) {
+        for (CleanupItem& item :
+             CleanerService::scan(module, [](const ScanProgressUpdate&) {}).cleanupItems) {
+            if (!item.isCleanable)
+                continue;
+            item.isSelected = true;
+            for (CleanupTarget& target : item.targets) {
+                target.isSelected = true;
+                scan.targets.push_back(target);
+            }
+            scan.items.push_back(std::move(item));
+        }
+    }
+    return scan;
+}
+
+bool liesInTrash(const fs::path& url)
+{
+    const std::string path = url.native();
+    return path.find("/.Trash/") != std::string::npos || path.find("/.Trashes/") != std::string::npos;
+}
+
+// What the two trees must look like after the clean: each target moved into the Trash under the first
+// free name, removed, or kept, in the clean's order; nothing else changes.
+Manifest expectedAfter(Manifest manifest, const std::vector<CleanupTarget>& targets,
+                       const std::map<std::string, Outcome>& outcomes, const fs::path& trash)
+{
+    for (const CleanupTarget& target : targets) {
+        const std::string url = target.url.native();
+        const auto listed = outcomes.find(url);
+        const Outcome outcome = listed != outcomes.end() ? listed->second
+                                : liesInTrash(url)       ? Outcome::removed
+                                                         : Outcome::moved;
+        if (outcome == Outcome::kept)
+            continue;
+        Manifest moved;
+        for (auto it = manifest.begin(); it != manifest.end();) {
+            if (isAtOrBelow(it->first, url)) {
+                moved[it->first.substr(url.size())] = it->second;
+                it = manifest.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (outcome == Outcome::removed)
+            continue;
+        manifest.emplace(trash.native(), "folder");
+        int attempt = 1;
+        while (manifest.count((trash / trashName(target.url.filename(), attempt)).native()))
+            ++attempt;
+        const std::string destination = (trash / trashName(target.url.filename(), attempt)).native();
+        for (const auto& [rest, what] : moved)
+            manifest[destination + rest] = what;
+    }
+    return manifest;
+}
+
+QString differences(const Manifest& actual, const Manifest& expected)
+{
+    QStringList lines;
+    for (const auto& [path, what] : expected) {
+        const auto found = actual.find(path);
+        if (found == actual.end())
+            lines << QStringLiteral("missing %1 (%2)")
+                         .arg(QString::fromStdString(path), QString::fromStdString(what));
+        else if (found->second != what)
+            lines << QStringLiteral("changed %1").arg(QString::fromStdString(path));
+    }
+    for (const auto& [path, what] : actual) {
+        if (!expected.count(path))
+            lines << QStringLiteral("unexpected %1 (%2)")
+                         .arg(QString::fromStdString(path), QString::fromStdString(what));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Runs the clean with at most limit open descriptors, to show that deep trees need no more.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        if (limit) {
+            rlimit lowered = saved_;
+            lowered.rlim_cur = limit;
+            ::setrlimit(RLIMIT_NOFILE, &lowered);
+        }
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// A chain of levels folders below folder, made through descriptors since its path passes PATH_MAX.
+void makeDeepTree(const fs::path& folder, int levels)
+{
+    fs::create_directories(folder);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        ::mkdirat(fd, "d", 0755);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd >= 0) {
+        const int file = ::openat(fd, "bottom", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ::close(file);
+        ::close(fd);
+    }
+}
+
+struct FaultCase
+{
+    std::vector<CleanerModule> modules;
+    std::function<bool(World&)> beforeScan;                // false: the case cannot run here
+    std::function<void(World&)> fault;                     // after the scan, before the clean
+    std::vector<std::pair<std::string, Outcome>> outcomes; // the rest: moved, or removed in a trash
+    int failures = 0;
+    QString firstFailure; // English text the first failure ends with
+    bool withoutRoot = false;
+    rlim_t descriptorLimit = 0;
+};
+
+const std::vector<CleanerModule> junk{CleanerModule::systemJunk};
+const std::vector<CleanerModule> junkAndTrash{CleanerModule::systemJunk, CleanerModule::trash};
+const std::vector<CleanerModule> trashOnly{CleanerModule::trash};
+
+void swapForLink(World& w, const std::string& where, const std::string& target)
+{
+    fs::rename(w.at(where), w.at(where).native() + ".real");
+    fs::create_directory_symlink(w.at(target), w.at(where));
+}
+
+std::map<QString, FaultCase> faultCases()
+{
+    const auto none = [](World&) { return true; };
+    const auto nothing = [](World&) {};
+    std::map<QString, FaultCase> cases;
+    cases["target swapped for a link"] = {
+        junk,
+        none,
+        [](World& w) { swapForLink(w, "~/Library/Caches/app", "@/Caches/app"); },
+        {{"~/Library/Caches/app", Outcome::kept}},
+        1,
+        "Changed since the scan"};
+    cases["parent swapped for a link"] = {
+        junk,
+        none,
+        [](World& w) { swapForLink(w, "~/Library/Caches", "@/Caches"); },
+        {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
+        2,
+        "A folder on the way is a link"};
+    cases["grandparent swapped for a link"] = {junk,
+                                               none,
+                                               [](World& w) { swapForLink(w, "~/Library", "@/Library"); },
+                                               {{"~/Library/Caches/app", Outcome::kept},
+                                                {"~/Library/Caches/tool.cache", Outcome::kept},
+                                                {"~/Library/Logs/old.log", Outcome::kept}},
+                                               3,
+                                               "A folder on the way is a link"};
+    cases["trash swapped for a link"] = {junkAndTrash,
+                                         none,
+                                         [](World& w) { swapForLink(w, "~/.Trash", "@/Trash"); },
+                                         {{"~/Library/Caches/app", Outcome::kept},
+                                          {"~/Library/Caches/tool.cache", Outcome::kept},
+                                          {"~/Library/Logs/old.log", Outcome::kept},
+                                          {"~/.Trash/old", Outcome::kept},
+                                          {"~/.Trash/note.txt", Outcome::kept},
+                                          {"~/.Trash/tool.cache", Outcome::kept}},
+                                         6,
+                                         "The Trash folder is a link"};
+    cases["trash entry swapped for a link"] = {
+        trashOnly,
+        none,
+        [](World& w) { swapForLink(w, "~/.Trash/old", "@/Trash/old"); },
+        {{"~/.Trash/old", Outcome::kept}},
+        1,
+        "Changed since the scan"};
+    cases["vanished target"] = {junk,
+                                none,
+                                [](World& w) { fs::remove(w.at("~/Library/Caches/tool.cache")); },
+                                {{"~/Library/Caches/tool.cache", Outcome::kept}},
+                                0,
+                                {},
+                                0,
+                                {}};
+    // The cache file takes the name the vanished trash entry left; the stale entry must not remove it.
+    cases["reused trash name"] = {junkAndTrash,
+                                  none,
+                                  [](World& w) { fs::remove(w.at("~/.Trash/tool.cache")); },
+                                  {{"~/.Trash/tool.cache", Outcome::kept}},
+                                  1,
+                                  "Changed since the scan"};
+    cases["unreadable parent"] = {junk,
+                                  [](World& w) {
+                                      allowTraversal(w.home);
+                                      return true;
+                                  },
+                                  [](World& w) { ::chmod(w.at("~/Library/Caches").c_str(), 0); },
+                                  {{"~/Library/Caches/app", Outcome::kept},
+                                   {"~/Library/Caches/tool.cache", Outcome::kept},
+                                   {"~/Library/Logs/old.log", Outcome::kept}},
+                                  3,
+                                  "Permission denied",
+                                  true};
+    cases["another file system"] = {
+        junk,
+        [](World& w) {
+            if (!w.mountTmpfs(w.at("~/Library/Caches"), "size=1m"))
+                return false;
+            writeFile(w.at("~/Library/Caches/app/cache.db"), "cache");
+            writeFile(w.at("~/Library/Caches/tool.cache"), "tool");
+            return true;
+        },
+        nothing,
+        {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
+        2,
+        "so it was left in place."};
+    cases["trash that is a link"] = {junk,
+                                     [](World& w) {
+                                         fs::remove_all(w.at("~/.Trash"));
+                                         fs::create_directory_symlink(w.at("@/Trash"), w.at("~/.Trash"));
+                                         return true;
+                                     },
+                                     nothing,
+                                     {{"~/Library/Caches/app", Outcome::kept},
+                                      {"~/Library/Caches/tool.cache", Outcome::kept},
+                                      {"~/Library/Logs/old.log", Outcome::kept}},
+                                     3,
+                                     "The Trash folder is a link"};
+    cases["trash that is a file"] = {junk,
+                                     [](World& w) {
+                                         fs::remove_all(w.at("~/.Trash"));
+                                         writeFile(w.at("~/.Trash"), "not a folder");
+                                         return true;
+                                     },
+                                     nothing,
+                                     {{"~/Library/Caches/app", Outcome::kept},
+                                      {"~/Library/Caches/tool.cache", Outcome::kept},
+                                      {"~/Library/Logs/old.log", Outcome::kept}},
+                                     3,
+                                     "The Trash folder is not a folder"};
+    cases["home through a link"] = {junkAndTrash,
+                                    [](World& w) {
+                                        const fs::path link = w.home.parent_path() / "linked-home";
+                                        fs::create_directory_symlink(w.home, link);
+                                        w.useHome(w.home, link);
+                                        return true;
+                                    },
+                                    nothing,
+                                    {},
+                                    0,
+                                    {}};
+    cases["linked downloads"] = {junk,
+                                 [](World& w) {
+                                     writeFile(w.at("@/Downloads/setup.dmg"), "installer");
+                                     setAgeInDays(w.at("@/Downloads/setup.dmg"), 30);
+                                     fs::create_directory_symlink(w.at("@/Downloads"), w.at("~/Downloads"));
+                                     return true;
+                                 },
+                                 nothing,
+                                 {},
+                                 0,
+                                 {}};
+    cases["full file system"] = {junk,
+                                 [](World& w) {
+                                     const fs::path small = w.home.parent_path() / "small";
+                                     if (!w.mountTmpfs(small, "size=1m,nr_inodes=64"))
+                                         return false;
+                                     w.useHome(small / "home");
+                                     w.buildHome();
+                                     fs::remove_all(w.at("~/.Trash"));
+                                     return true;
+                                 },
+                                 [](World& w) {
+                                     for (int i = 0; i < 100; ++i) {
+                                         const fs::path filler =
+                                             w.at("~/Documents") / ("filler" + std::to_string(i));
+                                         const int fd =
+                                             ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                                         if (fd < 0)
+                                             break;
+                                         ::close(fd);
+                                     }
+                                 },
+                                 {{"~/Library/Caches/app", Outcome::kept},
+                                  {"~/Library/Caches/tool.cache", Outcome::kept},
+                                  {"~/Library/Logs/old.log", Outcome::kept}},
+                                 3,
+                                 "Not enough space on the disk"};
+    cases["deep trash entry"] = {trashOnly,
+                                 [](World& w) {
+                                     makeDeepTree(w.at("~/.Trash/deep"), 3000);
+                                     return true;
+                                 },
+                                 nothing,
+                                 {},
+                                 0,
+                                 {},
+                                 false,
+                                 64};
+    cases["name that is not UTF-8"] = {junk,
+                                       [](World& w) {
+                                           writeFile(w.at("~/Library/Caches/caf\xE9\xFF"), "bytes");
+                                           writeFile(w.at("~/.Trash/caf\xE9\xFF"), "older bytes");
+                                           return true;
+                                       },
+                                       nothing,
+                                       {},
+                                       0,
+                                       {}};
+    return cases;
+}
+
+} // namespace
+
+class CleanFaultTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { L::setCurrent(AppLanguage::english); }
+
+    void nothingOutsideTheSelectionChanges_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const auto& [name, fault] : faultCases())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void nothingOutsideTheSelectionChanges()
+    {
+        QFETCH(QString, name);
+        const FaultCase fault = faultCases().at(name);
+        World world;
+        world.buildHome();
+        if (!fault.beforeScan(world))
+            QSKIP("mounting a tmpfs is not permitted here");
+        const bool trashExisted = fs::exists(world.at("~/.Trash"));
+
+        const Scan scan = scanAndSelectAll(fault.modules);
+        std::map<std::string, Outcome> outcomes;
+        for (const auto& [where, outcome] : fault.outcomes)
+            outcomes[world.at(where).native()] = outcome;
+        int acted = 0;
+        for (const CleanupTarget& target : scan.targets) {
+            const auto listed = outcomes.find(target.url.native());
+            acted += listed == outcomes.end() || listed->second != Outcome::kept ? 1 : 0;
+        }
+        for (const auto& [where, outcome] : fault.outcomes) {
+            const bool scanned =
+                std::any_of(scan.targets.begin(), scan.targets.end(),
+                            [&](const CleanupTarget& t) { return t.url == world.at(where); });
+            QVERIFY2(scanned, where.c_str());
+        }
+        QVERIFY(!scan.targets.empty());
+
+        fault.fault(world);
+        const Manifest before = world.manifest();
+        const Manifest expected = expectedAfter(before, scan.targets, outcomes, world.at("~/.Trash"));
+
+        auto checkReport = [&](const CleanupReport& report) {
+            return report.removedCount == acted && report.failedCount == fault.failures &&
+                   (fault.firstFailure.isEmpty() ||
+                    (!report.failures.empty() && report.failures.front().endsWith(fault.firstFailure)));
+        };
+        if (fault.withoutRoot) {
+            const int outcome =
+                runWithoutRoot([&] { return checkReport(CleanerService::clean(scan.items)) ? 0 : 1; });
+            ::chmod(world.at("~/Library/Caches").c_str(), 0755);
+            QCOMPARE(outcome, 0);
+        } else {
+            CleanupReport report;
+            {
+                DescriptorLimit limit(fault.descriptorLimit);
+                report = CleanerService::clean(scan.items);
+            }
+            QVERIFY2(checkReport(report),
+                     qPrintable(
+                         QStringLiteral("removed %1 of %2, failed %3: %4")
+                             .arg(report.removedCount)
+                             .arg(acted)
+                             .arg(report.failedCount)
+                             .arg(QStringList(report.failures.begin(), report.failures.end()).join(" | "))));
+        }
+
+        const Manifest after = world.manifest();
+        QVERIFY2(after == expected, qPrintable(differences(after, expected)));
+        if (name == "deep trash entry")
+            QVERIFY(!fs::exists(fs::symlink_status(world.at("~/.Trash/deep"))));
+        if (!trashExisted && fs::is_directory(fs::symlink_status(world.at("~/.Trash")))) {
+            struct stat info
+            {
+            };
+            QVERIFY(::lstat(world.at("~/.Trash").c_str(), &info) == 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
+    }
+
+    // Standard folders that are links are listed where they lead, and their entries named there.
+    void linkedStandardFoldersAreScanned()
+    {
+        World world;
+        world.buildHome();
+        fs::remove_all(world.at("~/Library/Caches"));
+        fs::create_directory_symlink(world.at("@/Caches"), world.at("~/Library/Caches"));
+        writeFile(
+            world.at("@/agents/com.example.agent.plist"),
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key>"
+            "<string>com.example.agent</string><key>Program</key><string>/bin/true</string></dict></plist>");
+        fs::create_directory_symlink(world.at("@/agents"), world.at("~/Library/LaunchAgents"));
+
+        const Scan scan = scanAndSelectAll(junk);
+        std::set<fs::path> caches;
+        for (const CleanupTarget& target : scan.targets) {
+            if (target.url.parent_path() == world.at("@/Caches"))
+                caches.insert(target.url);
+        }
+        QCOMPARE(caches.size(), size_t(10)); // o1 to o8, app and tool.cache
+
+        const auto agents = CleanerService::startupItems();
+        QCOMPARE(agents.size(), size_t(1));
+        QCOMPARE(agents.front().plistURL, world.at("@/agents/com.example.agent.plist"));
+    }
+
+    // A path longer than the system takes in one call is reached folder by folder: its target keeps an
+    // identity and is moved, rather than being passed over as gone.
+    void targetBeyondPathMaxIsCleaned()
+    {
+        World world;
+        const fs::path downloads = world.at("~/Downloads");
+        fs::create_directories(downloads);
+        const std::string name(120, 'n');
+        int fd = ::open(downloads.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fs::path deep = downloads;
+        for (int level = 0; level < 40; ++level) {
+            ::mkdirat(fd, name.c_str(), 0755);
+            const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+            deep /= name;
+        }
+        QVERIFY(fd >= 0);
+        const int file = ::openat(fd, "far.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QCOMPARE(::write(file, "far", 3), ssize_t(3));
+        ::close(file);
+        ::close(fd);
+        QVERIFY(deep.native().size() > PATH_MAX);
+
+        const auto found = CleanerService::detail::largeFiles(12, 1);
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(found.front().url, deep / "far.bin");
+        CleanupItem item{newIdentifier(),
+                         CleanerModule::largeFiles,
+                         "t",
+                         "d",
+                         3,
+                         1,
+                         "s",
+                         Tint::blue,
+                         CleanupRisk::safe,
+                         true,
+                         std::nullopt,
+                         true,
+                         {CleanerService::target(found.front().url, CleanerService::PathStats{3, 1}, true)}};
+        QVERIFY(item.targets.front().identity);
+        const auto report = CleanerService::clean({item});
+        QCOMPARE(report.removedCount, int64_t(1));
+        QCOMPARE(report.failedCount, int64_t(0));
+        std::ifstream in(world.at("~/.Trash/far.bin"));
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("far"));
+        QVERIFY(!platform::removePermanently(downloads));
+    }
+
+    // A thread swaps ~/Library/Caches with a link to an outside folder, back and forth, while cleans run.
+    void racingLinkSwapMovesNothingOutside()
+    {
+        World world;
+        const fs::path caches = world.at("~/Library/Caches");
+        const fs::path swap = world.at("~/Library/Caches.swap");
+        fs::create_directories(caches);
+        fs::create_directories(world.at("~/.Trash"));
+        fs::create_directory_symlink(world.at("@/Caches"), swap);
+        for (int i = 1; i <= 8; ++i)
+            writeFile(world.at("@/Caches") / ("o" + std::to_string(i)), "outside " + std::to_string(i));
+        Manifest outsideBefore;
+        addTree(outsideBefore, world.outside);
+
+        std::atomic<bool> swapping{false};
+        std::atomic<bool> done{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            while (!done) {
+                if (swapping && exchange(caches, swap))
+                    ++swaps;
+                else
+                    std::this_thread::yield();
+            }
+        });
+
+        QElapsedTimer timer;
+        timer.start();
+        int64_t removed = 0;
+        while (timer.elapsed() < 2000) {
+            // The scan sees the real folder; only the clean races the swaps.
+            for (int i = 1; i <= 8; ++i)
+                writeFile(caches / ("o" + std::to_string(i)), "inside");
+            const Scan scan = scanAndSelectAll(junk);
+            swapping = true;
+            removed += CleanerService::clean(scan.items).removedCount;
+            swapping = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (fs::is_symlink(fs::symlink_status(caches)))
+                QVERIFY(exchange(caches, swap));
+        }
+        done = true;
+        swapper.join();
+
+        Manifest outsideAfter;
+        addTree(outsideAfter, world.outside);
+        QVERIFY2(outsideAfter == outsideBefore, qPrintable(differences(outsideAfter, outsideBefore)));
+        QVERIFY(swaps > 0);
+        QVERIFY(removed > 0);
+    }
+
+    // Disabling and restoring a login item moves its property list between the two folders and nothing
+    // else; a disabled folder that is a link, or not a folder, is refused both ways.
+    void loginItemMoves_data()
+    {
+        QTest::addColumn<QString>("disabledFolder");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("missing") << "missing" << true;
+        QTest::newRow("a link to an outside folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+    }
+
+    void loginItemMoves()
+    {
+        QFETCH(QString, disabledFolder);
+        QFETCH(bool, moves);
+        World world;
+        const fs::path agents = world.at("~/Library/LaunchAgents");
+        const fs::path disabled = world.at("~/Library/LaunchAgents.disabled");
+        writeFile(agents / "com.example.agent.plist",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key>"
+                  "<string>com.example.agent</string><key>Program</key><string>/bin/true</string>"
+                  "<key>RunAtLoad</key><true/></dict></plist>");
+        if (disabledFolder == "link")
+            fs::create_directory_symlink(world.at("@/disabled"), disabled);
+        else if (disabledFolder == "file")
+            writeFile(disabled, "not a folder");
+
+        StartupItem item;
+        item.name = QStringLiteral("agent");
+        item.plistURL = agents / "com.example.agent.plist";
+        item.isEnabled = true;
+        item.startsAtLogin = true;
+        const Manifest before = world.manifest();
+        const auto disabledResult = CleanerService::disableStartupItem(item);
+        QCOMPARE(disabledResult.succeeded, moves);
+        if (!moves) {
+            QVERIFY2(disabledResult.message.contains(QLatin1String("disabled login items")),
+                     qPrintable(disabledResult.message));
+            QVERIFY2(world.manifest() == before, qPrintable(differences(world.manifest(), before)));
+            return;
+        }
+        struct stat info
+        {
+        };
+        QVERIFY(::lstat(disabled.c_str(), &info) == 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QVERIFY(fs::exists(disabled / "com.example.agent.plist"));
+
+        // Restoring into a LaunchAgents folder that became a link is refused and moves nothing.
+        fs::rename(agents, agents.native() + ".real");
+        fs::create_directory_symlink(world.at("@/disabled"), agents);
+        item.plistURL = disabled / "com.example.agent.plist";
+        item.isEnabled = false;
+        const Manifest disabledState = world.manifest();
+        const auto refused = CleanerService::enableStartupItem(item);
+        QVERIFY(!refused.succeeded);
+        QVERIFY2(refused.message.contains(QLatin1String("LaunchAgents folder is a link")),
+                 qPrintable(refused.message));
+        QVERIFY(world.manifest() == disabledState);
+
+        fs::remove(agents);
+        fs::rename(agents.native() + ".real", agents);
+        QVERIFY(CleanerService::enableStartupItem(item).succeeded);
+        Manifest restored = before;
+        restored[disabled.native()] = "folder";
+        QVERIFY2(world.manifest() == restored, qPrintable(differences(world.manifest(), restored)));
+    }
+
+    void refusalsAreToldInBothLanguages_data()
+    {
+        QTest::addColumn<std::error_code>("error");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("link on the way")
+            << std::error_code(platform::SafetyError::linkOnTheWay) << "A folder on the way is a link";
+        QTest::newRow("changed") << std::error_code(platform::SafetyError::changedSinceScan)
+                                 << "Changed since the scan";
+        QTest::newRow("trash is a link")
+            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash folder is a link";
+        QTest::newRow("trash is no folder")
+            << std::error_code(platform::SafetyError::notAFolder) << "The Trash folder is not a folder";
+        QTest::newRow("other file system") << std::make_error_code(std::errc::cross_device_link)
+                                           << "The item is on another file system than the Trash, so it was "
+                                              "left in place.";
+        QTest::newRow("no permission")
+            << std::make_error_code(std::errc::permission_denied) << "Permission denied";
+    }
+
+    void refusalsAreToldInBothLanguages()
+    {
+        QFETCH(std::error_code, error);
+        QFETCH(QString, english);
+        L::setCurrent(AppLanguage::english);
+        QCOMPARE(CleanerService::failureText(error), english);
+        L::setCurrent(AppLanguage::chinese);
+        const QString chinese = CleanerService::failureText(error);
+        QVERIFY(chinese != english);
+        QCOMPARE(L::tr(chinese), chinese); // a key of the table, shown as it is in Chinese
+    }
+};
+
+QTEST_GUILESS_MAIN(CleanFaultTest)
+#include "CleanFaultTest.moc"
