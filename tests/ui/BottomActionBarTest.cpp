@@ -29,14 +29,7 @@ struct Bar
     WindowState state;
     int scans = 0;
     int loginSettings = 0;
-    PanelContext context{*rig.store,
-                         state,
-                         [this] { ++scans; },
-                         {},
-                         [this] { ++loginSettings; },
-                         [](const QString&) { return false; },
-                         [](const QString&, bool) {},
-                         {}};
+    PanelContext context{*rig.store, state, [this] { ++scans; }, {}, [this] { ++loginSettings; }, {}};
 
     // The store shows these items (and login agents) as the scanned results of the module.
     void show(CleanerModule module, std::vector<CleanupItem> items, std::vector<StartupItem> agents = {})

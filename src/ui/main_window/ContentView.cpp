@@ -103,14 +103,6 @@ PanelContext ContentView::makeContext()
         .beginScan = [this] { beginScan(); },
         .openFullDiskAccessSettings = [this] { openFullDiskAccessSettings(); },
         .openLoginItemsSettings = [this] { openLoginItemsSettings(); },
-        .isExpanded = [this](const QString& key) { return expanded_.contains(key); },
-        .setExpanded =
-            [this](const QString& key, bool expanded) {
-                if (expanded)
-                    expanded_.insert(key);
-                else
-                    expanded_.remove(key);
-            },
         .recheckPermissions = [this] { recheckPermissions(); },
     };
 }
@@ -218,7 +210,6 @@ void ContentView::languageChanged(AppLanguage language)
     if (language == shownLanguage_)
         return;
     shownLanguage_ = language;
-    expanded_.clear();
     store_->resetForLanguageChange();
     // The sidebar, the bars and the pages are built anew in the new language, from their top.
     retireSidebar();

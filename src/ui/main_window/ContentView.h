@@ -7,7 +7,6 @@
 #include "ui/main_window/PanelContext.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <map>
@@ -86,7 +85,6 @@ private:
     std::unique_ptr<CleanerStore> store_;
     WindowState* state_;
     PanelContext context_;
-    QSet<QString> expanded_;
     AppLanguage shownLanguage_;
     CleanerModule shownModule_ = CleanerModule::smartScan;
     CleanerModule sidebarModule_ = CleanerModule::smartScan;
