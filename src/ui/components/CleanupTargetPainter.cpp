@@ -10,13 +10,13 @@
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
+#include <QtMath>
 #include <algorithm>
-
-using PaintedRow::lineHeight;
 
 namespace {
 QFont nameFont()
@@ -43,9 +43,23 @@ CleanupTargetPainter::CleanupTargetPainter()
     // A checkbox without a label, as the widget row has: its width sets where the tile starts.
     QCheckBox sample;
     checkBoxWidth_ = sample.sizeHint().width();
-    const int texts = lineHeight(nameFont()) + 2 + lineHeight(smallFont());
-    const int figures = lineHeight(sizeFont()) + 2 + lineHeight(smallFont());
+    const auto elidedLine = [](const QFont& font) { return qCeil(QFontMetricsF(font).lineSpacing()); };
+    const auto label = [](const QFont& font, const QString& text) {
+        QLabel line(text);
+        line.setFont(font);
+        return line.sizeHint().height();
+    };
+    nameHeight_ = elidedLine(nameFont());
+    locationHeight_ = elidedLine(smallFont());
+    sizeHeight_ = label(sizeFont(), formattedBytes(4096));
+    countHeight_ =
+        label(smallFont(), L::tr(QStringLiteral("%d 文件 · %@"), {int64_t(1), QStringLiteral("-")}));
+    const int texts = nameHeight_ + 2 + locationHeight_;
+    const int figures = sizeHeight_ + 2 + countHeight_;
     height_ = 3 + std::max({tileSide, texts, figures, sample.sizeHint().height(), revealSide}) + 3;
+    // Where the figures make the line taller than the name and folder need, the widget row's column
+    // spreads the spare points over its two ends and the gap between them.
+    textsGap_ = 2 + (height_ - 6 - texts) / 3;
 }
 
 QRect CleanupTargetPainter::checkBoxRect(const QRect& line) const
@@ -55,7 +69,8 @@ QRect CleanupTargetPainter::checkBoxRect(const QRect& line) const
 
 QRect CleanupTargetPainter::revealRect(const QRect& line)
 {
-    return {line.right() + 1 - revealSide, line.center().y() - revealSide / 2 + 1, revealSide, revealSide};
+    return {line.right() + 1 - revealSide, line.y() + (line.height() - revealSide) / 2, revealSide,
+            revealSide};
 }
 
 void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& option, const QRect& line,
@@ -65,7 +80,9 @@ void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& 
     const int centreY = line.y() + line.height() / 2;
 
     const QRect box = checkBoxRect(line);
-    PaintedRow::paintCheckBox(painter, option, box, target.isSelected ? Qt::Checked : Qt::Unchecked, enabled);
+    // The widget row's box sits a point above where the shared painter centres it.
+    PaintedRow::paintCheckBox(painter, option, box.translated(0, -1),
+                              target.isSelected ? Qt::Checked : Qt::Unchecked, enabled);
 
     const QRect tile(box.right() + 1 + spacing, centreY - tileSide / 2, tileSide, tileSide);
     const QColor cyan = Theme::color(Tint::cyan);
@@ -81,12 +98,13 @@ void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& 
     const int figuresWidth = PaintedRow::pairWidth(size, sizeFont(), count, smallFont());
     const QRect figures(reveal.x() - spacing - figuresWidth, line.y(), figuresWidth, line.height());
     PaintedRow::drawPair(painter, figures, centreY, size, sizeFont(), Theme::blText(), count, smallFont(),
-                         Theme::blSecondaryText(), 2, Qt::AlignRight);
+                         Theme::blSecondaryText(), 2, Qt::AlignRight, sizeHeight_, countHeight_);
 
     const int textsX = tile.right() + 1 + spacing;
     const QRect texts(textsX, line.y(), std::max(0, figures.x() - spacing - textsX), line.height());
     PaintedRow::drawPair(painter, texts, centreY, target.name, nameFont(), Theme::blText(), target.location,
-                         smallFont(), Theme::blSecondaryText(), 2, Qt::AlignLeft);
+                         smallFont(), Theme::blSecondaryText(), textsGap_, Qt::AlignLeft, nameHeight_,
+                         locationHeight_);
 }
 
 CleanupTargetPainter::Action CleanupTargetPainter::action(const QEvent* event, const QRect& line) const

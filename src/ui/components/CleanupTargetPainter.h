@@ -34,5 +34,12 @@ public:
 
 private:
     int checkBoxWidth_;
+    // The heights of the widget row's four text lines: a label is as tall as its text lays out, and a
+    // Chinese count falls back to a taller font.
+    int nameHeight_;
+    int locationHeight_;
+    int sizeHeight_;
+    int countHeight_;
     int height_;
+    int textsGap_;
 };
