@@ -21,29 +21,12 @@ struct PathBytes
     int64_t bytes;
 };
 
-// Most scanned paths are written plainly already; those skip the lexical normalisation, which would
-// otherwise take most of the time here.
-bool isStandardized(std::string_view path)
-{
-    if (path.empty() || (path.size() > 1 && path.back() == '/'))
-        return false;
-    size_t start = path.front() == '/' ? 1 : 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view component = path.substr(start, end - start);
-        if ((component.empty() && path.size() > 1) || component == "." || component == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 // The path with its separators turned into NUL, which no file name holds: plain byte order then puts a
 // folder's descendants right after it, before any sibling whose name merely begins with the folder's
 // ("a/b" < "a/b/c" < "a/b c").
 std::string sortKey(const std::filesystem::path& url)
 {
-    std::string key = isStandardized(url.native()) ? url.native() : comparablePath(url);
+    std::string key = comparablePath(url);
     std::replace(key.begin(), key.end(), '/', '\0');
     return key;
 }

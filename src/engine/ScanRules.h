@@ -15,6 +15,8 @@ namespace CleanerService::detail {
 
 // The path with "." and ".." resolved lexically, repeated and trailing separators removed.
 std::string standardizedPath(const std::filesystem::path& url);
+// True when standardizedPath would give the path back unchanged.
+bool isStandardized(std::string_view path);
 
 // The skip test on an already standardized path and its last component. Without trashRules the
 // "/.Trash/" and "/.Trashes/" substrings are ignored (a path that itself lies in a trash is measured in

@@ -22,14 +22,7 @@ std::optional<std::vector<std::filesystem::path>> trashEntries(const std::filesy
 {
     if (!platform::services().isReadable(folder))
         return std::nullopt;
-    auto listing = platform::listDirectory(folder, true);
-    if (!listing)
-        return std::nullopt;
-    std::vector<std::filesystem::path> entries;
-    entries.reserve(listing->size());
-    for (auto& entry : *listing)
-        entries.push_back(std::move(entry.path));
-    return entries;
+    return platform::listPaths(folder, true);
 }
 
 CleanupItem accessLimitedItem(const TrashSource& source)
@@ -114,7 +107,7 @@ std::vector<CleanupItem> trashItems()
     for (const auto& source : trashSources()) {
         if (!platform::pathExists(source.url))
             continue;
-        const auto entries = trashEntries(source.url);
+        auto entries = trashEntries(source.url);
         if (!entries) {
             items.push_back(accessLimitedItem(source));
             continue;
@@ -122,7 +115,7 @@ std::vector<CleanupItem> trashItems()
         if (entries->empty())
             continue;
         items.push_back(categoryItem(CleanerModule::trash, source.title,
-                                     L::tr("%@，清理后会永久移除", {source.description}), *entries,
+                                     L::tr("%@，清理后会永久移除", {source.description}), std::move(*entries),
                                      QStringLiteral("trash"), Tint::red, CleanupRisk::safe, true, true));
     }
     std::erase_if(

@@ -109,30 +109,78 @@ bool pathExists(const std::filesystem::path& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
-                                                         bool includeHidden)
+std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name)
+{
+    struct stat info
+    {
+    };
+    if (name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return statusOf(info);
+}
+
+bool pathExistsAt(int folder, const std::string& name)
+{
+    struct stat info
+    {
+    };
+    return !name.empty() && ::fstatat(folder, name.c_str(), &info, 0) == 0;
+}
+
+namespace {
+
+// Calls add(descriptor, name, path) for every listed child; false when the folder cannot be opened.
+// The path is built as text and parsed once, rather than through operator/, which parses the folder's
+// path again for every entry.
+template <class Add> bool listFolder(const std::filesystem::path& folder, bool includeHidden, Add add)
 {
     if (folder.empty())
-        return std::nullopt;
+        return false;
     DIR* dir = openFolderAt(AT_FDCWD, folder.c_str());
     if (!dir)
-        return std::nullopt;
-    std::vector<DirectoryEntry> entries;
+        return false;
+    const std::string prefix = folder.has_filename() ? folder.native() + '/' : folder.native();
     const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (isDotOrDotDot(entry->d_name) || (!includeHidden && entry->d_name[0] == '.'))
             continue;
-        DirectoryEntry item;
-        item.path = folder / entry->d_name;
-        struct stat info
-        {
-        };
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
-            item.status = statusOf(info);
-        entries.push_back(std::move(item));
+        add(fd, entry->d_name, std::filesystem::path(prefix + entry->d_name));
     }
     ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
+                                                         bool includeHidden)
+{
+    std::vector<DirectoryEntry> entries;
+    const bool listed =
+        listFolder(folder, includeHidden, [&entries](int fd, const char* name, std::filesystem::path path) {
+            DirectoryEntry item;
+            item.path = std::move(path);
+            struct stat info
+            {
+            };
+            if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+                item.status = statusOf(info);
+            entries.push_back(std::move(item));
+        });
+    if (!listed)
+        return std::nullopt;
     return entries;
+}
+
+std::optional<std::vector<std::filesystem::path>> listPaths(const std::filesystem::path& folder,
+                                                            bool includeHidden)
+{
+    std::vector<std::filesystem::path> paths;
+    if (!listFolder(folder, includeHidden, [&paths](int, const char*, std::filesystem::path path) {
+            paths.push_back(std::move(path));
+        }))
+        return std::nullopt;
+    return paths;
 }
 
 namespace {
