@@ -384,15 +384,6 @@ struct Pending
     bool isListed() const { return standardized == listed; }
 };
 
-// The parent a standardized path's parent_path() gives, when it has a relative part to look at.
-std::optional<std::string_view> enclosing(std::string_view standardized)
-{
-    const size_t slash = standardized.rfind('/');
-    if (slash == std::string_view::npos || slash == 0)
-        return std::nullopt;
-    return standardized.substr(0, slash);
-}
-
 // The target of an entry read through its holding folder: what target() gives for it, from the one
 // lstat already made.
 CleanupTarget listedTarget(HoldingFolder& folder, const std::string& name,
@@ -413,10 +404,32 @@ CleanupTarget listedTarget(HoldingFolder& folder, const std::string& name,
     return result;
 }
 
-// Which roots lie inside another root or repeat an earlier one. Linear apart from sorting hashes:
-// the ancestors worth looking up are those of the few distinct folders the roots lie in.
-std::vector<char> coveredRoots(const std::vector<std::string_view>& keys)
+} // namespace
+
+namespace {
+
+// The folder a standardized path lies in, as far as enclosing paths go: parent_path(), with "/" left
+// out unless rootEncloses.
+std::optional<std::string_view> enclosingFolder(std::string_view standardized, bool rootEncloses)
 {
+    const size_t slash = standardized.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    if (slash == 0)
+        return rootEncloses && standardized.size() > 1 ? std::optional(standardized.substr(0, 1))
+                                                       : std::nullopt;
+    return standardized.substr(0, slash);
+}
+
+} // namespace
+
+// Linear apart from sorting hashes: the ancestors worth looking up are those of the few distinct
+// folders the paths lie in (the entries of one folder come in runs).
+std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys, bool rootEncloses)
+{
+    const auto enclosing = [rootEncloses](std::string_view path) {
+        return enclosingFolder(path, rootEncloses);
+    };
     std::unordered_set<std::string_view> ancestors; // every folder some root lies below
     std::string_view last;                          // roots of one folder come in runs
     bool started = false;
@@ -473,8 +486,6 @@ std::vector<char> coveredRoots(const std::vector<std::string_view>& keys)
     return covered;
 }
 
-} // namespace
-
 CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,
                          std::vector<std::filesystem::path> roots, const QString& symbol, Tint tint,
                          CleanupRisk risk, bool cleanable, bool selected)
@@ -521,7 +532,7 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
         keys.reserve(targets.size());
         for (size_t i = 0; i < targets.size(); ++i)
             keys.push_back(keyOf(i));
-        const std::vector<char> covered = coveredRoots(keys);
+        const std::vector<char> covered = detail::coveredPaths(keys, false);
         size_t kept = 0;
         for (size_t i = 0; i < targets.size(); ++i) {
             if (covered[i])
