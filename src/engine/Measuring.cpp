@@ -73,7 +73,13 @@ std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& f
     const auto real = platform::resolvedFolder(folder);
     if (!real)
         return {};
-    return platform::listPaths(*real).value_or(std::vector<std::filesystem::path>{});
+    std::vector<std::filesystem::path> paths;
+    if (auto listed = platform::listPaths(*real)) {
+        paths.reserve(listed->size());
+        for (auto& path : *listed)
+            paths.emplace_back(std::move(path));
+    }
+    return paths;
 }
 
 QDateTime modificationTime(const platform::EntryStatus& status)
@@ -487,8 +493,21 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
 }
 
 CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,
-                         std::vector<std::filesystem::path> roots, const QString& symbol, Tint tint,
+                         const std::vector<std::filesystem::path>& roots, const QString& symbol, Tint tint,
                          CleanupRisk risk, bool cleanable, bool selected)
+{
+    std::vector<std::string> texts;
+    texts.reserve(roots.size());
+    for (const auto& root : roots)
+        texts.push_back(root.native());
+    return detail::categoryItemOfTexts(module, title, description, std::move(texts), symbol, tint, risk,
+                                       cleanable, selected);
+}
+
+CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& title,
+                                        const QString& description, std::vector<std::string> roots,
+                                        const QString& symbol, Tint tint, CleanupRisk risk, bool cleanable,
+                                        bool selected)
 {
     const bool targetSelected = cleanable && selected && risk == CleanupRisk::safe;
     // Targets are made as the roots are read, so that at no point a second copy of every path is held.
@@ -499,9 +518,9 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
     std::vector<std::string> standardized; // of the roots read through their path
     HoldingFolder folder;
     std::string name;
-    for (auto& path : roots) {
+    for (auto& text : roots) {
         Pending root;
-        if (folder.enter(path.native(), name)) {
+        if (folder.enter(text, name)) {
             const auto status = platform::entryStatusAt(folder.descriptor(), name);
             if (!status || (status->type == platform::EntryType::symlink &&
                             !platform::pathExistsAt(folder.descriptor(), name)))
@@ -509,6 +528,7 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
             root.type = status->type;
             targets.push_back(listedTarget(folder, name, *status, targetSelected));
         } else {
+            const std::filesystem::path path(text);
             if (!platform::pathExists(path))
                 continue;
             CleanupTarget placeholder{};
@@ -517,7 +537,7 @@ CleanupItem categoryItem(CleanerModule module, const QString& title, const QStri
             standardized.push_back(detail::standardizedPath(placeholder.url));
             targets.push_back(std::move(placeholder));
         }
-        path = std::filesystem::path(); // its memory goes to the targets
+        text = std::string(); // its memory goes to the targets
         pending.push_back(root);
     }
     roots = {};

@@ -30,7 +30,7 @@ std::vector<PathStats> stats(const std::vector<std::filesystem::path>& urls);
 bool shouldSkipDuringDeepScan(const std::filesystem::path& url);
 CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> stats, bool selected);
 CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,
-                         std::vector<std::filesystem::path> roots, const QString& symbol, Tint tint,
+                         const std::vector<std::filesystem::path>& roots, const QString& symbol, Tint tint,
                          CleanupRisk risk, bool cleanable, bool selected);
 QString displayPath(const std::filesystem::path& url);
 std::optional<QDateTime> modificationDate(const std::filesystem::path& url);

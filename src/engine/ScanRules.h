@@ -43,6 +43,12 @@ std::vector<CleanerService::PathStats> statsOfAll(const std::vector<std::filesys
 // The visible immediate children of a folder, in listing order; none when it cannot be listed.
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);
 
+// categoryItem with the roots as text, the form a long listing hands them over in: a
+// std::filesystem::path holds each of its components apart, several times the memory of the text.
+CleanupItem categoryItemOfTexts(CleanerModule module, const QString& title, const QString& description,
+                                std::vector<std::string> roots, const QString& symbol, Tint tint,
+                                CleanupRisk risk, bool cleanable, bool selected);
+
 // A folder the large-file search treats as one opaque document rather than entering it.
 bool isPackage(std::string_view name);
 

@@ -18,7 +18,7 @@ QString pathText(const std::filesystem::path& path)
 }
 
 // Hidden entries are trashed files too. Nothing when the folder cannot be listed.
-std::optional<std::vector<std::filesystem::path>> trashEntries(const std::filesystem::path& folder)
+std::optional<std::vector<std::string>> trashEntries(const std::filesystem::path& folder)
 {
     if (!platform::services().isReadable(folder))
         return std::nullopt;
@@ -114,9 +114,9 @@ std::vector<CleanupItem> trashItems()
         }
         if (entries->empty())
             continue;
-        items.push_back(categoryItem(CleanerModule::trash, source.title,
-                                     L::tr("%@，清理后会永久移除", {source.description}), std::move(*entries),
-                                     QStringLiteral("trash"), Tint::red, CleanupRisk::safe, true, true));
+        items.push_back(detail::categoryItemOfTexts(
+            CleanerModule::trash, source.title, L::tr("%@，清理后会永久移除", {source.description}),
+            std::move(*entries), QStringLiteral("trash"), Tint::red, CleanupRisk::safe, true, true));
     }
     std::erase_if(
         items, [](const CleanupItem& item) { return item.isCleanable && item.bytes < 1 && item.files < 1; });

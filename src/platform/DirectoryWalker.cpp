@@ -129,9 +129,8 @@ bool pathExistsAt(int folder, const std::string& name)
 
 namespace {
 
-// Calls add(descriptor, name, path) for every listed child; false when the folder cannot be opened.
-// The path is built as text and parsed once, rather than through operator/, which parses the folder's
-// path again for every entry.
+// Calls add(descriptor, name, path) for every listed child, with the path as text; false when the
+// folder cannot be opened.
 template <class Add> bool listFolder(const std::filesystem::path& folder, bool includeHidden, Add add)
 {
     if (folder.empty())
@@ -144,7 +143,7 @@ template <class Add> bool listFolder(const std::filesystem::path& folder, bool i
     while (const dirent* entry = ::readdir(dir)) {
         if (isDotOrDotDot(entry->d_name) || (!includeHidden && entry->d_name[0] == '.'))
             continue;
-        add(fd, entry->d_name, std::filesystem::path(prefix + entry->d_name));
+        add(fd, entry->d_name, prefix + entry->d_name);
     }
     ::closedir(dir);
     return true;
@@ -157,9 +156,9 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::
 {
     std::vector<DirectoryEntry> entries;
     const bool listed =
-        listFolder(folder, includeHidden, [&entries](int fd, const char* name, std::filesystem::path path) {
+        listFolder(folder, includeHidden, [&entries](int fd, const char* name, std::string path) {
             DirectoryEntry item;
-            item.path = std::move(path);
+            item.path = std::filesystem::path(std::move(path));
             struct stat info
             {
             };
@@ -172,13 +171,11 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::
     return entries;
 }
 
-std::optional<std::vector<std::filesystem::path>> listPaths(const std::filesystem::path& folder,
-                                                            bool includeHidden)
+std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& folder, bool includeHidden)
 {
-    std::vector<std::filesystem::path> paths;
-    if (!listFolder(folder, includeHidden, [&paths](int, const char*, std::filesystem::path path) {
-            paths.push_back(std::move(path));
-        }))
+    std::vector<std::string> paths;
+    if (!listFolder(folder, includeHidden,
+                    [&paths](int, const char*, std::string path) { paths.push_back(std::move(path)); }))
         return std::nullopt;
     return paths;
 }

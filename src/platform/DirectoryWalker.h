@@ -60,9 +60,10 @@ struct DirectoryEntry
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
                                                          bool includeHidden = false);
 
-// The paths listDirectory gives, without examining each entry: for callers that only need the names.
-std::optional<std::vector<std::filesystem::path>> listPaths(const std::filesystem::path& folder,
-                                                            bool includeHidden = false);
+// The paths listDirectory gives, as text and without examining each entry: for callers that only
+// need the names (text takes a fraction of the memory of a std::filesystem::path).
+std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& folder,
+                                                  bool includeHidden = false);
 
 // One entry met by a walk. The views point into the walker's own buffers and are valid only during
 // the visitor call; copy what must outlive it.
