@@ -13,6 +13,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -152,8 +153,8 @@ icu::RelativeDateTimeFormatter* formatterFor(AppLanguage language)
 // ("3 hours ago" for a whole trash emptied into at once): each text is kept per thread once made.
 std::optional<QString> formattedRelative(AppLanguage language, URelativeDateTimeUnit unit, double offset)
 {
-    thread_local std::map<std::tuple<int, int, double>, QString> made;
-    const auto key = std::make_tuple(int(language), int(unit), offset);
+    thread_local std::map<std::tuple<int, int, double, bool>, QString> made;
+    const auto key = std::make_tuple(int(language), int(unit), offset, std::signbit(offset));
     if (const auto found = made.find(key); found != made.end())
         return found->second;
     icu::RelativeDateTimeFormatter* formatter = formatterFor(language);
@@ -410,10 +411,6 @@ CleanupTarget listedTarget(HoldingFolder& folder, const std::string& name,
     return result;
 }
 
-} // namespace
-
-namespace {
-
 // The folder a standardized path lies in, as far as enclosing paths go: parent_path(), with "/" left
 // out unless rootEncloses.
 std::optional<std::string_view> enclosingFolder(std::string_view standardized, bool rootEncloses)
@@ -445,8 +442,9 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
             continue;
         started = true;
         last = *parent;
-        for (auto above = parent; above && ancestors.insert(*above).second; above = enclosing(*above)) {
-        }
+        auto above = parent;
+        while (above && ancestors.insert(*above).second) // stops where an earlier run's climb went on
+            above = enclosing(*above);
     }
     std::unordered_set<std::string_view> namedAncestors;
     for (const auto key : keys) {
