@@ -175,6 +175,23 @@ int64_t CleanerStore::cleanableBytes(CleanerModule module) const
     return CleanerService::cleanableBytes(items(module));
 }
 
+const CleanupItem* CleanerStore::item(const Identifier& itemId) const
+{
+    return const_cast<CleanerStore*>(this)->findItem(itemId);
+}
+
+int64_t CleanerStore::selectedPathCount(CleanerModule module) const
+{
+    int64_t count = 0;
+    for (const auto& item : cleanupItems_) {
+        if (!admits(module, item) || !item.isSelected || !item.isCleanable)
+            continue;
+        count += std::count_if(item.targets.begin(), item.targets.end(),
+                               [](const CleanupTarget& t) { return t.isSelected; });
+    }
+    return count;
+}
+
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
 {
     std::vector<PermissionHint> result;

@@ -76,6 +76,12 @@ public:
     int64_t cleanableBytes(CleanerModule module) const;
     std::vector<PermissionHint> permissionLimitations(CleanerModule module) const;
 
+    // Read-only lookups for views that show single items or the module's path totals without copying
+    // the list. The pointer is valid until the next change of cleanupItems.
+    const CleanupItem* item(const Identifier& itemId) const;
+    // The ticked paths of the module's selected, cleanable items.
+    int64_t selectedPathCount(CleanerModule module) const;
+
     // Saves the shown page into the cache, switches the shown module, drops everything after a language
     // change.
     void show(CleanerModule module);

@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using Flags = std::vector<bool>;
@@ -82,6 +84,47 @@ class AppUninstallerRowTest : public QObject
     Q_OBJECT
 
 private slots:
+    // In a list that sizes rows by their hint: a name that fits stays whole on one line; a long one wraps
+    // and the row grows to hold its lines above the bundle line.
+    void nameLayoutAtAWidth_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << QStringLiteral("Slack") << 700 << false;
+        QTest::newRow("hyphen") << QStringLiteral("raw-photo Studio") << 900 << false;
+        QTest::newRow("long") << QStringLiteral("An application with a name far too long for one line") << 460
+                              << true;
+    }
+    void nameLayoutAtAWidth()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        CleanupItem value = application({true, true});
+        value.title = name;
+        BoundValue<CleanupItem> item(value);
+        BoundValue<bool> expanded(false);
+        QWidget list;
+        auto* layout = new QVBoxLayout(&list);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* row = new AppUninstallerRow(item.binding(), expanded.binding(), &list);
+        layout->addWidget(row);
+        layout->addStretch(1);
+        list.resize(width, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        row->setFixedHeight(row->sizeHint().height());
+        QCoreApplication::sendPostedEvents();
+        auto* title = row->findChild<ElidedLabel*>(QStringLiteral("title"));
+        auto* bundle = row->findChild<ElidedLabel*>(QStringLiteral("bundleLine"));
+        const ElidedLabel::Fitting fitting = title->fitting();
+        QCOMPARE(fitting.lines.size() > 1, wraps);
+        QVERIFY(!fitting.isCut);
+        QVERIFY(title->height() >= title->heightForWidth(title->width()));
+        QVERIFY(title->mapTo(row, QPoint(0, title->height())).y() <= bundle->mapTo(row, QPoint()).y());
+    }
+
     void init() { L::setCurrent(AppLanguage::chinese); }
     void cleanupTestCase() { L::setCurrent(AppLanguage::chinese); }
 
@@ -185,6 +228,23 @@ private slots:
         QTest::mouseClick(button(*targets.back(), "revealButton"), Qt::LeftButton);
         QCOMPARE(workspace.opened.size(), size_t(2));
         QCOMPARE(workspace.opened.front(), Workspace::fileUrl("/Applications"));
+    }
+
+    // A bundle for which the desktop knows only its folder picture shows the dashed application symbol.
+    void bundleWithoutAnIconOfItsOwn()
+    {
+        QTemporaryDir folder;
+        const std::filesystem::path bundle =
+            QFile::encodeName(folder.filePath("Big Editor.app")).toStdString();
+        std::filesystem::create_directories(bundle / "Contents");
+        CleanupItem value = application({true});
+        value.targets.front().url = bundle;
+        BoundValue<CleanupItem> item(value);
+        BoundValue<bool> expanded(false);
+        AppUninstallerRow row(item.binding(), expanded.binding());
+        auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
+        QVERIFY(!icon->showsPicture());
+        QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
     }
 
     void itemWithoutTargets()

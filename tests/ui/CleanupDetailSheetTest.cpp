@@ -1,35 +1,26 @@
 #include "ui/components/CleanupDetailSheet.h"
 
 #include "engine/Localization.h"
+#include "state/CleanerStore.h"
 #include "support/StoreFixtures.h"
-#include "ui/components/CleanupDetailCategoryHeader.h"
-#include "ui/components/CleanupTargetRow.h"
+#include "ui/components/CleanupDetailDelegate.h"
+#include "ui/components/CleanupDetailModel.h"
 #include "ui/components/FileCandidateButton.h"
+#include "ui/components/Workspace.h"
 
-#include <QCheckBox>
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeView>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(AppLanguage)
 
 namespace {
 using fixtures::item;
 using fixtures::target;
-
-// The store's list as the sheet sees it, with every write counted.
-struct ListBinding
-{
-    std::vector<CleanupItem> items;
-    int writes = 0;
-
-    Binding<std::vector<CleanupItem>> binding()
-    {
-        return {[this] { return items; },
-                [this](const std::vector<CleanupItem>& value) {
-                    ++writes;
-                    items = value;
-                }};
-    }
-};
+using RowKind = CleanupDetailModel::RowKind;
 
 // Three junk items (one preview-only), one privacy item, one junk item without paths.
 std::vector<CleanupItem> mixedItems()
@@ -44,21 +35,68 @@ std::vector<CleanupItem> mixedItems()
             item(CleanerModule::systemJunk, QStringLiteral("Empty"), {}, true, true)};
 }
 
-// Everything of the list except the selection flags.
-QString withoutFlags(std::vector<CleanupItem> items)
+std::vector<FileCandidate> candidates(int count)
 {
-    QStringList parts;
-    for (CleanupItem& i : items) {
-        parts << i.id.toString() << i.title << QString::number(i.bytes) << QString::number(i.isCleanable);
-        for (const CleanupTarget& t : i.targets)
-            parts << t.id.toString() << t.name << QString::number(t.bytes);
-    }
-    return parts.join(u'|');
+    std::vector<FileCandidate> result;
+    for (int n = 0; n < count; ++n)
+        result.push_back({QUuid::createUuid(), QString::number(n), "~", "1 KB", "", "doc", "/tmp/x"});
+    return result;
 }
 
-QString text(const QWidget& parent, const char* name)
+// A store whose last smart scan found these items.
+struct Loaded
 {
-    return parent.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    explicit Loaded(std::vector<CleanupItem> items, std::vector<FileCandidate> files = {})
+    {
+        load(items, files);
+    }
+    void load(std::vector<CleanupItem> items, std::vector<FileCandidate> files = {})
+    {
+        rig.fake.onScan = [items, files](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot = fixtures::snapshot(CleanerModule::smartScan, QStringLiteral("loaded"));
+            snapshot.cleanupItems = items;
+            snapshot.fileCandidates = files;
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::smartScan);
+    }
+    const CleanupItem& at(size_t n) const { return rig.store->cleanupItems()[n]; }
+    CleanerStore& store() { return *rig.store; }
+    StoreRig rig;
+};
+
+QString subtitle(const CleanupDetailSheet& sheet)
+{
+    return sheet.findChild<QLabel*>(QStringLiteral("sheetSubtitle"))->text();
+}
+
+QStringList categoryTitles(const CleanupDetailModel& model)
+{
+    QStringList titles;
+    for (int c = 0; c < model.categoryCount(); ++c)
+        titles << model.categoryIndex(c).data().toString();
+    return titles;
+}
+
+// Clicks a row's checkbox, or a point of the row given as a fraction of its width.
+void click(CleanupDetailSheet& sheet, const QModelIndex& index, double across = -1)
+{
+    QTreeView* view = sheet.view();
+    view->scrollTo(index);
+    const QRect row = view->visualRect(index);
+    QPoint at;
+    if (across < 0) {
+        const QRect box = sheet.delegate()->checkBoxRect(row, sheet.model()->kind(index));
+        at = QPoint(box.x() + 6, box.center().y());
+    } else {
+        at = QPoint(row.x() + int(row.width() * across), row.center().y());
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+Qt::CheckState checkState(const QModelIndex& index)
+{
+    return Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
 }
 } // namespace
 
@@ -71,15 +109,39 @@ private slots:
 
     void showsThePageModulesItemsInListOrder()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet junk(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet junk(loaded.store(), CleanerModule::systemJunk);
         QCOMPARE(junk.itemIndices(), (std::vector<int>{0, 2, 3, 4}));
-        CleanupDetailSheet all(list.binding(), CleanerModule::smartScan, {});
+        CleanupDetailSheet all(loaded.store(), CleanerModule::smartScan);
         QCOMPARE(all.itemIndices(), (std::vector<int>{0, 1, 2, 3, 4}));
-        QStringList titles;
-        for (auto* header : all.findChildren<CleanupDetailCategoryHeader*>())
-            titles << text(*header, "title");
-        QCOMPARE(titles, (QStringList{"Caches", "History", "Photos", "Logs", "Empty"}));
+        QCOMPARE(categoryTitles(*all.model()), (QStringList{"Caches", "History", "Photos", "Logs", "Empty"}));
+        QCOMPARE(all.model()->rowCount(all.model()->categoryIndex(0)), 2);
+        QCOMPARE(all.model()->index(1, 0, all.model()->categoryIndex(0)).data().toString(),
+                 QStringLiteral("b"));
+    }
+
+    void theModelHoldsTogetherThroughTicksAndRescans_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("without largest items") << 0;
+        QTest::newRow("with largest items") << 3;
+    }
+    void theModelHoldsTogetherThroughTicksAndRescans()
+    {
+        QFETCH(int, files);
+        Loaded loaded(mixedItems(), candidates(files));
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::smartScan);
+        QAbstractItemModelTester tester(sheet.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        sheet.show();
+        click(sheet, sheet.model()->index(0, 0, sheet.model()->categoryIndex(0)));
+        click(sheet, sheet.model()->categoryIndex(3));
+        sheet.selectAll(false);
+        loaded.load({item(CleanerModule::trash, QStringLiteral("Trash"), {target("t", 1)})},
+                    candidates(files));
+        QCOMPARE(categoryTitles(*sheet.model()), QStringList{"Trash"});
+        loaded.load({}, {});
+        QCOMPARE(sheet.model()->categoryCount(), 0);
     }
 
     void theFirstThreeCategoriesStartOpen_data()
@@ -94,206 +156,331 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(int, expanded);
-        ListBinding list;
+        std::vector<CleanupItem> items;
         for (int n = 0; n < count; ++n)
-            list.items.push_back(item(CleanerModule::trash, QString::number(n), {target("t", 1)}));
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::trash, {});
+            items.push_back(item(CleanerModule::trash, QString::number(n), {target("t", 1)}));
+        Loaded loaded(items);
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::trash);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
         QVERIFY(sheet.expandedItems().isEmpty());
         sheet.show();
         QCOMPARE(sheet.expandedItems().size(), expanded);
-        for (int n = 0; n < count; ++n)
-            QCOMPARE(sheet.isExpanded(list.items[size_t(n)].id), n < 3);
-        QCOMPARE(sheet.findChildren<CleanupTargetRow*>().size(), expanded);
-        QCOMPARE(list.writes, 0);
+        for (int n = 0; n < count; ++n) {
+            QCOMPARE(sheet.isExpanded(loaded.at(size_t(n)).id), n < 3);
+            QCOMPARE(sheet.view()->isExpanded(sheet.model()->categoryIndex(n)), n < 3);
+        }
+        QCOMPARE(writes.size(), 0);
     }
 
     void eachPresentationStartsFromTheFirstThree()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::smartScan, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::smartScan);
         sheet.show();
-        sheet.setExpanded(list.items[0].id, false);
-        sheet.setExpanded(list.items[4].id, true);
+        sheet.setExpanded(loaded.at(0).id, false);
+        sheet.setExpanded(loaded.at(4).id, true);
+        QCOMPARE(sheet.expandedItems(), (QSet<QUuid>{loaded.at(1).id, loaded.at(2).id, loaded.at(4).id}));
         sheet.hide();
         sheet.show();
-        QCOMPARE(sheet.expandedItems(), (QSet<QUuid>{list.items[0].id, list.items[1].id, list.items[2].id}));
+        QCOMPARE(sheet.expandedItems(), (QSet<QUuid>{loaded.at(0).id, loaded.at(1).id, loaded.at(2).id}));
     }
 
     void largestItemsOnlyWhenThereAreAny()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet without(list.binding(), CleanerModule::smartScan, {});
-        QVERIFY(!without.findChild<QLabel*>(QStringLiteral("largestItemsHeader")));
-        QVERIFY(without.findChildren<FileCandidateButton*>().isEmpty());
+        Loaded without(mixedItems());
+        CleanupDetailSheet empty(without.store(), CleanerModule::smartScan);
+        QCOMPARE(empty.model()->index(0, 0).data().toString(), QStringLiteral("清理项目"));
+        QVERIFY(empty.findChildren<FileCandidateButton*>().isEmpty());
 
-        std::vector<FileCandidate> candidates;
-        for (int n = 0; n < 8; ++n)
-            candidates.push_back({QUuid::createUuid(), QString::number(n), "~", "1 KB", "", "doc", "/tmp/x"});
-        CleanupDetailSheet with(list.binding(), CleanerModule::smartScan, candidates);
-        QCOMPARE(text(with, "largestItemsHeader"), QStringLiteral("最大项目"));
-        QCOMPARE(with.findChildren<FileCandidateButton*>().size(), 8);
+        Loaded with(mixedItems(), candidates(8));
+        CleanupDetailSheet sheet(with.store(), CleanerModule::smartScan);
+        QCOMPARE(sheet.model()->index(0, 0).data().toString(), QStringLiteral("最大项目"));
+        QCOMPARE(sheet.model()->index(9, 0).data().toString(), QStringLiteral("清理项目"));
+        QCOMPARE(sheet.findChildren<FileCandidateButton*>().size(), 8);
+
+        // A click on one reveals it and leaves the sheet open.
+        sheet.show();
+        QList<QUrl> opened;
+        const auto saved = Workspace::hooks().openUrl;
+        Workspace::hooks().openUrl = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        QTest::mouseClick(sheet.findChildren<FileCandidateButton*>()[2], Qt::LeftButton);
+        Workspace::hooks().openUrl = saved;
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(sheet.isVisible());
     }
 
     void selectAllAndNoneTouchOnlyCleanableShownItems()
     {
-        ListBinding list{mixedItems()};
-        const QString before = withoutFlags(list.items);
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QCOMPARE(text(sheet, "sheetSubtitle"),
-                 QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(100)));
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(100)));
 
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("deselectAllButton")), Qt::LeftButton);
-        QCOMPARE(text(sheet, "sheetSubtitle"),
-                 QStringLiteral("已选择 0 个路径，预计释放 %1").arg(formattedBytes(0)));
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(subtitle(sheet), QStringLiteral("已选择 0 个路径，预计释放 %1").arg(formattedBytes(0)));
         for (size_t i : {size_t(0), size_t(3), size_t(4)}) {
-            QVERIFY(!list.items[i].isSelected);
-            for (const auto& t : list.items[i].targets)
+            QVERIFY(!loaded.at(i).isSelected);
+            for (const auto& t : loaded.at(i).targets)
                 QVERIFY(!t.isSelected);
         }
-        QVERIFY(list.items[1].isSelected); // another module's item
-        QVERIFY(list.items[2].isSelected); // preview only: keeps its flags
-        QVERIFY(list.items[2].targets[0].isSelected);
+        QVERIFY(loaded.at(1).isSelected); // another module's item
+        QVERIFY(loaded.at(2).isSelected); // preview only: keeps its flags
+        QVERIFY(loaded.at(2).targets[0].isSelected);
 
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("selectAllButton")), Qt::LeftButton);
+        QCOMPARE(writes.size(), 2);
         for (size_t i : {size_t(0), size_t(3), size_t(4)}) {
-            QVERIFY(list.items[i].isSelected);
-            for (const auto& t : list.items[i].targets)
+            QVERIFY(loaded.at(i).isSelected);
+            for (const auto& t : loaded.at(i).targets)
                 QVERIFY(t.isSelected);
         }
         // Caches a+b and Logs l1+l2; the preview-only item is never counted.
         QCOMPARE(sheet.selectedPathCount(), 4);
         QCOMPARE(sheet.selectedPathBytes(), 330);
-        QCOMPARE(text(sheet, "sheetSubtitle"),
-                 QStringLiteral("已选择 4 个路径，预计释放 %1").arg(formattedBytes(330)));
-        QCOMPARE(withoutFlags(list.items), before);
+        QCOMPARE(subtitle(sheet), QStringLiteral("已选择 4 个路径，预计释放 %1").arg(formattedBytes(330)));
+        QCOMPARE(checkState(sheet.model()->categoryIndex(0)), Qt::Checked);
 
         L::setCurrent(AppLanguage::english);
-        CleanupDetailSheet english(list.binding(), CleanerModule::systemJunk, {});
-        QCOMPARE(text(english, "sheetSubtitle"),
+        CleanupDetailSheet english(loaded.store(), CleanerModule::systemJunk);
+        QCOMPARE(subtitle(english),
                  QStringLiteral("4 paths selected, estimated %1 freed").arg(formattedBytes(330)));
     }
 
     void headerFigures()
     {
-        ListBinding list{mixedItems()};
+        std::vector<CleanupItem> items = mixedItems();
         // Selected, but none of its paths ticked.
-        list.items.push_back(
-            item(CleanerModule::systemJunk, QStringLiteral("Stale"), {target("s", 70, false)}));
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
-        const auto all = sheet.findChildren<CleanupDetailCategoryHeader*>();
-        QCOMPARE(all.size(), 5);
+        items.push_back(item(CleanerModule::systemJunk, QStringLiteral("Stale"), {target("s", 70, false)}));
+        Loaded loaded(items);
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
+        const CleanupDetailModel& model = *sheet.model();
+        QCOMPARE(model.categoryCount(), 5);
         const auto figures = [&](int n) {
-            return QStringList{text(*all[n], "size"), text(*all[n], "paths"),
-                               QString::number(all[n]->findChild<QCheckBox*>()->isChecked()),
-                               QString::number(all[n]->findChild<QCheckBox*>()->isEnabled())};
+            const QModelIndex index = model.categoryIndex(n);
+            return QStringList{index.data(CleanupDetailModel::SizeTextRole).toString(),
+                               index.data(CleanupDetailModel::DetailTextRole).toString(),
+                               QString::number(checkState(index)),
+                               QString::number(bool(index.flags() & Qt::ItemIsUserCheckable))};
         };
+        // One of two paths ticked reads partly checked.
         QCOMPARE(figures(0), (QStringList{formattedBytes(100), "1/2 个路径", "1", "1"}));
-        QCOMPARE(figures(1), (QStringList{formattedBytes(9000), "0/1 个路径", "1", "0"})); // preview only
+        QCOMPARE(figures(1), (QStringList{formattedBytes(9000), "0/1 个路径", "2", "0"})); // preview only
         QCOMPARE(figures(2), (QStringList{formattedBytes(30), "0/2 个路径", "0", "1"}));
         QCOMPARE(figures(3), (QStringList{formattedBytes(0), "0/0 个路径", "0", "1"}));
         QCOMPARE(figures(4), (QStringList{formattedBytes(70), "0/1 个路径", "0", "1"}));
         QCOMPARE(sheet.selectedPathCount(), 1);
+        // A preview-only item's paths cannot be ticked either.
+        QVERIFY(!(model.index(0, 0, model.categoryIndex(1)).flags() & Qt::ItemIsUserCheckable));
     }
 
     void headerCheckboxSelectsTheItemWithAllItsPaths()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        auto* logs = sheet.findChildren<CleanupDetailCategoryHeader*>()[2];
-        QTest::mouseClick(logs->findChild<QCheckBox*>(), Qt::LeftButton);
-        QVERIFY(list.items[3].isSelected);
-        QVERIFY(list.items[3].targets[0].isSelected && list.items[3].targets[1].isSelected);
-        QCOMPARE(text(*logs, "paths"), QStringLiteral("2/2 个路径"));
-        QVERIFY(logs->findChild<QCheckBox*>()->isChecked());
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        const QModelIndex logs = sheet.model()->categoryIndex(2);
+        click(sheet, logs);
+        QCOMPARE(writes.size(), 1);
+        QVERIFY(loaded.at(3).isSelected);
+        QVERIFY(loaded.at(3).targets[0].isSelected && loaded.at(3).targets[1].isSelected);
+        QCOMPARE(logs.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("2/2 个路径"));
+        QCOMPARE(checkState(logs), Qt::Checked);
+        QCOMPARE(checkState(sheet.model()->index(1, 0, logs)), Qt::Checked);
         QCOMPARE(sheet.selectedPathCount(), 3);
+
+        // A partly ticked item is ticked whole, then cleared.
+        const QModelIndex caches = sheet.model()->categoryIndex(0);
+        click(sheet, caches);
+        QVERIFY(loaded.at(0).targets[1].isSelected);
+        click(sheet, caches);
+        QVERIFY(!loaded.at(0).isSelected && !loaded.at(0).targets[0].isSelected);
+        // Not cleanable: the click changes nothing.
+        click(sheet, sheet.model()->categoryIndex(1));
+        QCOMPARE(writes.size(), 3);
     }
 
     void pathCheckboxesKeepTheItemInStep()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        const auto rowsOf = [&](int category) {
-            return sheet.findChildren<QWidget*>(QStringLiteral("category"))[category]
-                ->findChildren<CleanupTargetRow*>();
-        };
+        sheet.setExpanded(loaded.at(3).id, true);
+        const CleanupDetailModel& model = *sheet.model();
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
         // Caches: clearing its last ticked path clears the item, and its size falls back to the total.
-        QTest::mouseClick(rowsOf(0)[0]->findChild<QCheckBox*>(), Qt::LeftButton);
-        QVERIFY(!list.items[0].isSelected);
-        auto* caches = sheet.findChildren<CleanupDetailCategoryHeader*>()[0];
-        QVERIFY(!caches->findChild<QCheckBox*>()->isChecked());
-        QCOMPARE(text(*caches, "size"), formattedBytes(300));
-        QCOMPARE(text(*caches, "paths"), QStringLiteral("0/2 个路径"));
+        const QModelIndex caches = model.categoryIndex(0);
+        click(sheet, model.index(0, 0, caches));
+        QVERIFY(!loaded.at(0).isSelected);
+        QCOMPARE(checkState(caches), Qt::Unchecked);
+        QCOMPARE(caches.data(CleanupDetailModel::SizeTextRole).toString(), formattedBytes(300));
+        QCOMPARE(caches.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("0/2 个路径"));
 
         // Logs (cleared): ticking one path selects the item and counts only that path.
-        QTest::mouseClick(rowsOf(2)[1]->findChild<QCheckBox*>(), Qt::LeftButton);
-        QVERIFY(list.items[3].isSelected);
-        QVERIFY(!list.items[3].targets[0].isSelected);
-        QVERIFY(list.items[3].targets[1].isSelected);
+        const QModelIndex logs = model.categoryIndex(2);
+        click(sheet, model.index(1, 0, logs));
+        QVERIFY(loaded.at(3).isSelected);
+        QVERIFY(!loaded.at(3).targets[0].isSelected);
+        QVERIFY(loaded.at(3).targets[1].isSelected);
+        QCOMPARE(checkState(logs), Qt::PartiallyChecked);
         QCOMPARE(sheet.selectedPathCount(), 1);
-        QCOMPARE(text(sheet, "sheetSubtitle"),
-                 QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(20)));
+        QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(20)));
 
         // The preview-only item's paths cannot be changed.
-        QVERIFY(!rowsOf(1)[0]->findChild<QCheckBox*>()->isEnabled());
+        click(sheet, model.index(0, 0, model.categoryIndex(1)));
+        QVERIFY(loaded.at(2).targets[0].isSelected);
+        QCOMPARE(writes.size(), 2);
+    }
+
+    void keyboardSpaceTicksTheCurrentRow()
+    {
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const QModelIndex path = sheet.model()->index(1, 0, sheet.model()->categoryIndex(0));
+        sheet.view()->setFocus();
+        sheet.view()->setCurrentIndex(path);
+        QTest::keyClick(sheet.view(), Qt::Key_Space);
+        QVERIFY(loaded.at(0).targets[1].isSelected);
+        // The store's change leaves the view where the user was.
+        QCOMPARE(sheet.view()->currentIndex(), path);
+        QVERIFY(sheet.view()->hasFocus());
+    }
+
+    void revealingAPathLeavesTheSelectionAlone()
+    {
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
+        sheet.show();
+        QList<QUrl> opened;
+        const auto saved = Workspace::hooks().openUrl;
+        Workspace::hooks().openUrl = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        const QModelIndex path = sheet.model()->index(0, 0, sheet.model()->categoryIndex(0));
+        const QRect reveal = sheet.delegate()->revealRect(sheet.view()->visualRect(path));
+        QTest::mouseClick(sheet.view()->viewport(), Qt::LeftButton, {}, reveal.center());
+        Workspace::hooks().openUrl = saved;
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(writes.size(), 0);
     }
 
     void collapsingAndExpandingCategories()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        const QUuid logs = list.items[3].id;
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        const QUuid logs = loaded.at(3).id;
         QVERIFY(sheet.isExpanded(logs));
-        auto* header = sheet.findChildren<CleanupDetailCategoryHeader*>()[2];
-        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
+        const QModelIndex header = sheet.model()->categoryIndex(2);
+        click(sheet, header, 0.5);
         QVERIFY(!sheet.isExpanded(logs));
-        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
+        click(sheet, header, 0.5);
         QVERIFY(sheet.isExpanded(logs));
         // A preview-only category opens too; one without paths opens to nothing.
-        sheet.setExpanded(list.items[4].id, true);
-        QCOMPARE(sheet.findChildren<QWidget*>(QStringLiteral("category"))[3]
-                     ->findChildren<CleanupTargetRow*>()
-                     .size(),
-                 0);
-        QCOMPARE(list.writes, 0);
+        sheet.setExpanded(loaded.at(2).id, true);
+        QVERIFY(sheet.isExpanded(loaded.at(2).id));
+        QCOMPARE(sheet.model()->rowCount(sheet.model()->categoryIndex(3)), 0);
+        QCOMPARE(writes.size(), 0);
     }
 
-    void aNewListFromTheStoreIsShownAndWrittenByIdentity()
+    void aRescanIsShownAndWrittenByIdentity()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
+        const QUuid logs = loaded.at(3).id;
         // A rescan replaced the list: the first junk item is gone, a new one is first.
-        list.items.erase(list.items.begin());
-        list.items.insert(list.items.begin(), item(CleanerModule::systemJunk, QStringLiteral("Downloads"),
-                                                   {target("d", 5, false)}, true, false));
-        sheet.refresh();
-        auto headersNow = sheet.findChildren<CleanupDetailCategoryHeader*>();
-        QStringList titles;
-        for (auto* header : headersNow)
-            if (header->parentWidget() && header->parentWidget()->isVisibleTo(&sheet))
-                titles << text(*header, "title");
-        QCOMPARE(titles, (QStringList{"Downloads", "Photos", "Logs", "Empty"}));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<CleanupItem> next(loaded.rig.store->cleanupItems().begin() + 1,
+                                      loaded.rig.store->cleanupItems().end());
+        next.insert(next.begin(), item(CleanerModule::systemJunk, QStringLiteral("Downloads"),
+                                       {target("d", 5, false)}, true, false));
+        loaded.load(next);
+        QCOMPARE(categoryTitles(*sheet.model()), (QStringList{"Downloads", "Photos", "Logs", "Empty"}));
+        QVERIFY(sheet.isExpanded(logs));
+        QVERIFY(sheet.view()->isExpanded(sheet.model()->categoryIndex(2)));
 
-        auto* first = sheet.findChildren<CleanupDetailCategoryHeader*>()[0];
-        QTest::mouseClick(first->findChild<QCheckBox*>(), Qt::LeftButton);
-        QVERIFY(list.items[0].isSelected && list.items[0].targets[0].isSelected);
-        QVERIFY(!list.items[3].isSelected); // Logs untouched
+        click(sheet, sheet.model()->categoryIndex(0));
+        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets[0].isSelected);
+        QVERIFY(!loaded.at(3).isSelected); // Logs untouched
+    }
+
+    void aCategoryOfManyPathsTicksAsOneWrite()
+    {
+        std::vector<CleanupTarget> many;
+        for (int n = 0; n < 5000; ++n)
+            many.push_back(target(QString::number(n), 10));
+        Loaded loaded({item(CleanerModule::systemJunk, QStringLiteral("Caches"), many),
+                       item(CleanerModule::systemJunk, QStringLiteral("Logs"), {target("l", 1)})});
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
+        sheet.show();
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy changes(sheet.model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(sheet.model(), &QAbstractItemModel::modelReset);
+        const QModelIndex caches = sheet.model()->categoryIndex(0);
+        click(sheet, caches);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        // The paths as one range, then each header's figures.
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(changes[0][0].value<QModelIndex>().row(), 0);
+        QCOMPARE(changes[0][1].value<QModelIndex>().row(), 4999);
+        QCOMPARE(caches.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("0/5000 个路径"));
+        QCOMPARE(checkState(sheet.model()->index(4999, 0, caches)), Qt::Unchecked);
+        QVERIFY(!loaded.at(0).targets[4999].isSelected);
     }
 
     void returnCloses()
     {
-        ListBinding list{mixedItems()};
-        CleanupDetailSheet sheet(list.binding(), CleanerModule::systemJunk, {});
+        Loaded loaded(mixedItems());
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        QTest::keyClick(&sheet, Qt::Key_Return);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        sheet.view()->setFocus();
+        QTest::keyClick(sheet.view(), Qt::Key_Return);
         QVERIFY(!sheet.isVisible());
-        QCOMPARE(list.writes, 0);
+        QCOMPARE(writes.size(), 0);
+    }
+
+    void theRightColumnStaysInsideTheList_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::newRow("Chinese") << AppLanguage::chinese;
+        QTest::newRow("English") << AppLanguage::english;
+    }
+    void theRightColumnStaysInsideTheList()
+    {
+        QFETCH(AppLanguage, language);
+        L::setCurrent(language);
+        std::vector<CleanupItem> items = mixedItems();
+        items[0].title = QString(QStringLiteral("A very long category title ")).repeated(6);
+        items[0].targets[0].name = QString(QStringLiteral("long-file-name-")).repeated(12);
+        Loaded loaded(items, candidates(8));
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::smartScan);
+        sheet.show();
+        QTreeView* view = sheet.view();
+        const int right = view->viewport()->width() - CleanupDetailDelegate::margin;
+        const QModelIndex caches = sheet.model()->categoryIndex(0);
+        for (const QModelIndex& index : {caches, sheet.model()->index(0, 0, caches)}) {
+            view->scrollTo(index);
+            const QRect row = view->visualRect(index);
+            QCOMPARE(row.width(), view->viewport()->width());
+            QVERIFY(sheet.delegate()->revealRect(row).right() < right + 1);
+        }
+        // The reveal button answers where it is drawn.
+        const QRect reveal =
+            sheet.delegate()->revealRect(view->visualRect(sheet.model()->index(0, 0, caches)));
+        QVERIFY(view->viewport()->rect().contains(reveal));
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using Flags = std::vector<bool>;
@@ -166,6 +167,56 @@ private slots:
         QVERIFY(description->geometry().right() <
                 row.findChild<QLabel*>(QStringLiteral("size"))->geometry().left());
         QCOMPARE(description->height(), description->fontMetrics().height());
+    }
+
+    // Placed in a list at a width, as the pages place it: a title that fits stays whole on one line, a
+    // longer one wraps at spaces and pushes the description down instead of covering it.
+    void titleLayoutAtAWidth_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short") << QStringLiteral("Slack") << 600 << 1;
+        QTest::newRow("Chinese") << QStringLiteral("选中但无路径") << 600 << 1;
+        QTest::newRow("hyphen in a wide card") << QStringLiteral("raw-photo.png") << 900 << 1;
+        QTest::newRow("long in a narrow card")
+            << QStringLiteral("A rather long title of an item that cannot fit on one line of the card") << 420
+            << 3;
+    }
+    void titleLayoutAtAWidth()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        CleanupItem value = fixtures::itemWithTargets(false, {true});
+        value.title = title;
+        BoundValue<CleanupItem> item(value);
+        QWidget list;
+        auto* layout = new QVBoxLayout(&list);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* row = new CleanupRow(item.binding(), &list);
+        layout->addWidget(row);
+        layout->addStretch(1);
+        list.resize(width, 400);
+        list.show();
+        row->setFixedHeight(row->sizeHint().height());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto* shown = row->findChild<ElidedLabel*>(QStringLiteral("title"));
+        auto* description = row->findChild<ElidedLabel*>(QStringLiteral("description"));
+        const ElidedLabel::Fitting fitting = shown->fitting();
+        QVERIFY2(lines == 1 ? fitting.lines.size() == 1 : fitting.lines.size() >= 2,
+                 qPrintable(fitting.lines.join(QLatin1Char('|'))));
+        QVERIFY(!fitting.isCut);
+        QCOMPARE(fitting.lines.join(QString()).remove(QLatin1Char(' ')),
+                 QString(title).remove(QLatin1Char(' ')));
+        // Every line fits the label, and the label ends above the description.
+        QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+        QVERIFY(shown->mapTo(row, QPoint(0, shown->height())).y() <= description->mapTo(row, QPoint()).y());
+        if (lines > 1)
+            for (const QString& line : fitting.lines)
+                QVERIFY2(!line.endsWith(QLatin1Char('-')) || line.endsWith(QStringLiteral(" -")),
+                         qPrintable(line));
     }
 
     // Through a binding on the store, as the item lists build it: the store holds the new flags.

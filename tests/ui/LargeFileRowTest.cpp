@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(AppLanguage)
+
 namespace {
 QString labelText(const QWidget& row, const char* name)
 {
@@ -50,6 +52,38 @@ class LargeFileRowTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The size column holds the widest sizes whole in both languages.
+    void largeSizesFitTheSizeColumn_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<qint64>("bytes");
+        for (AppLanguage language : {AppLanguage::chinese, AppLanguage::english}) {
+            const char* tag = language == AppLanguage::chinese ? "zh" : "en";
+            QTest::addRow("%s 987.65 GB", tag) << language << qint64(987'650'000'000);
+            QTest::addRow("%s 999.99 GB", tag) << language << qint64(999'990'000'000);
+            QTest::addRow("%s 99.99 TB", tag) << language << qint64(99'990'000'000'000);
+        }
+    }
+    void largeSizesFitTheSizeColumn()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(qint64, bytes);
+        L::setCurrent(language);
+        CleanupItem value = largeFile("/d/disk-image.dmg");
+        value.bytes = bytes;
+        BoundValue<CleanupItem> item(value);
+        LargeFileRow row(item.binding());
+        row.resize(560, row.sizeHint().height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto* size = row.findChild<QLabel*>(QStringLiteral("size"));
+        QCOMPARE(size->text(), formattedBytes(bytes));
+        QVERIFY2(size->width() >= size->fontMetrics().horizontalAdvance(size->text()),
+                 qPrintable(size->text()));
+        QVERIFY(size->mapTo(&row, QPoint(size->width(), 0)).x() <= row.width());
+        L::setCurrent(AppLanguage::chinese);
+    }
+
     void init() { L::setCurrent(AppLanguage::chinese); }
     void cleanupTestCase() { L::setCurrent(AppLanguage::chinese); }
 
@@ -176,7 +210,8 @@ private slots:
                     ->shownText()
                     .endsWith(QStringLiteral("end")));
         auto* size = row.findChild<QLabel*>(QStringLiteral("size"));
-        QCOMPARE(size->parentWidget()->width(), 82);
+        QCOMPARE(size->parentWidget()->width(), LargeFileRow::sizeColumnWidth());
+        QVERIFY(LargeFileRow::sizeColumnWidth() >= 82);
         auto* reveal = row.findChild<PlainIconButton*>(QStringLiteral("revealButton"));
         QCOMPARE(reveal->size(), QSize(26, 26));
         QVERIFY(reveal->geometry().right() < row.width());

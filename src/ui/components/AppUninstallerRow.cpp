@@ -15,8 +15,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,15 +44,6 @@ private:
 };
 
 // The file manager's icon of the bundle; empty when the desktop has none.
-QPixmap applicationIcon(const std::filesystem::path& bundle, qreal devicePixelRatio)
-{
-    const QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(QFile::decodeName(bundle.c_str())));
-    if (icon.isNull())
-        return {};
-    return icon.pixmap(QSize(iconSide, iconSide), devicePixelRatio);
-}
-
 bool isRunning(const CleanupItem& item)
 {
     return item.appInfo && item.appInfo->isRunning;
@@ -251,7 +240,8 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
         return;
     iconShown_ = true;
     iconPath_ = bundle;
-    const QPixmap picture = bundle ? applicationIcon(*bundle, devicePixelRatioF()) : QPixmap();
+    const QPixmap picture =
+        bundle ? Icons::applicationIcon(*bundle, iconSide, devicePixelRatioF()) : QPixmap();
     if (!picture.isNull()) {
         icon_->setPicture(picture);
         icon_->setBackground(Qt::transparent);

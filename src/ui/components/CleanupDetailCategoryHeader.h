@@ -1,48 +1,18 @@
 #pragma once
 
 #include "engine/Models.h"
-#include "ui/components/Binding.h"
 
-#include <QWidget>
+#include <QString>
+#include <Qt>
 
-class IconTile;
-class QCheckBox;
-class QHBoxLayout;
-class QLabel;
-class RiskBadge;
-class ElidedLabel;
-
-// The label of one category of the pre-clean detail sheet: the item's checkbox, icon tile, title with risk
-// badge, description, and its size with the selected and total path counts. A click outside the checkbox
-// asks for the category to open or close.
-class CleanupDetailCategoryHeader : public QWidget
+// What the label of one category of the pre-clean sheet shows beside its icon, title and description:
+// the checkbox's state and the figures on the right. The sheet's delegate paints it.
+struct CleanupDetailCategoryHeader
 {
-    Q_OBJECT
-public:
-    explicit CleanupDetailCategoryHeader(Binding<CleanupItem> item, QWidget* parent = nullptr);
-
-    // Shows the item as the binding reads now.
-    void refresh();
-
-    // The figures on the right.
+    // Ticked when the item is selected with all its paths, partly when with only some, else unticked.
+    static Qt::CheckState checkState(const CleanupItem& item);
+    // The selected size, or the total when nothing is selected.
     static QString sizeText(const CleanupItem& item);
+    // "x/y paths": the ticked paths of a selected, cleanable item and all its paths.
     static QString pathsText(const CleanupItem& item);
-
-signals:
-    void toggleRequested();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    Binding<CleanupItem> item_;
-    QCheckBox* checkBox_;
-    IconTile* tile_;
-    QLabel* title_;
-    QHBoxLayout* titleLine_;
-    RiskBadge* badge_ = nullptr;
-    CleanupRisk shownRisk_{};
-    ElidedLabel* description_;
-    QLabel* size_;
-    QLabel* paths_;
 };

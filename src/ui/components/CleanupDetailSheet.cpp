@@ -1,73 +1,24 @@
 #include "ui/components/CleanupDetailSheet.h"
 
 #include "engine/Localization.h"
-#include "ui/components/CleanupDetailCategoryHeader.h"
-#include "ui/components/CleanupTargetRow.h"
+#include "state/CleanerStore.h"
+#include "ui/components/CleanupDetailDelegate.h"
+#include "ui/components/CleanupDetailModel.h"
+#include "ui/components/CleanupDetailView.h"
 #include "ui/components/FileCandidateButton.h"
 #include "ui/components/Icons.h"
-#include "ui/components/PlainIconButton.h"
 #include "ui/components/Theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
+#include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
-
-struct CleanupDetailSheet::Category
-{
-    int index;
-    QUuid itemId;
-    QWidget* block;
-    CleanupDetailCategoryHeader* header;
-    PlainIconButton* chevron;
-    QWidget* targetsBox;
-    QVBoxLayout* targetsLayout;
-    std::vector<CleanupTargetRow*> rows;
-};
 
 namespace {
-// The element at index when it still is the item with that identifier, else wherever that item is now;
-// nothing once a newer scan replaced it.
-const CleanupItem* locate(const std::vector<CleanupItem>& items, int index, const QUuid& itemId)
-{
-    if (index >= 0 && size_t(index) < items.size() && items[size_t(index)].id == itemId)
-        return &items[size_t(index)];
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const CleanupItem& i) { return i.id == itemId; });
-    return found == items.end() ? nullptr : &*found;
-}
-
-CleanupItem* locate(std::vector<CleanupItem>& items, int index, const QUuid& itemId)
-{
-    return const_cast<CleanupItem*>(locate(std::as_const(items), index, itemId));
-}
-
-const CleanupTarget* locateTarget(const CleanupItem& item, int index, const QUuid& targetId)
-{
-    if (index >= 0 && size_t(index) < item.targets.size() && item.targets[size_t(index)].id == targetId)
-        return &item.targets[size_t(index)];
-    const auto found = std::find_if(item.targets.begin(), item.targets.end(),
-                                    [&](const CleanupTarget& t) { return t.id == targetId; });
-    return found == item.targets.end() ? nullptr : &*found;
-}
-
-bool anySelected(const CleanupItem& item)
-{
-    return std::any_of(item.targets.begin(), item.targets.end(),
-                       [](const CleanupTarget& t) { return t.isSelected; });
-}
-
-QString disclosureSymbol(bool expanded)
-{
-    return expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
-}
-
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -75,19 +26,10 @@ QFrame* divider(QWidget* parent)
     line->setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.1);"));
     return line;
 }
-
-QLabel* sectionHeader(const QString& text, const QString& name, QWidget* parent)
-{
-    QLabel* label = Theme::label(text, Theme::font(11, QFont::DemiBold), Theme::blSecondaryText(), parent);
-    label->setObjectName(name);
-    label->setContentsMargins(0, 10, 0, 4);
-    return label;
-}
 } // namespace
 
-CleanupDetailSheet::CleanupDetailSheet(Binding<std::vector<CleanupItem>> items, CleanerModule module,
-                                       std::vector<FileCandidate> candidates, QWidget* parent)
-    : QDialog(parent), items_(std::move(items)), module_(module), candidates_(std::move(candidates))
+CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module, QWidget* parent)
+    : QDialog(parent), store_(store), module_(module)
 {
     setObjectName(QStringLiteral("cleanupDetailSheet"));
     setWindowModality(Qt::WindowModal);
@@ -134,49 +76,89 @@ CleanupDetailSheet::CleanupDetailSheet(Binding<std::vector<CleanupItem>> items, 
     page->addLayout(header);
     page->addWidget(divider(this));
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("detailList"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setStyleSheet(QStringLiteral("background: white;"));
-    page->addWidget(scroll_, 1);
+    model_ = new CleanupDetailModel(store_, module_, this);
+    delegate_ = new CleanupDetailDelegate(this);
+    view_ = new CleanupDetailView(this);
+    view_->setObjectName(QStringLiteral("detailList"));
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setHeaderHidden(true);
+    // The delegate draws the disclosure and the paths' indent itself, inside the list's page margins.
+    view_->setRootIsDecorated(false);
+    view_->setIndentation(0);
+    view_->setItemsExpandable(true);
+    view_->setExpandsOnDoubleClick(false);
+    view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setUniformRowHeights(false);
+    view_->setAnimated(false);
+    view_->header()->setStretchLastSection(true);
+    view_->viewport()->setStyleSheet(QStringLiteral("background: white;"));
+    view_->setModel(model_);
+    view_->setItemDelegate(delegate_);
+    page->addWidget(view_, 1);
 
-    rebuild();
+    connect(delegate_, &CleanupDetailDelegate::expansionToggleRequested, this,
+            [this](const QModelIndex& index) { view_->setExpanded(index, !view_->isExpanded(index)); });
+    connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        expandedItems_.insert(index.data(CleanupDetailModel::ItemIdRole).toUuid());
+    });
+    connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        expandedItems_.remove(index.data(CleanupDetailModel::ItemIdRole).toUuid());
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &CleanupDetailSheet::modelReset);
+    connect(&store_, &CleanerStore::cleanupItemsChanged, this, &CleanupDetailSheet::updateSubtitle);
+
+    placeCandidates();
+    updateSubtitle();
 }
 
 CleanupDetailSheet::~CleanupDetailSheet() = default;
 
+void CleanupDetailSheet::placeCandidates()
+{
+    // At most eight rows: the shared button, as the file preview shows them, inside the list's margins.
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QModelIndex index = model_->index(row, 0);
+        const FileCandidate* candidate = model_->candidate(index);
+        if (!candidate)
+            continue;
+        auto* holder = new QWidget;
+        holder->setObjectName(QStringLiteral("candidateHolder"));
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(CleanupDetailDelegate::margin, 0, CleanupDetailDelegate::margin, 0);
+        auto* button = new FileCandidateButton(*candidate, holder);
+        layout->addWidget(button);
+        delegate_->setCandidateHeight(holder->sizeHint().height());
+        view_->setIndexWidget(index, holder);
+    }
+}
+
+void CleanupDetailSheet::modelReset()
+{
+    // A rescan replaced the list: the categories that were open stay open by identity.
+    placeCandidates();
+    for (const QUuid& id : QSet<QUuid>(expandedItems_)) {
+        const QModelIndex index = model_->indexOf(id);
+        if (index.isValid())
+            view_->setExpanded(index, true);
+    }
+    updateSubtitle();
+}
+
 std::vector<int> CleanupDetailSheet::itemIndices() const
 {
-    const std::vector<CleanupItem> items = items_.get();
-    std::vector<int> result;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (module_ == CleanerModule::smartScan || items[i].module == module_)
-            result.push_back(int(i));
-    return result;
+    return model_->itemIndices();
 }
 
 int64_t CleanupDetailSheet::selectedPathCount() const
 {
-    const std::vector<CleanupItem> items = items_.get();
-    int64_t count = 0;
-    for (int i : itemIndices()) {
-        const CleanupItem& item = items[size_t(i)];
-        if (item.isSelected && item.isCleanable)
-            count += std::count_if(item.targets.begin(), item.targets.end(),
-                                   [](const CleanupTarget& t) { return t.isSelected; });
-    }
-    return count;
+    return store_.selectedPathCount(module_);
 }
 
 int64_t CleanupDetailSheet::selectedPathBytes() const
 {
-    const std::vector<CleanupItem> items = items_.get();
-    int64_t bytes = 0;
-    for (int i : itemIndices())
-        bytes += items[size_t(i)].selectedBytes();
-    return bytes;
+    return store_.selectedBytes(module_);
 }
 
 QString CleanupDetailSheet::subtitle() const
@@ -185,84 +167,31 @@ QString CleanupDetailSheet::subtitle() const
                  {selectedPathCount(), formattedBytes(selectedPathBytes())});
 }
 
+void CleanupDetailSheet::updateSubtitle()
+{
+    subtitle_->setText(subtitle());
+}
+
 void CleanupDetailSheet::selectAll(bool value)
 {
-    std::vector<CleanupItem> items = items_.get();
-    bool changed = false;
+    std::vector<Identifier> ids;
+    const std::vector<CleanupItem>& items = store_.cleanupItems();
     for (int i : itemIndices()) {
-        CleanupItem& item = items[size_t(i)];
         // Items that cannot be cleaned keep their flags.
-        if (!item.isCleanable)
-            continue;
-        item.isSelected = value;
-        for (CleanupTarget& target : item.targets)
-            target.isSelected = value;
-        changed = true;
+        if (items[size_t(i)].isCleanable)
+            ids.push_back(items[size_t(i)].id);
     }
-    // One write for the whole change: the owner turns it into per-item updates.
-    if (changed)
-        write(std::move(items));
-}
-
-void CleanupDetailSheet::syncItemSelection(int index)
-{
-    std::vector<CleanupItem> items = items_.get();
-    if (index < 0 || size_t(index) >= items.size())
-        return;
-    CleanupItem& item = items[size_t(index)];
-    const bool selected = anySelected(item);
-    if (item.isSelected == selected)
-        return;
-    item.isSelected = selected;
-    write(std::move(items));
-}
-
-void CleanupDetailSheet::write(std::vector<CleanupItem> items)
-{
-    // The owner may close and delete the sheet in reaction to the write.
-    QPointer<CleanupDetailSheet> self(this);
-    items_.set(items);
-    if (self)
-        refresh();
-}
-
-void CleanupDetailSheet::writeSelection(const CleanupItem& value)
-{
-    std::vector<CleanupItem> items = items_.get();
-    CleanupItem* item = locate(items, -1, value.id);
-    if (!item)
-        return; // replaced by a newer scan meanwhile
-    item->isSelected = value.isSelected;
-    for (size_t t = 0; t < item->targets.size(); ++t) {
-        if (const CleanupTarget* given = locateTarget(value, int(t), item->targets[t].id))
-            item->targets[t].isSelected = given->isSelected;
-    }
-    write(std::move(items));
+    if (!ids.empty())
+        store_.setItemsSelected(ids, value);
 }
 
 void CleanupDetailSheet::setExpanded(const QUuid& itemId, bool expanded)
 {
-    if (expanded)
-        expandedItems_.insert(itemId);
-    else
+    const QModelIndex index = model_->indexOf(itemId);
+    if (index.isValid())
+        view_->setExpanded(index, expanded);
+    else if (!expanded)
         expandedItems_.remove(itemId);
-    for (auto& category : categories_) {
-        if (category->itemId != itemId)
-            continue;
-        category->chevron->setSymbol(disclosureSymbol(expanded));
-        if (expanded) {
-            if (category->rows.empty())
-                buildTargets(*category);
-        } else {
-            // Rows may be inside their own signal handlers: removed now, deleted later.
-            for (CleanupTargetRow* row : category->rows) {
-                row->hide();
-                row->deleteLater();
-            }
-            category->rows.clear();
-        }
-        category->targetsBox->setVisible(expanded && !category->rows.empty());
-    }
 }
 
 void CleanupDetailSheet::showEvent(QShowEvent* event)
@@ -271,180 +200,8 @@ void CleanupDetailSheet::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Each presentation opens the first three categories shown, and only those.
-    const std::vector<CleanupItem> items = items_.get();
-    const std::vector<int> shown = itemIndices();
-    QSet<QUuid> first;
-    for (size_t n = 0; n < shown.size() && n < 3; ++n)
-        first.insert(items[size_t(shown[n])].id);
-    QSet<QUuid> closing = expandedItems_;
-    closing.subtract(first);
-    for (const QUuid& id : closing)
-        setExpanded(id, false);
-    for (const QUuid& id : first)
-        setExpanded(id, true);
-}
-
-std::vector<std::pair<QUuid, std::vector<QUuid>>> CleanupDetailSheet::shape() const
-{
-    const std::vector<CleanupItem> items = items_.get();
-    std::vector<std::pair<QUuid, std::vector<QUuid>>> result;
-    for (int i : itemIndices()) {
-        std::vector<QUuid> targets;
-        for (const CleanupTarget& target : items[size_t(i)].targets)
-            targets.push_back(target.id);
-        result.emplace_back(items[size_t(i)].id, std::move(targets));
-    }
-    return result;
-}
-
-void CleanupDetailSheet::refresh()
-{
-    if (shape() != builtShape_) {
-        rebuild();
-        return;
-    }
-    subtitle_->setText(subtitle());
-    const std::vector<CleanupItem> items = items_.get();
-    for (auto& category : categories_) {
-        category->header->refresh();
-        const CleanupItem* item = locate(items, category->index, category->itemId);
-        for (CleanupTargetRow* row : category->rows) {
-            row->refresh();
-            if (item)
-                row->setSelectionEnabled(item->isCleanable);
-        }
-    }
-}
-
-void CleanupDetailSheet::rebuild()
-{
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    if (content_) {
-        // Widgets of the old list may be running their own handlers: keep them until the event loop.
-        scroll_->takeWidget();
-        content_->hide();
-        content_->setParent(this);
-        content_->deleteLater();
-    }
-    categories_.clear();
-    builtShape_ = shape();
-
-    content_ = new QWidget;
-    content_->setObjectName(QStringLiteral("detailListContent"));
-    auto* list = new QVBoxLayout(content_);
-    list->setContentsMargins(20, 4, 20, 16);
-    list->setSpacing(0);
-
-    if (!candidates_.empty()) {
-        list->addWidget(
-            sectionHeader(L::tr(QStringLiteral("最大项目")), QStringLiteral("largestItemsHeader"), content_));
-        for (const FileCandidate& candidate : candidates_)
-            list->addWidget(new FileCandidateButton(candidate, content_));
-    }
-
-    list->addWidget(
-        sectionHeader(L::tr(QStringLiteral("清理项目")), QStringLiteral("cleanupItemsHeader"), content_));
-    const std::vector<CleanupItem> items = items_.get();
-    for (int index : itemIndices()) {
-        const CleanupItem& item = items[size_t(index)];
-        auto category = std::make_unique<Category>();
-        category->index = index;
-        category->itemId = item.id;
-
-        category->block = new QWidget(content_);
-        category->block->setObjectName(QStringLiteral("category"));
-        auto* block = new QVBoxLayout(category->block);
-        block->setContentsMargins(0, 6, 0, 6);
-        block->setSpacing(4);
-
-        auto* labelLine = new QHBoxLayout;
-        labelLine->setSpacing(6);
-        category->chevron = new PlainIconButton(disclosureSymbol(false), QString(), category->block);
-        category->chevron->setObjectName(QStringLiteral("disclosureButton"));
-        category->chevron->setFixedSize(18, 18);
-        category->chevron->setAccessibleName(item.title);
-        Theme::setTextColor(category->chevron, Theme::blSecondaryText());
-        labelLine->addWidget(category->chevron, 0, Qt::AlignVCenter);
-
-        const QUuid itemId = item.id;
-        auto lastSeen = std::make_shared<CleanupItem>(item);
-        Binding<CleanupItem> itemBinding{[this, index, itemId, lastSeen] {
-                                             const std::vector<CleanupItem> current = items_.get();
-                                             if (const CleanupItem* found = locate(current, index, itemId))
-                                                 *lastSeen = *found;
-                                             return *lastSeen;
-                                         },
-                                         [this](const CleanupItem& value) { writeSelection(value); }};
-        category->header = new CleanupDetailCategoryHeader(itemBinding, category->block);
-        labelLine->addWidget(category->header, 1);
-        block->addLayout(labelLine);
-
-        category->targetsBox = new QWidget(category->block);
-        category->targetsBox->setObjectName(QStringLiteral("targets"));
-        category->targetsLayout = new QVBoxLayout(category->targetsBox);
-        // Paths sit under the header's checkbox, as a disclosure's content does.
-        category->targetsLayout->setContentsMargins(24, 0, 0, 0);
-        category->targetsLayout->setSpacing(0);
-        category->targetsBox->hide();
-        block->addWidget(category->targetsBox);
-
-        connect(category->chevron, &QAbstractButton::clicked, this,
-                [this, itemId] { setExpanded(itemId, !isExpanded(itemId)); });
-        connect(category->header, &CleanupDetailCategoryHeader::toggleRequested, this,
-                [this, itemId] { setExpanded(itemId, !isExpanded(itemId)); });
-
-        list->addWidget(category->block);
-        list->addWidget(divider(content_));
-        categories_.push_back(std::move(category));
-    }
-    list->addStretch(1);
-
-    subtitle_->setText(subtitle());
-    scroll_->setWidget(content_);
-    for (auto& category : categories_)
-        if (expandedItems_.contains(category->itemId))
-            setExpanded(category->itemId, true);
-    content_->adjustSize();
-    scroll_->verticalScrollBar()->setValue(scrolled);
-}
-
-void CleanupDetailSheet::buildTargets(Category& category)
-{
-    const std::vector<CleanupItem> items = items_.get();
-    const CleanupItem* item = locate(items, category.index, category.itemId);
-    if (!item)
-        return;
-    const int index = category.index;
-    const QUuid itemId = category.itemId;
-    for (size_t t = 0; t < item->targets.size(); ++t) {
-        const QUuid targetId = item->targets[t].id;
-        auto lastSeen = std::make_shared<CleanupTarget>(item->targets[t]);
-        Binding<CleanupTarget> targetBinding{
-            [this, index, itemId, t, targetId, lastSeen] {
-                const std::vector<CleanupItem> current = items_.get();
-                if (const CleanupItem* owner = locate(current, index, itemId))
-                    if (const CleanupTarget* found = locateTarget(*owner, int(t), targetId))
-                        *lastSeen = *found;
-                return *lastSeen;
-            },
-            [this, index, itemId, t, targetId](const CleanupTarget& value) {
-                std::vector<CleanupItem> current = items_.get();
-                CleanupItem* owner = locate(current, index, itemId);
-                if (!owner)
-                    return;
-                auto* target = const_cast<CleanupTarget*>(locateTarget(*owner, int(t), targetId));
-                if (!target || target->isSelected == value.isSelected)
-                    return;
-                target->isSelected = value.isSelected;
-                const int ownerIndex = int(owner - current.data());
-                QPointer<CleanupDetailSheet> self(this);
-                write(std::move(current));
-                // The path's flag changed: bring the item's flag in line with its paths.
-                if (self)
-                    syncItemSelection(ownerIndex);
-            }};
-        auto* row = new CleanupTargetRow(targetBinding, item->isCleanable, category.targetsBox);
-        category.targetsLayout->addWidget(row);
-        category.rows.push_back(row);
-    }
+    view_->collapseAll();
+    expandedItems_.clear();
+    for (int c = 0; c < model_->categoryCount() && c < 3; ++c)
+        view_->setExpanded(model_->categoryIndex(c), true);
 }

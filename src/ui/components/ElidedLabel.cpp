@@ -99,6 +99,13 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
         return result;
     }
 
+    // A text whose one line fits is never wrapped: the text layout measures a line a fraction wider than
+    // its advance, so at exactly its own width it would break off the last letter or at a hyphen.
+    if (!text.contains(QChar::LineSeparator) && metrics.horizontalAdvance(text) <= available) {
+        result.lines = {text};
+        return result;
+    }
+
     QTextLayout layout(text, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

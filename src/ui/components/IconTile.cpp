@@ -48,9 +48,29 @@ void IconTile::setColors(const QColor& glyphColor, const QColor& background)
     update();
 }
 
+void IconTile::paint(QPainter& painter, const QRect& tile, const QString& symbol, double pointSize,
+                     const QColor& glyphColor, const QColor& background, double radius, qreal pixelRatio)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(tile), radius, radius);
+    painter.fillPath(clip, background);
+    if (!symbol.isEmpty()) {
+        const int glyph = std::min({Icons::glyphSize(pointSize), tile.width(), tile.height()});
+        painter.drawPixmap(tile.x() + (tile.width() - glyph) / 2, tile.y() + (tile.height() - glyph) / 2,
+                           Icons::pixmap(symbol, glyphColor, glyph, pixelRatio));
+    }
+    painter.restore();
+}
+
 void IconTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (picture_.isNull()) {
+        paint(painter, rect(), symbol_, pointSize_, glyphColor_, background_, radius_, devicePixelRatioF());
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The tile is clipped, not outlined: the fill alone makes its shape, and a picture keeps to it.
@@ -58,18 +78,9 @@ void IconTile::paintEvent(QPaintEvent*)
     clip.addRoundedRect(QRectF(rect()), radius_, radius_);
     painter.setClipPath(clip);
     painter.fillPath(clip, background_);
-
-    if (!picture_.isNull()) {
-        const QSizeF logical = QSizeF(picture_.size()) / picture_.devicePixelRatio();
-        const QSizeF fitted = logical.scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
-                            fitted.height());
-        painter.drawPixmap(target, picture_, QRectF(picture_.rect()));
-        return;
-    }
-    if (symbol_.isEmpty())
-        return;
-    const int glyph = std::min({Icons::glyphSize(pointSize_), width(), height()});
-    painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
-                       Icons::pixmap(symbol_, glyphColor_, glyph, devicePixelRatioF()));
+    const QSizeF logical = QSizeF(picture_.size()) / picture_.devicePixelRatio();
+    const QSizeF fitted = logical.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
+                        fitted.height());
+    painter.drawPixmap(target, picture_, QRectF(picture_.rect()));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // A square tile with rounded corners, filled in one colour: a symbol centred on it in another colour, or a
 // picture scaled to fit (an application's icon). The sidebar rows, the figure cards and every list row
 // show one; a row sets its symbol or picture again whenever its record changes.
@@ -27,6 +29,10 @@ public:
     QColor glyphColor() const { return glyphColor_; }
     QColor background() const { return background_; }
     bool showsPicture() const { return !picture_.isNull(); }
+
+    // The symbol tile drawn into a rectangle, for views that paint rows rather than hold widgets.
+    static void paint(QPainter& painter, const QRect& tile, const QString& symbol, double pointSize,
+                      const QColor& glyphColor, const QColor& background, double radius, qreal pixelRatio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <filesystem>
 
 class QFont;
 
@@ -18,4 +19,7 @@ bool hasGlyph(const QString& symbol);
 int glyphSize(double pointSize);
 // The same for a font; the theme's fonts are sized in pixels, others in points.
 int glyphSize(const QFont& font);
+// An application's own picture; null where the desktop offers only its generic folder or file picture,
+// so that the caller shows its fallback symbol.
+QPixmap applicationIcon(const std::filesystem::path& bundle, int side, qreal devicePixelRatio);
 } // namespace Icons

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString LargeFileRow::extensionText(const CleanupItem& item)
 {
@@ -26,6 +27,17 @@ QString LargeFileRow::extensionText(const CleanupItem& item)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toUpper();
     return extension.isEmpty() ? L::tr(QStringLiteral("文件")) : extension;
+}
+
+int LargeFileRow::sizeColumnWidth()
+{
+    // 82 points, widened where the font needs it: the widest sizes the column can show ("999.99 GB",
+    // "99.99 TB", "999.9 MB") must stay whole, and this font draws figures wider than the design's.
+    const QFontMetrics metrics(Theme::font(15, QFont::Bold));
+    int widest = 82;
+    for (int64_t bytes : {int64_t(999'994'000'000), int64_t(99'994'000'000'000), int64_t(999'940'000)})
+        widest = std::max(widest, metrics.horizontalAdvance(formattedBytes(bytes)) + 2);
+    return widest;
 }
 
 LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
@@ -90,7 +102,7 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
     texts->addWidget(factsBox);
 
     auto* sizeColumn = new QWidget(this);
-    sizeColumn->setFixedWidth(82);
+    sizeColumn->setFixedWidth(sizeColumnWidth());
     auto* figures = new QVBoxLayout(sizeColumn);
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(4);

@@ -22,6 +22,9 @@ class LargeFileRow : public RowCard
 public:
     explicit LargeFileRow(Binding<CleanupItem> item, QWidget* parent = nullptr);
 
+    // The size column's width: room for the widest size text in the row's font.
+    static int sizeColumnWidth();
+
     // Shows the item as the binding reads now.
     void refresh();
 

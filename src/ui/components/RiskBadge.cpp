@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 QString title(CleanupRisk risk)
 {
@@ -76,6 +77,37 @@ RiskBadge::RiskBadge(CleanupRisk risk, QWidget* parent) : QWidget(parent), risk_
 QString RiskBadge::text() const
 {
     return findChild<QLabel*>(QStringLiteral("riskTitle"))->text();
+}
+
+namespace {
+// The badge's layout: padding 6 by 3 around the glyph and the title, 3 apart.
+constexpr int padX = 6;
+constexpr int padY = 3;
+constexpr int gap = 3;
+} // namespace
+
+QSize RiskBadge::paintedSize(CleanupRisk risk)
+{
+    const QFontMetrics metrics(Theme::font(10, QFont::DemiBold));
+    const int glyph = Icons::glyphSize(10);
+    return {padX * 2 + glyph + gap + metrics.horizontalAdvance(title(risk)),
+            padY * 2 + std::max(glyph, metrics.height())};
+}
+
+void RiskBadge::paint(QPainter& painter, const QPoint& topLeft, CleanupRisk risk, qreal pixelRatio)
+{
+    const QColor colour = Theme::color(tint(risk));
+    const QRect badge(topLeft, paintedSize(risk));
+    Theme::paintRounded(painter, badge, 6, Theme::withAlpha(colour, 0.12));
+    const int glyph = Icons::glyphSize(10);
+    painter.drawPixmap(badge.x() + padX, badge.y() + (badge.height() - glyph) / 2,
+                       Icons::pixmap(symbol(risk), colour, glyph, pixelRatio));
+    painter.save();
+    painter.setFont(Theme::font(10, QFont::DemiBold));
+    painter.setPen(colour);
+    painter.drawText(badge.adjusted(padX + glyph + gap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     title(risk));
+    painter.restore();
 }
 
 void RiskBadge::paintEvent(QPaintEvent*)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // A risk's label in the current language, read anew each time.
 QString title(CleanupRisk risk);
 // The badge's symbol and colour for a risk.
@@ -21,6 +23,10 @@ public:
 
     CleanupRisk risk() const { return risk_; }
     QString text() const;
+
+    // The same badge drawn at a point, for views that paint rows; its size at the current language.
+    static QSize paintedSize(CleanupRisk risk);
+    static void paint(QPainter& painter, const QPoint& topLeft, CleanupRisk risk, qreal pixelRatio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

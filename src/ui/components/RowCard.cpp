@@ -1,7 +1,10 @@
 #include "ui/components/RowCard.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <algorithm>
 
 RowCard::RowCard(QWidget* parent) : QWidget(parent)
 {
@@ -25,4 +28,20 @@ void RowCard::paintEvent(QPaintEvent*)
     painter.fillPath(card, fill);
     painter.setPen(QPen(outline_, 1));
     painter.drawPath(card);
+}
+
+QSize RowCard::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (layout() && layout()->hasHeightForWidth() && width() > 0)
+        hint.setHeight(std::max(hint.height(), layout()->totalHeightForWidth(width())));
+    return hint;
+}
+
+void RowCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A new width may wrap a title onto more or fewer lines.
+    if (event->oldSize().width() != event->size().width() && layout() && layout()->hasHeightForWidth())
+        updateGeometry();
 }

@@ -15,8 +15,13 @@ public:
     double fillOpacity() const { return fillOpacity_; }
     QColor outline() const { return outline_; }
 
+    // At its current width the hint is as tall as the wrapped texts need, for parents that size rows by
+    // their hint alone.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     double fillOpacity_ = 0;

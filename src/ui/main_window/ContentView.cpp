@@ -277,9 +277,6 @@ void ContentView::scheduleRebuild()
 void ContentView::runScheduledRebuild()
 {
     syncPresentations();
-    // The sheet is the one place that follows the store while it is open.
-    if (detailSheet_)
-        PanelFactory::refreshDetailSheet(detailSheet_);
     rebuild(!resetScroll_);
 }
 

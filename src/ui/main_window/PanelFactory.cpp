@@ -5,7 +5,6 @@
 #include "ui/components/CleanupResultSheet.h"
 #include "ui/components/Sidebar.h"
 #include "ui/main_window/HealthPanel.h"
-#include "ui/main_window/ItemListBinding.h"
 #include "ui/main_window/ModuleBody.h"
 #include "ui/main_window/ModuleHeader.h"
 #include "ui/main_window/PanelContext.h"
@@ -56,14 +55,7 @@ QWidget* moduleBody(PanelContext& context, QWidget* parent)
 
 QDialog* detailSheet(PanelContext& context, QWidget* parent)
 {
-    return new CleanupDetailSheet(itemListBinding(context.store), context.state.selectedModule(),
-                                  context.store.fileCandidates(), parent);
-}
-
-void refreshDetailSheet(QDialog* sheet)
-{
-    if (auto* detail = qobject_cast<CleanupDetailSheet*>(sheet))
-        detail->refresh();
+    return new CleanupDetailSheet(context.store, context.state.selectedModule(), parent);
 }
 
 QDialog* resultSheet(const CleanupReport& report, CleanerModule module, std::function<void()> onRescan,

@@ -29,8 +29,6 @@ QWidget* moduleBody(PanelContext& context, QWidget* parent);
 
 // The two sheets, as window-modal dialogs that the frame opens and closes.
 QDialog* detailSheet(PanelContext& context, QWidget* parent);
-// Shows the store's current items in an open detail sheet.
-void refreshDetailSheet(QDialog* sheet);
 QDialog* resultSheet(const CleanupReport& report, CleanerModule module, std::function<void()> onRescan,
                      std::function<void()> onOpenTrash, QWidget* parent);
 

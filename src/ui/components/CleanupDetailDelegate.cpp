@@ -1,0 +1,375 @@
+#include "ui/components/CleanupDetailDelegate.h"
+
+#include "engine/Localization.h"
+#include "ui/components/IconTile.h"
+#include "ui/components/Icons.h"
+#include "ui/components/RiskBadge.h"
+#include "ui/components/Theme.h"
+#include "ui/components/Workspace.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QTreeView>
+#include <algorithm>
+
+using RowKind = CleanupDetailModel::RowKind;
+
+namespace {
+// The fonts of the rows, each a fixed size.
+QFont sectionFont()
+{
+    return Theme::font(11, QFont::DemiBold);
+}
+QFont headerTitleFont()
+{
+    return Theme::font(13, QFont::DemiBold);
+}
+QFont headerDescriptionFont()
+{
+    return Theme::font(11);
+}
+QFont headerSizeFont()
+{
+    return Theme::font(12, QFont::Bold);
+}
+QFont smallFont()
+{
+    return Theme::font(10);
+}
+QFont nameFont()
+{
+    return Theme::font(12, QFont::DemiBold);
+}
+
+int lineHeight(const QFont& font)
+{
+    return QFontMetrics(font).height();
+}
+
+constexpr int chevronSide = 18;
+constexpr int headerTile = 30;
+constexpr int targetTile = 28;
+constexpr int revealSide = 22;
+constexpr int glyphSide = 15;
+
+QRect content(const QRect& row)
+{
+    return row.adjusted(CleanupDetailDelegate::margin, 0, -CleanupDetailDelegate::margin, 0);
+}
+
+// The text cut with an ellipsis only when it does not fit: a column as wide as its text keeps it whole.
+QString elided(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+// Two lines stacked with a gap, drawn left- or right-aligned within a column, centred on the row.
+void drawPair(QPainter& painter, const QRect& column, int centreY, const QString& first,
+              const QFont& firstFont, const QColor& firstColour, const QString& second,
+              const QFont& secondFont, const QColor& secondColour, int gap, Qt::Alignment alignment)
+{
+    const int h1 = lineHeight(firstFont);
+    const int h2 = lineHeight(secondFont);
+    const int top = centreY - (h1 + gap + h2) / 2;
+    painter.setFont(firstFont);
+    painter.setPen(firstColour);
+    painter.drawText(QRect(column.x(), top, column.width(), h1), int(alignment | Qt::AlignVCenter),
+                     elided(first, firstFont, column.width()));
+    painter.setFont(secondFont);
+    painter.setPen(secondColour);
+    painter.drawText(QRect(column.x(), top + h1 + gap, column.width(), h2), int(alignment | Qt::AlignVCenter),
+                     elided(second, secondFont, column.width()));
+}
+
+int pairWidth(const QString& first, const QFont& firstFont, const QString& second, const QFont& secondFont)
+{
+    return std::max(QFontMetrics(firstFont).horizontalAdvance(first),
+                    QFontMetrics(secondFont).horizontalAdvance(second));
+}
+
+const CleanupDetailModel* detailModel(const QModelIndex& index)
+{
+    return qobject_cast<const CleanupDetailModel*>(index.model());
+}
+
+RowKind kindOf(const QModelIndex& index)
+{
+    return RowKind(index.data(CleanupDetailModel::KindRole).toInt());
+}
+} // namespace
+
+CleanupDetailDelegate::CleanupDetailDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+    // A checkbox without a label, as the rows' widgets had: its width sets where the tiles start.
+    QCheckBox sample;
+    checkBoxWidth_ = sample.sizeHint().width();
+    const int checkBoxHeight = sample.sizeHint().height();
+    sectionHeight_ = 10 + lineHeight(sectionFont()) + 4;
+    const int headerTexts =
+        std::max(lineHeight(headerTitleFont()), RiskBadge::paintedSize(CleanupRisk::safe).height()) + 2 +
+        lineHeight(headerDescriptionFont());
+    const int headerFigures = lineHeight(headerSizeFont()) + 2 + lineHeight(smallFont());
+    // One pixel of divider above each category, then the block's margins of 6.
+    categoryHeight_ = 1 + 6 + std::max({headerTile, headerTexts, headerFigures, checkBoxHeight}) + 6;
+    const int targetTexts = lineHeight(nameFont()) + 2 + lineHeight(smallFont());
+    const int targetFigures = lineHeight(headerSizeFont()) + 2 + lineHeight(smallFont());
+    targetHeight_ = 3 + std::max({targetTile, targetTexts, targetFigures, checkBoxHeight, revealSide}) + 3;
+}
+
+QSize CleanupDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = option.rect.width();
+    switch (kindOf(index)) {
+    case RowKind::sectionHeader:
+        // The list's top margin of 4 sits above the first section.
+        return {width, sectionHeight_ + (index.row() == 0 ? 4 : 0)};
+    case RowKind::candidate:
+        return {width, candidateHeight_};
+    case RowKind::category:
+        return {width, categoryHeight_};
+    case RowKind::target:
+        return {width, targetHeight_};
+    }
+    return {width, targetHeight_};
+}
+
+QRect CleanupDetailDelegate::checkBoxRect(const QRect& row, RowKind kind) const
+{
+    const QRect inner = content(row);
+    if (kind == RowKind::category) {
+        const int top = row.y() + 1;
+        return {inner.x() + chevronSide + 6, top, checkBoxWidth_, row.height() - 1};
+    }
+    return {inner.x() + pathIndent, row.y(), checkBoxWidth_, row.height()};
+}
+
+QRect CleanupDetailDelegate::revealRect(const QRect& row) const
+{
+    const QRect inner = content(row);
+    return {inner.right() + 1 - revealSide, row.center().y() - revealSide / 2 + 1, revealSide, revealSide};
+}
+
+void CleanupDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    painter->save();
+    switch (kindOf(index)) {
+    case RowKind::sectionHeader:
+        paintSection(*painter, option.rect, index);
+        break;
+    case RowKind::candidate:
+        break; // a widget of its own
+    case RowKind::category:
+        paintCategory(*painter, option, index);
+        break;
+    case RowKind::target:
+        paintTarget(*painter, option, index);
+        break;
+    }
+    painter->restore();
+}
+
+void CleanupDetailDelegate::paintSection(QPainter& painter, const QRect& row, const QModelIndex& index) const
+{
+    const QRect inner = content(row).adjusted(0, row.height() - sectionHeight_ + 10, 0, -4);
+    painter.setFont(sectionFont());
+    painter.setPen(Theme::blSecondaryText());
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+}
+
+void CleanupDetailDelegate::paintCheckBox(QPainter& painter, const QStyleOptionViewItem& option,
+                                          const QRect& box, Qt::CheckState state, bool enabled) const
+{
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionButton button;
+    button.initFrom(widget);
+    const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, &button, widget);
+    const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, &button, widget);
+    button.rect = QRect(box.x(), box.center().y() - height / 2 + 1, side, height);
+    button.state = QStyle::State_None;
+    if (enabled)
+        button.state |= QStyle::State_Enabled;
+    button.state |= state == Qt::Checked     ? QStyle::State_On
+                    : state == Qt::Unchecked ? QStyle::State_Off
+                                             : QStyle::State_NoChange;
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, &painter, widget);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(widget);
+        focus.rect = button.rect.adjusted(-2, -2, 2, 2);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, widget);
+    }
+}
+
+void CleanupDetailDelegate::paintCategory(QPainter& painter, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    const CleanupDetailModel* model = detailModel(index);
+    const CleanupItem* item = model ? model->item(index) : nullptr;
+    if (!item)
+        return;
+    const QRect row = option.rect;
+    const QRect inner = content(row);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    // The divider between categories; the first one follows the section title directly.
+    if (index.row() > model->categoryIndex(0).row())
+        painter.fillRect(QRect(inner.x(), row.y(), inner.width(), 1), QColor(0, 0, 0, 26));
+    const int centreY = row.y() + 1 + (row.height() - 1) / 2;
+
+    const auto* tree = qobject_cast<const QTreeView*>(option.widget);
+    const bool expanded = tree && tree->isExpanded(index);
+    const QRect chevron(inner.x(), centreY - chevronSide / 2, chevronSide, chevronSide);
+    painter.drawPixmap(
+        chevron.x() + (chevronSide - glyphSide) / 2, chevron.y() + (chevronSide - glyphSide) / 2,
+        Icons::pixmap(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+                      Theme::blSecondaryText(), glyphSide, ratio));
+
+    const QRect box = checkBoxRect(row, RowKind::category);
+    paintCheckBox(painter, option, box, Qt::CheckState(index.data(Qt::CheckStateRole).toInt()),
+                  item->isCleanable);
+
+    const QRect tile(box.right() + 1 + 12, centreY - headerTile / 2, headerTile, headerTile);
+    const QColor tint = Theme::color(item->tint);
+    IconTile::paint(painter, tile, item->symbol, 16, tint, Theme::withAlpha(tint, 0.12), 8, ratio);
+
+    const QString size = index.data(CleanupDetailModel::SizeTextRole).toString();
+    const QString paths = index.data(CleanupDetailModel::DetailTextRole).toString();
+    const int figuresWidth = pairWidth(size, headerSizeFont(), paths, smallFont());
+    const QRect figures(inner.right() + 1 - figuresWidth, row.y(), figuresWidth, row.height());
+    drawPair(painter, figures, centreY, size, headerSizeFont(), Theme::blText(), paths, smallFont(),
+             Theme::blSecondaryText(), 2, Qt::AlignRight);
+
+    const int textsX = tile.right() + 1 + 12;
+    const int textsWidth = std::max(0, figures.x() - 12 - textsX);
+    const QSize badge = RiskBadge::paintedSize(item->risk);
+    const int titleLine = std::max(lineHeight(headerTitleFont()), badge.height());
+    const int descriptionLine = lineHeight(headerDescriptionFont());
+    const int top = centreY - (titleLine + 2 + descriptionLine) / 2;
+    const QFontMetrics titleMetrics(headerTitleFont());
+    const QString title = elided(item->title, headerTitleFont(), std::max(0, textsWidth - 6 - badge.width()));
+    painter.setFont(headerTitleFont());
+    painter.setPen(Theme::blText());
+    painter.drawText(QRect(textsX, top, textsWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter, title);
+    RiskBadge::paint(
+        painter,
+        QPoint(textsX + titleMetrics.horizontalAdvance(title) + 6, top + (titleLine - badge.height()) / 2),
+        item->risk, ratio);
+    painter.setFont(headerDescriptionFont());
+    painter.setPen(Theme::blSecondaryText());
+    painter.drawText(QRect(textsX, top + titleLine + 2, textsWidth, descriptionLine),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     elided(item->description, headerDescriptionFont(), textsWidth));
+}
+
+void CleanupDetailDelegate::paintTarget(QPainter& painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    const CleanupDetailModel* model = detailModel(index);
+    const CleanupTarget* target = model ? model->target(index) : nullptr;
+    const CleanupItem* owner = model ? model->item(index) : nullptr;
+    if (!target || !owner)
+        return;
+    const QRect row = option.rect;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const int centreY = row.y() + row.height() / 2;
+
+    const QRect box = checkBoxRect(row, RowKind::target);
+    paintCheckBox(painter, option, box, target->isSelected ? Qt::Checked : Qt::Unchecked, owner->isCleanable);
+
+    const QRect tile(box.right() + 1 + 10, centreY - targetTile / 2, targetTile, targetTile);
+    const QColor cyan = Theme::color(Tint::cyan);
+    IconTile::paint(painter, tile, target->symbol, 14, cyan, Theme::withAlpha(cyan, 0.1), 8, ratio);
+
+    const QRect reveal = revealRect(row);
+    painter.drawPixmap(reveal.x() + (revealSide - glyphSide) / 2, reveal.y() + (revealSide - glyphSide) / 2,
+                       Icons::pixmap(QStringLiteral("magnifyingglass"), Theme::blText(), glyphSide, ratio));
+
+    const QString size = index.data(CleanupDetailModel::SizeTextRole).toString();
+    const QString count = index.data(CleanupDetailModel::DetailTextRole).toString();
+    const int figuresWidth = pairWidth(size, headerSizeFont(), count, smallFont());
+    const QRect figures(reveal.x() - 10 - figuresWidth, row.y(), figuresWidth, row.height());
+    drawPair(painter, figures, centreY, size, headerSizeFont(), Theme::blText(), count, smallFont(),
+             Theme::blSecondaryText(), 2, Qt::AlignRight);
+
+    const int textsX = tile.right() + 1 + 10;
+    const QRect texts(textsX, row.y(), std::max(0, figures.x() - 10 - textsX), row.height());
+    drawPair(painter, texts, centreY, target->name, nameFont(), Theme::blText(), target->location,
+             smallFont(), Theme::blSecondaryText(), 2, Qt::AlignLeft);
+}
+
+bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                        const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const RowKind kind = kindOf(index);
+    if (kind != RowKind::category && kind != RowKind::target)
+        return false;
+    const bool checkable = index.flags() & Qt::ItemIsUserCheckable;
+    const auto toggle = [&] {
+        const auto state = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
+        // A partly ticked item becomes wholly ticked, as a tri-state box does.
+        return model->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        // Presses on the controls are theirs alone; the release acts.
+        return checkBoxRect(option.rect, kind).contains(at) ||
+               (kind == RowKind::target && revealRect(option.rect).contains(at));
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        if (checkBoxRect(option.rect, kind).contains(at)) {
+            if (checkable)
+                toggle();
+            return true;
+        }
+        if (kind == RowKind::target && revealRect(option.rect).contains(at)) {
+            // No existence test: a path removed since the scan is handed over all the same.
+            if (const CleanupDetailModel* detail = detailModel(index))
+                if (const CleanupTarget* target = detail->target(index))
+                    Workspace::reveal(target->url);
+            return true;
+        }
+        if (kind == RowKind::category && option.rect.contains(at)) {
+            emit expansionToggleRequested(index);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Select)
+            return false;
+        if (checkable)
+            toggle();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CleanupDetailDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                      const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && kindOf(index) == RowKind::target &&
+        revealRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), L::tr(QStringLiteral("在 Finder 中显示")), view);
+        return true;
+    }
+    QToolTip::hideText();
+    return kindOf(index) == RowKind::target || kindOf(index) == RowKind::category;
+}
