@@ -98,6 +98,16 @@ QString displayText(const std::string& bytes)
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
+// now in local time. Each conversion reads the system's time zone again, and the clock's milliseconds
+// stay the same over hundreds of targets: the last one is kept per thread.
+QDateTime localNow(const QDateTime& now)
+{
+    thread_local std::optional<std::pair<QDateTime, QDateTime>> last; // as given, in local time
+    if (!last || last->first != now) // the same instant gives the same local time
+        last.emplace(now, now.toLocalTime());
+    return last->second;
+}
+
 // Largest calendar unit that fits the distance between now and date, with the signed count in it.
 std::pair<URelativeDateTimeUnit, double> relativeUnit(const QDateTime& date, const QDateTime& now)
 {
@@ -111,8 +121,8 @@ std::pair<URelativeDateTimeUnit, double> relativeUnit(const QDateTime& date, con
         return {UDAT_REL_UNIT_HOUR, double(seconds / 3600)};
 
     // Whole calendar months between the two, counted in local time from the earlier one.
-    const QDateTime earlier = (seconds < 0 ? date : now).toLocalTime();
-    const QDateTime later = (seconds < 0 ? now : date).toLocalTime();
+    const QDateTime earlier = seconds < 0 ? date.toLocalTime() : localNow(now);
+    const QDateTime later = seconds < 0 ? localNow(now) : date.toLocalTime();
     int months =
         (later.date().year() - earlier.date().year()) * 12 + later.date().month() - earlier.date().month();
     if (months > 0 && earlier.addMonths(months) > later)
