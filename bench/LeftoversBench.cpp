@@ -50,10 +50,24 @@ int benchLeftovers(const std::vector<std::string>& arguments)
                           std::nullopt, QStringLiteral("doc"), true});
         item.bytes += 4096;
     }
-    bool expanded = false;
-    Binding<CleanupItem> itemBinding{[&] { return item; }, [&](const CleanupItem& value) { item = value; }};
-    Binding<bool> expandedBinding{[&] { return expanded; }, [&](const bool& value) { expanded = value; }};
-    AppUninstallerRow row(itemBinding, expandedBinding);
+    // The row's commands applied as the store does, and the outcome shown on the row.
+    AppUninstallerRow* shown = nullptr;
+    AppUninstallerRow row(
+        item,
+        [&](bool selected) {
+            item.isSelected = selected;
+            for (CleanupTarget& target : item.targets)
+                target.isSelected = selected;
+            shown->setItem(item);
+        },
+        [&](const Identifier& id, bool selected) {
+            for (CleanupTarget& target : item.targets)
+                if (target.id == id)
+                    target.isSelected = selected;
+            item.isSelected = item.hasSelectedTarget();
+            shown->setItem(item);
+        });
+    shown = &row;
     row.resize(760, row.sizeHint().height());
     row.show();
     QCoreApplication::processEvents();

@@ -14,8 +14,7 @@ void AppDelegate::applicationDidFinishLaunching()
     QTimer::singleShot(0, this, [this] { statusBar_.installStatusItem(); });
 }
 
-bool AppDelegate::applicationShouldHandleReopen(bool)
+void AppDelegate::applicationReopened()
 {
     QTimer::singleShot(0, this, [this] { statusBar_.showMainWindow(); });
-    return false;
 }

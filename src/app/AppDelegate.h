@@ -14,8 +14,8 @@ public:
 
     // Called once the event loop runs; the status item is installed on a later turn of it.
     void applicationDidFinishLaunching();
-    // Always false: the window is brought back by the status bar controller, not by the platform.
-    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // The desktop asked to reopen the application: the window comes back as on a click on the status item.
+    void applicationReopened();
 
 private:
     StatusBarController& statusBar_;

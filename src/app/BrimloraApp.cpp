@@ -2,7 +2,6 @@
 
 #include "app/SparklesGlyph.h"
 #include "app/StatusBarController.h"
-#include "app/StatusBarWindowBridge.h"
 #include "engine/Localization.h"
 #include "ui/main_window/ContentView.h"
 
@@ -16,7 +15,7 @@
 
 namespace {
 
-const QString mainWindowIdentifier = QStringLiteral("main");
+const QString mainWindowName = QStringLiteral("main");
 
 // Sends an edit command the way a menu sends it to the first responder: to the focused widget, or the
 // nearest of its ancestors that has the slot. Nothing happens when none has it.
@@ -61,6 +60,8 @@ BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
 {
     // Closing the last window quits only when no tray shows the status item; that is decided here.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A click on the status item brings a window back after the last one was closed.
+    statusBar_.openMainWindow = [this] { openWindow(); };
 
     addEditAction(QStringLiteral("Cut"), QKeySequence::Cut, "cut");
     addEditAction(QStringLiteral("Copy"), QKeySequence::Copy, "copy");
@@ -75,7 +76,7 @@ BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
     // A click on the Dock icon activates the application even when it is active already.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            delegate_.applicationShouldHandleReopen(StatusBarController::mainWindow() != nullptr);
+            delegate_.applicationReopened();
     });
 #endif
 }
@@ -103,18 +104,15 @@ void BrimloraApp::addEditAction(const QString& title, const QKeySequence& keys, 
 
 void BrimloraApp::launch()
 {
-    openWindow(mainWindowIdentifier);
+    openWindow();
     QMetaObject::invokeMethod(
         this, [this] { delegate_.applicationDidFinishLaunching(); }, Qt::QueuedConnection);
 }
 
-QWidget* BrimloraApp::openWindow(const QString& identifier)
+QWidget* BrimloraApp::openWindow()
 {
-    if (identifier != mainWindowIdentifier)
-        return nullptr;
-
     auto* window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(mainWindowIdentifier);
+    window->setObjectName(mainWindowName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Brimlora"));
     window->setWindowIcon(SparklesGlyph::colouredIcon());
@@ -125,16 +123,6 @@ QWidget* BrimloraApp::openWindow(const QString& identifier)
     auto* content = new ContentView(languageManager_, engine_, launcher_, window);
     content->setMinimumSize(minimumContentSize);
     layout->addWidget(content);
-
-    QPointer<BrimloraApp> app(this);
-    auto* bridge = new StatusBarWindowBridge(
-        statusBar_,
-        [app](const QString& id) {
-            if (app)
-                app->openWindow(id);
-        },
-        window);
-    bridge->lower();
 
     windows_.append(window);
     connect(window, &QObject::destroyed, this, &BrimloraApp::windowDestroyed);

@@ -33,8 +33,8 @@ public:
     // Opens the first window and lets the delegate finish launching once the event loop runs.
     void launch();
 
-    // Opens a new window of the group with this identifier; there is only "main".
-    QWidget* openWindow(const QString& identifier);
+    // Opens a new main window; the status item's "open" does the same once the last one has closed.
+    QWidget* openWindow();
     QList<QWidget*> windows() const;
 
     // "Cut", "Copy", "Paste" and "Select All", each sent to the widget with the keyboard focus.

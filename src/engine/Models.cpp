@@ -1,8 +1,10 @@
 #include "engine/Models.h"
 
 #include "engine/Localization.h"
+#include "engine/ModuleTable.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -46,25 +48,7 @@ const std::array<CleanupFilter, 3>& allFilters()
 
 QString rawValue(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return QStringLiteral("smartScan");
-    case CleanerModule::systemJunk:
-        return QStringLiteral("systemJunk");
-    case CleanerModule::largeFiles:
-        return QStringLiteral("largeFiles");
-    case CleanerModule::privacy:
-        return QStringLiteral("privacy");
-    case CleanerModule::appUninstaller:
-        return QStringLiteral("appUninstaller");
-    case CleanerModule::performance:
-        return QStringLiteral("performance");
-    case CleanerModule::memoryOptimization:
-        return QStringLiteral("memoryOptimization");
-    case CleanerModule::trash:
-        return QStringLiteral("trash");
-    }
-    return {};
+    return QString::fromLatin1(moduleRow(module).raw);
 }
 
 QString rawValue(CleanupRisk risk)
@@ -130,48 +114,12 @@ Identifier newIdentifier()
 
 QString title(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return L::tr("智能扫描");
-    case CleanerModule::systemJunk:
-        return L::tr("系统垃圾");
-    case CleanerModule::largeFiles:
-        return L::tr("大文件");
-    case CleanerModule::privacy:
-        return L::tr("隐私保护");
-    case CleanerModule::appUninstaller:
-        return L::tr("应用卸载");
-    case CleanerModule::performance:
-        return L::tr("启动项管理");
-    case CleanerModule::memoryOptimization:
-        return L::tr("内存优化");
-    case CleanerModule::trash:
-        return L::tr("废纸篓");
-    }
-    return {};
+    return L::tr(moduleRow(module).title);
 }
 
 QString subtitle(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return L::tr("一键检查可清理空间");
-    case CleanerModule::systemJunk:
-        return L::tr("缓存、日志和临时文件");
-    case CleanerModule::largeFiles:
-        return L::tr("查找占用空间的文件");
-    case CleanerModule::privacy:
-        return L::tr("浏览器记录和权限痕迹");
-    case CleanerModule::appUninstaller:
-        return L::tr("移除应用和残留文件");
-    case CleanerModule::performance:
-        return L::tr("登录启动和后台项目");
-    case CleanerModule::memoryOptimization:
-        return L::tr("释放预计可释放内存");
-    case CleanerModule::trash:
-        return L::tr("清空所有废纸篓");
-    }
-    return {};
+    return L::tr(moduleRow(module).subtitle);
 }
 
 std::vector<CleanupTarget> CleanupItem::selectedTargets() const
@@ -182,6 +130,12 @@ std::vector<CleanupTarget> CleanupItem::selectedTargets() const
             result.push_back(target);
     }
     return result;
+}
+
+bool CleanupItem::hasSelectedTarget() const
+{
+    return std::any_of(targets.begin(), targets.end(),
+                       [](const CleanupTarget& target) { return target.isSelected; });
 }
 
 int64_t CleanupItem::selectedBytes() const

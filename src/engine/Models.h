@@ -97,6 +97,7 @@ struct CleanupItem
     std::vector<CleanupTarget> targets;
 
     std::vector<CleanupTarget> selectedTargets() const;
+    bool hasSelectedTarget() const;
     int64_t selectedBytes() const;
     int64_t selectedFiles() const;
 };
@@ -212,6 +213,9 @@ struct CleanupReport
     std::vector<QString> failures;
     std::optional<MemorySnapshot> memoryBefore;
     std::optional<MemorySnapshot> memoryAfter;
+    // The module whose selection was cleaned; the store fills it in, and the result sheet's texts and
+    // actions follow it whichever page is shown by then.
+    CleanerModule module = CleanerModule::smartScan;
 
     QString message() const;
 };

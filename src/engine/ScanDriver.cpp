@@ -3,6 +3,7 @@
 #include "engine/CleanerService.h"
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/ModuleTable.h"
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
@@ -15,57 +16,6 @@
 
 namespace CleanerService {
 namespace {
-
-struct StageTexts
-{
-    const char* start;
-    const char* done;
-};
-
-StageTexts stageTexts(CleanerModule module)
-{
-    switch (module) {
-    case CleanerModule::systemJunk:
-        return {"正在扫描系统垃圾...", "系统垃圾扫描完成"};
-    case CleanerModule::largeFiles:
-        return {"正在查找大文件...", "大文件扫描完成"};
-    case CleanerModule::privacy:
-        return {"正在检查隐私痕迹...", "隐私扫描完成"};
-    case CleanerModule::appUninstaller:
-        return {"正在分析应用残留...", "应用残留扫描完成"};
-    case CleanerModule::performance:
-        return {"正在检查性能项目...", "性能项目扫描完成"};
-    case CleanerModule::memoryOptimization:
-        return {"正在读取内存状态...", "内存状态读取完成"};
-    case CleanerModule::trash:
-    case CleanerModule::smartScan:
-        break;
-    }
-    return {"正在读取废纸篓...", "废纸篓扫描完成"};
-}
-
-std::vector<CleanupItem> runStage(CleanerModule module, const MemorySnapshot& memory)
-{
-    switch (module) {
-    case CleanerModule::systemJunk:
-        return systemJunkItems();
-    case CleanerModule::largeFiles:
-        return largeFileItems(false);
-    case CleanerModule::privacy:
-        return privacyItems();
-    case CleanerModule::appUninstaller:
-        return applicationItems();
-    case CleanerModule::performance:
-        return performanceItems();
-    case CleanerModule::memoryOptimization:
-        return memoryItems(memory);
-    case CleanerModule::trash:
-        return trashItems();
-    case CleanerModule::smartScan:
-        break;
-    }
-    return {};
-}
 
 QString displayName(const std::filesystem::path& path)
 {
@@ -179,13 +129,13 @@ ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgr
     int done = 0;
     for (const CleanerModule stage : stages) {
         platform::throwIfCancelled();
-        const auto texts = stageTexts(stage);
-        report(texts.start, done / steps);
-        auto items = runStage(stage, snapshot.memorySnapshot);
+        const ModuleRow& row = moduleRow(stage);
+        report(row.stageStart, done / steps);
+        auto items = row.scan ? row.scan(snapshot.memorySnapshot) : std::vector<CleanupItem>();
         snapshot.cleanupItems.insert(snapshot.cleanupItems.end(), std::make_move_iterator(items.begin()),
                                      std::make_move_iterator(items.end()));
         ++done;
-        report(texts.done, done / steps);
+        report(row.stageDone, done / steps);
     }
 
     platform::throwIfCancelled();

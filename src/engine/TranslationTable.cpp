@@ -296,6 +296,9 @@ std::span<const TranslationPair> translationPairs()
          "required. Currently reclaimable: %@."},
         {"普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %@。%@",
          "Regular items move to Trash; items already in Trash are permanently deleted. Selected: %@. %@"},
+        {"其中包含内存释放：将请求 macOS 释放文件缓存，系统可能会要求管理员授权。",
+         "This includes a memory release: macOS will be asked to free file caches, and admin authorization "
+         "may be required."},
         {"%@ %d 项", "%@ %d items", "%@ %d item"},
         {"风险级别：%@。", "Risk level: %@."},
         {"，", ", "},
@@ -362,6 +365,7 @@ std::span<const TranslationPair> translationPairs()
         {"内存优化失败", "Memory Optimization Failed"},
         {"清理完成", "Cleaning Complete"},
         {"清理已完成，部分项目失败", "Cleaning complete, some items failed"},
+        {"清理失败", "Cleaning failed"},
         {"未能完成内存释放，可查看失败原因后重试。", "Unable to free memory. Check the failures and retry."},
         {"选中项目已处理完成。", "Selected items processed."},
         {"部分路径未能处理，可查看失败原因后重试。", "Some paths failed. Check the failures and retry."},

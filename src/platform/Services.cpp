@@ -15,6 +15,8 @@ Services systemServices()
     s.volumeCapacity = systemVolumeCapacity;
     s.runningApplications = systemRunningApplications;
     s.requestQuit = systemRequestQuit;
+    s.executablePath = systemExecutablePath;
+    s.ownPid = [] { return int32_t(::getpid()); };
     s.physicalMemory = systemPhysicalMemory;
     s.isReadable = [](const std::filesystem::path& p) { return ::access(p.c_str(), R_OK) == 0; };
     s.isExecutable = [](const std::filesystem::path& p) { return ::access(p.c_str(), X_OK) == 0; };

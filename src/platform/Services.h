@@ -47,6 +47,8 @@ struct RunningApplication
     std::optional<QString> bundleIdentifier;
     QString localizedName;
     bool isTerminated = false;
+    // The program file the process runs, where the system tells.
+    std::optional<std::filesystem::path> executablePath;
 };
 
 struct Services
@@ -64,6 +66,10 @@ struct Services
     // Asks one process to quit the polite way (it may save and clean up first); true when the request was
     // delivered, which does not mean the process has quit.
     std::function<bool(int32_t pid)> requestQuit;
+    // The program file a process runs now; nothing for a process that is gone or not ours to read.
+    std::function<std::optional<std::filesystem::path>(int32_t pid)> executablePath;
+    // This program's own process.
+    std::function<int32_t()> ownPid;
     std::function<std::optional<int64_t>()> physicalMemory;
     std::function<bool(const std::filesystem::path&)> isReadable;
     std::function<bool(const std::filesystem::path&)> isExecutable;
@@ -101,6 +107,7 @@ std::vector<MountedVolume> systemMountedVolumes();
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
 std::vector<RunningApplication> systemRunningApplications();
 bool systemRequestQuit(int32_t pid);
+std::optional<std::filesystem::path> systemExecutablePath(int32_t pid);
 std::optional<int64_t> systemPhysicalMemory();
 
 } // namespace platform

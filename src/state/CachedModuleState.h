@@ -11,17 +11,8 @@
 // shown lists reach it only when the page is saved again. Its texts keep the language they were made in.
 struct CachedModuleState
 {
-    std::vector<CleanupItem> cleanupItems;
-    std::vector<FileCandidate> fileCandidates;
-    std::vector<StorageSegment> storageSegments;
-    QString diskSummary;
-    int64_t startupCount = 0;
-    int64_t backgroundCount = 0;
-    int64_t privacyCount = 0;
-    MemorySnapshot memorySnapshot;
-    std::vector<MemoryApp> memoryApps;
-    std::vector<StartupItem> startupItems;
-    std::vector<PermissionHint> permissionHints;
+    // The scan's own record, narrowed to the module.
+    ScanSnapshot results;
     QDateTime scannedAt;
     QString source; // already translated: where the entry came from
 };

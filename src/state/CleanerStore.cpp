@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "state/StoreRelay.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -35,9 +36,10 @@ const QString smartScanIntro =
 
 CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent)
     : QObject(parent), engine_(std::move(engine)), launcher_(std::move(launcher)),
-      relay_(std::make_shared<StoreRelay>(this)), diskSummary_(L::tr(notScannedDiskSummary)),
-      statusMessage_(L::tr(smartScanIntro)), lastScanLabel_(L::tr(QStringLiteral("未扫描")))
+      relay_(std::make_shared<StoreRelay>(this)), statusMessage_(L::tr(smartScanIntro)),
+      lastScanLabel_(L::tr(QStringLiteral("未扫描")))
 {
+    results_.diskSummary = L::tr(notScannedDiskSummary);
 }
 
 CleanerStore::~CleanerStore()
@@ -52,7 +54,7 @@ CleanerStore::~CleanerStore()
 
 void CleanerStore::setPermissionHints(std::vector<PermissionHint> hints)
 {
-    assign(this, permissionHints_, std::move(hints), &CleanerStore::permissionHintsChanged);
+    assign(this, results_.permissionHints, std::move(hints), &CleanerStore::permissionHintsChanged);
 }
 
 void CleanerStore::setStatusMessage(const QString& message)
@@ -69,9 +71,9 @@ void CleanerStore::setLatestReport(std::optional<CleanupReport> report)
 
 CleanupItem* CleanerStore::findItem(const Identifier& itemId)
 {
-    const auto it = std::find_if(cleanupItems_.begin(), cleanupItems_.end(),
+    const auto it = std::find_if(results_.cleanupItems.begin(), results_.cleanupItems.end(),
                                  [&itemId](const CleanupItem& item) { return item.id == itemId; });
-    return it == cleanupItems_.end() ? nullptr : &*it;
+    return it == results_.cleanupItems.end() ? nullptr : &*it;
 }
 
 bool CleanerStore::setItemSelected(const Identifier& itemId, bool selected)
@@ -117,7 +119,7 @@ bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier&
 std::vector<CleanupItem> CleanerStore::items(CleanerModule module) const
 {
     std::vector<CleanupItem> result;
-    std::copy_if(cleanupItems_.begin(), cleanupItems_.end(), std::back_inserter(result),
+    std::copy_if(results_.cleanupItems.begin(), results_.cleanupItems.end(), std::back_inserter(result),
                  [module](const CleanupItem& item) { return admits(module, item); });
     return result;
 }
@@ -125,8 +127,8 @@ std::vector<CleanupItem> CleanerStore::items(CleanerModule module) const
 std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter filter) const
 {
     std::vector<int> result;
-    for (size_t i = 0; i < cleanupItems_.size(); ++i) {
-        const CleanupItem& item = cleanupItems_[i];
+    for (size_t i = 0; i < results_.cleanupItems.size(); ++i) {
+        const CleanupItem& item = results_.cleanupItems[i];
         if (!admits(module, item))
             continue;
         switch (filter) {
@@ -146,14 +148,27 @@ std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter f
     return result;
 }
 
+namespace {
+bool isChosen(CleanerModule module, const CleanupItem& item)
+{
+    return admits(module, item) && item.isSelected && item.isCleanable && item.selectedBytes() >= 1;
+}
+} // namespace
+
 std::vector<CleanupItem> CleanerStore::selectedItems(CleanerModule module) const
 {
     std::vector<CleanupItem> result;
-    for (const auto& item : cleanupItems_) {
-        if (admits(module, item) && item.isSelected && item.isCleanable && item.selectedBytes() >= 1)
+    for (const auto& item : results_.cleanupItems) {
+        if (isChosen(module, item))
             result.push_back(item);
     }
     return result;
+}
+
+int64_t CleanerStore::selectedItemCount(CleanerModule module) const
+{
+    return std::count_if(results_.cleanupItems.begin(), results_.cleanupItems.end(),
+                         [module](const CleanupItem& item) { return isChosen(module, item); });
 }
 
 int64_t CleanerStore::selectedBytes(CleanerModule module) const
@@ -166,7 +181,7 @@ int64_t CleanerStore::cleanableBytes(CleanerModule module) const
     // The memory page's own figure is the releasable memory; every other page counts bytes on disk.
     if (module == CleanerModule::memoryOptimization) {
         int64_t sum = 0;
-        for (const auto& item : cleanupItems_) {
+        for (const auto& item : results_.cleanupItems) {
             if (admits(module, item) && item.isCleanable)
                 sum += item.bytes;
         }
@@ -183,7 +198,7 @@ const CleanupItem* CleanerStore::item(const Identifier& itemId) const
 int64_t CleanerStore::selectedPathCount(CleanerModule module) const
 {
     int64_t count = 0;
-    for (const auto& item : cleanupItems_) {
+    for (const auto& item : results_.cleanupItems) {
         if (!admits(module, item) || !item.isSelected || !item.isCleanable)
             continue;
         count += std::count_if(item.targets.begin(), item.targets.end(),
@@ -195,7 +210,7 @@ int64_t CleanerStore::selectedPathCount(CleanerModule module) const
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
 {
     std::vector<PermissionHint> result;
-    for (const auto& hint : permissionHints_) {
+    for (const auto& hint : results_.permissionHints) {
         if (hint.isGranted)
             continue;
         if (module == CleanerModule::smartScan ||
@@ -235,21 +250,10 @@ void CleanerStore::persistActiveState()
     // or failed, that is not the active module.
     const CleanerModule module = shownResultsModule_;
     const auto existing = cachedStates_.find(module);
-    if (cleanupItems_.empty() && existing == cachedStates_.end())
+    if (results_.cleanupItems.empty() && existing == cachedStates_.end())
         return;
     CachedModuleState state{
-        cleanupItems_,
-        fileCandidates_,
-        storageSegments_,
-        diskSummary_,
-        startupCount_,
-        backgroundCount_,
-        privacyCount_,
-        memorySnapshot_,
-        memoryApps_,
-        startupItems_,
-        permissionHints_,
-        existing != cachedStates_.end() ? existing->second.scannedAt : platform::services().now(),
+        results_, existing != cachedStates_.end() ? existing->second.scannedAt : platform::services().now(),
         existing != cachedStates_.end() ? existing->second.source : L::tr(QStringLiteral("当前模块"))};
     cachedStates_.insert_or_assign(module, std::move(state));
 }
@@ -257,17 +261,20 @@ void CleanerStore::persistActiveState()
 void CleanerStore::apply(CachedModuleState state, CleanerModule module)
 {
     shownResultsModule_ = module;
-    assign(this, cleanupItems_, std::move(state.cleanupItems), &CleanerStore::cleanupItemsChanged);
-    assign(this, fileCandidates_, std::move(state.fileCandidates), &CleanerStore::fileCandidatesChanged);
-    assign(this, storageSegments_, std::move(state.storageSegments), &CleanerStore::storageSegmentsChanged);
-    assign(this, diskSummary_, std::move(state.diskSummary), &CleanerStore::diskSummaryChanged);
-    assign(this, startupCount_, state.startupCount, &CleanerStore::startupCountChanged);
-    assign(this, backgroundCount_, state.backgroundCount, &CleanerStore::backgroundCountChanged);
-    assign(this, privacyCount_, state.privacyCount, &CleanerStore::privacyCountChanged);
-    assign(this, memorySnapshot_, state.memorySnapshot, &CleanerStore::memorySnapshotChanged);
-    assign(this, memoryApps_, std::move(state.memoryApps), &CleanerStore::memoryAppsChanged);
-    assign(this, startupItems_, std::move(state.startupItems), &CleanerStore::startupItemsChanged);
-    assign(this, permissionHints_, std::move(state.permissionHints), &CleanerStore::permissionHintsChanged);
+    ScanSnapshot& in = state.results;
+    assign(this, results_.cleanupItems, std::move(in.cleanupItems), &CleanerStore::cleanupItemsChanged);
+    assign(this, results_.fileCandidates, std::move(in.fileCandidates), &CleanerStore::fileCandidatesChanged);
+    assign(this, results_.storageSegments, std::move(in.storageSegments),
+           &CleanerStore::storageSegmentsChanged);
+    assign(this, results_.diskSummary, std::move(in.diskSummary), &CleanerStore::diskSummaryChanged);
+    assign(this, results_.startupCount, in.startupCount, &CleanerStore::startupCountChanged);
+    assign(this, results_.backgroundCount, in.backgroundCount, &CleanerStore::backgroundCountChanged);
+    assign(this, results_.privacyCount, in.privacyCount, &CleanerStore::privacyCountChanged);
+    assign(this, results_.memorySnapshot, in.memorySnapshot, &CleanerStore::memorySnapshotChanged);
+    assign(this, results_.memoryApps, std::move(in.memoryApps), &CleanerStore::memoryAppsChanged);
+    assign(this, results_.startupItems, std::move(in.startupItems), &CleanerStore::startupItemsChanged);
+    assign(this, results_.permissionHints, std::move(in.permissionHints),
+           &CleanerStore::permissionHintsChanged);
     const QString label = relativeScanLabel(state.scannedAt);
     assign(this, lastScanLabel_, label, &CleanerStore::lastScanLabelChanged);
     assign(this, statusMessage_,
@@ -278,17 +285,18 @@ void CleanerStore::apply(CachedModuleState state, CleanerModule module)
 void CleanerStore::applyNotScannedState(CleanerModule module)
 {
     shownResultsModule_ = module;
-    assign(this, cleanupItems_, std::vector<CleanupItem>(), &CleanerStore::cleanupItemsChanged);
-    assign(this, fileCandidates_, std::vector<FileCandidate>(), &CleanerStore::fileCandidatesChanged);
-    assign(this, storageSegments_, std::vector<StorageSegment>(), &CleanerStore::storageSegmentsChanged);
-    assign(this, diskSummary_, L::tr(notScannedDiskSummary), &CleanerStore::diskSummaryChanged);
-    assign(this, startupCount_, int64_t(0), &CleanerStore::startupCountChanged);
-    assign(this, backgroundCount_, int64_t(0), &CleanerStore::backgroundCountChanged);
-    assign(this, privacyCount_, int64_t(0), &CleanerStore::privacyCountChanged);
-    assign(this, memorySnapshot_, MemorySnapshot{}, &CleanerStore::memorySnapshotChanged);
-    assign(this, memoryApps_, std::vector<MemoryApp>(), &CleanerStore::memoryAppsChanged);
-    assign(this, startupItems_, std::vector<StartupItem>(), &CleanerStore::startupItemsChanged);
-    assign(this, permissionHints_, engine_.permissionHints(), &CleanerStore::permissionHintsChanged);
+    assign(this, results_.cleanupItems, std::vector<CleanupItem>(), &CleanerStore::cleanupItemsChanged);
+    assign(this, results_.fileCandidates, std::vector<FileCandidate>(), &CleanerStore::fileCandidatesChanged);
+    assign(this, results_.storageSegments, std::vector<StorageSegment>(),
+           &CleanerStore::storageSegmentsChanged);
+    assign(this, results_.diskSummary, L::tr(notScannedDiskSummary), &CleanerStore::diskSummaryChanged);
+    assign(this, results_.startupCount, int64_t(0), &CleanerStore::startupCountChanged);
+    assign(this, results_.backgroundCount, int64_t(0), &CleanerStore::backgroundCountChanged);
+    assign(this, results_.privacyCount, int64_t(0), &CleanerStore::privacyCountChanged);
+    assign(this, results_.memorySnapshot, MemorySnapshot{}, &CleanerStore::memorySnapshotChanged);
+    assign(this, results_.memoryApps, std::vector<MemoryApp>(), &CleanerStore::memoryAppsChanged);
+    assign(this, results_.startupItems, std::vector<StartupItem>(), &CleanerStore::startupItemsChanged);
+    assign(this, results_.permissionHints, engine_.permissionHints(), &CleanerStore::permissionHintsChanged);
     assign(this, statusMessage_,
            module == CleanerModule::smartScan ? L::tr(smartScanIntro)
                                               : L::tr(QStringLiteral("尚未扫描，点击扫描此模块。")),
@@ -299,21 +307,23 @@ void CleanerStore::applyNotScannedState(CleanerModule module)
 void CleanerStore::cache(const ScanSnapshot& snapshot, CleanerModule scannedModule)
 {
     const QDateTime now = platform::services().now();
+    // The module-wide parts of the record once; each entry adds its own items and candidates.
+    ScanSnapshot shared{};
+    shared.storageSegments = snapshot.storageSegments;
+    shared.diskSummary = snapshot.diskSummary;
+    shared.startupCount = snapshot.startupCount;
+    shared.backgroundCount = snapshot.backgroundCount;
+    shared.privacyCount = snapshot.privacyCount;
+    shared.memorySnapshot = snapshot.memorySnapshot;
+    shared.memoryApps = snapshot.memoryApps;
+    shared.startupItems = snapshot.startupItems;
+    shared.permissionHints = snapshot.permissionHints;
     const auto entry = [&](std::vector<CleanupItem> items, std::vector<FileCandidate> candidates,
                            const QString& source) {
-        return CachedModuleState{std::move(items),
-                                 std::move(candidates),
-                                 snapshot.storageSegments,
-                                 snapshot.diskSummary,
-                                 snapshot.startupCount,
-                                 snapshot.backgroundCount,
-                                 snapshot.privacyCount,
-                                 snapshot.memorySnapshot,
-                                 snapshot.memoryApps,
-                                 snapshot.startupItems,
-                                 snapshot.permissionHints,
-                                 now,
-                                 source};
+        ScanSnapshot narrowed = shared;
+        narrowed.cleanupItems = std::move(items);
+        narrowed.fileCandidates = std::move(candidates);
+        return CachedModuleState{std::move(narrowed), now, source};
     };
     if (scannedModule != CleanerModule::smartScan) {
         cachedStates_.insert_or_assign(scannedModule, entry(snapshot.cleanupItems, snapshot.fileCandidates,
@@ -516,7 +526,7 @@ void CleanerStore::forgetScanTasks()
 
 QString CleanerStore::scanCompletionMessage(const QString& cleanable, CleanerModule module) const
 {
-    const QString message = cleanupItems_.empty()
+    const QString message = results_.cleanupItems.empty()
                                 ? L::tr(QStringLiteral("未发现可处理项目"))
                                 : L::tr(QStringLiteral("扫描完成，发现 %@ 可清理空间"), {cleanable});
     if (permissionLimitations(module).empty())
@@ -547,7 +557,9 @@ void CleanerStore::cleanSelected(CleanerModule module)
 
 void CleanerStore::finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn)
 {
-    assign(this, latestReport_, report, &CleanerStore::latestReportChanged);
+    CleanupReport kept = report;
+    kept.module = module;
+    assign(this, latestReport_, std::move(kept), &CleanerStore::latestReportChanged);
     assign(this, isCleaning_, false, &CleanerStore::isCleaningChanged);
     assign(this, statusMessage_, report.message(), &CleanerStore::statusMessageChanged);
     rescanAfterChange(module, startedOn, std::nullopt);
@@ -569,6 +581,37 @@ void CleanerStore::setStartupItem(const StartupItem& item, bool enabled)
         relay->post([result = std::move(result), startedOn](CleanerStore& store) {
             store.finishStartupChange(result, startedOn);
         });
+    });
+}
+
+namespace {
+std::chrono::milliseconds currentQuitRescanDelay = CleanerStore::quitRescanDelay;
+} // namespace
+
+void CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds delay)
+{
+    currentQuitRescanDelay = delay;
+}
+
+void CleanerStore::quitApplication(const MemoryApp& app)
+{
+    if (!engine_.quitApplication)
+        return;
+    launcher_->start([quit = engine_.quitApplication, relay = relay_, app](std::stop_token) {
+        QString message = quit(app);
+        relay->post([message = std::move(message)](CleanerStore& store) { store.finishQuit(message); });
+    });
+}
+
+void CleanerStore::finishQuit(const QString& message)
+{
+    assign(this, statusMessage_, message, &CleanerStore::statusMessageChanged);
+    // Neither kept nor cancelled: each quit schedules its own rescan, which looks at the store when it
+    // fires; a store that is gone by then takes its timer with it.
+    QTimer::singleShot(currentQuitRescanDelay, this, [this] {
+        if (activeModule_ != CleanerModule::memoryOptimization || isScanning_ || isCleaning_)
+            return;
+        scan(CleanerModule::memoryOptimization, true);
     });
 }
 

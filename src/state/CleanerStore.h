@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,19 +34,20 @@ public:
     // Stops a running scan. A clean or a login-item change goes on to its end; nothing reaches the store.
     ~CleanerStore() override;
 
-    // Published fields.
+    // Published fields. The results are one record, read whole or field by field.
+    const ScanSnapshot& results() const { return results_; }
     CleanerModule activeModule() const { return activeModule_; }
-    const std::vector<CleanupItem>& cleanupItems() const { return cleanupItems_; }
-    const std::vector<FileCandidate>& fileCandidates() const { return fileCandidates_; }
-    const std::vector<StorageSegment>& storageSegments() const { return storageSegments_; }
-    const QString& diskSummary() const { return diskSummary_; }
-    int64_t startupCount() const { return startupCount_; }
-    int64_t backgroundCount() const { return backgroundCount_; }
-    int64_t privacyCount() const { return privacyCount_; }
-    const MemorySnapshot& memorySnapshot() const { return memorySnapshot_; }
-    const std::vector<MemoryApp>& memoryApps() const { return memoryApps_; }
-    const std::vector<StartupItem>& startupItems() const { return startupItems_; }
-    const std::vector<PermissionHint>& permissionHints() const { return permissionHints_; }
+    const std::vector<CleanupItem>& cleanupItems() const { return results_.cleanupItems; }
+    const std::vector<FileCandidate>& fileCandidates() const { return results_.fileCandidates; }
+    const std::vector<StorageSegment>& storageSegments() const { return results_.storageSegments; }
+    const QString& diskSummary() const { return results_.diskSummary; }
+    int64_t startupCount() const { return results_.startupCount; }
+    int64_t backgroundCount() const { return results_.backgroundCount; }
+    int64_t privacyCount() const { return results_.privacyCount; }
+    const MemorySnapshot& memorySnapshot() const { return results_.memorySnapshot; }
+    const std::vector<MemoryApp>& memoryApps() const { return results_.memoryApps; }
+    const std::vector<StartupItem>& startupItems() const { return results_.startupItems; }
+    const std::vector<PermissionHint>& permissionHints() const { return results_.permissionHints; }
     double scanProgress() const { return scanProgress_; }
     const QString& scanStage() const { return scanStage_; }
     bool isScanning() const { return isScanning_; }
@@ -72,6 +74,8 @@ public:
     std::vector<CleanupItem> items(CleanerModule module) const;
     std::vector<int> itemIndices(CleanerModule module, CleanupFilter filter) const;
     std::vector<CleanupItem> selectedItems(CleanerModule module) const;
+    // How many items selectedItems would give, without copying them.
+    int64_t selectedItemCount(CleanerModule module) const;
     int64_t selectedBytes(CleanerModule module) const;
     int64_t cleanableBytes(CleanerModule module) const;
     std::vector<PermissionHint> permissionLimitations(CleanerModule module) const;
@@ -100,6 +104,12 @@ public:
     void cleanSelected(CleanerModule module);
     // Restores (enabled) or disables one login item, then rescans the login items; ignored while busy.
     void setStartupItem(const StartupItem& item, bool enabled);
+    // Asks a memory-hungry application to quit in the background and shows the outcome in the status line;
+    // quitRescanDelay later the memory module is rescanned, if it is still shown and the store is idle.
+    void quitApplication(const MemoryApp& app);
+    static constexpr std::chrono::milliseconds quitRescanDelay{1500};
+    // Tests wait less.
+    static void setQuitRescanDelayForTesting(std::chrono::milliseconds delay);
 
     // The store's own view of the largest targets: no file-system reads, every text the target's own.
     static std::vector<FileCandidate> fileCandidates(const std::vector<CleanupItem>& items);
@@ -153,6 +163,7 @@ private:
 
     void finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn);
     void finishStartupChange(const StartupActionResult& result, CleanerModule startedOn);
+    void finishQuit(const QString& message);
     void rescanAfterChange(CleanerModule module, CleanerModule startedOn, std::optional<QString> keptMessage);
 
     CleanupItem* findItem(const Identifier& itemId);
@@ -162,17 +173,9 @@ private:
     std::shared_ptr<StoreRelay> relay_;
 
     CleanerModule activeModule_ = CleanerModule::smartScan;
-    std::vector<CleanupItem> cleanupItems_;
-    std::vector<FileCandidate> fileCandidates_;
-    std::vector<StorageSegment> storageSegments_;
-    QString diskSummary_;
-    int64_t startupCount_ = 0;
-    int64_t backgroundCount_ = 0;
-    int64_t privacyCount_ = 0;
-    MemorySnapshot memorySnapshot_;
-    std::vector<MemoryApp> memoryApps_;
-    std::vector<StartupItem> startupItems_;
-    std::vector<PermissionHint> permissionHints_;
+    // The shown module's results: the record a scan hands over and the cache keeps, field by field as the
+    // accessors above read it. The permission hints are refreshed by the window as well.
+    ScanSnapshot results_{};
     double scanProgress_ = 0;
     QString scanStage_;
     bool isScanning_ = false;

@@ -18,6 +18,8 @@ struct StoreEngine
     std::function<StartupActionResult(const StartupItem&)> enableStartupItem;
     // Called on the GUI thread.
     std::function<std::vector<PermissionHint>()> permissionHints;
+    // Runs on a background thread: asks the application's processes to quit and tells the outcome.
+    std::function<QString(const MemoryApp&)> quitApplication;
 };
 
 // The real engine's functions.

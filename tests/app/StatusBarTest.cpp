@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 #include "app/StatusBarController.h"
-#include "app/StatusBarWindowBridge.h"
 #include "engine/Localization.h"
 #include "support/FakeStatusItem.h"
 
@@ -212,34 +211,13 @@ private slots:
         QWidget window;
         if (visibleWindows)
             window.showMinimized();
-        QCOMPARE(delegate.applicationShouldHandleReopen(visibleWindows), false);
+        delegate.applicationReopened();
         if (visibleWindows) {
             QTRY_VERIFY(!window.isMinimized());
             QCOMPARE(opened, 0);
         } else {
             QTRY_COMPARE(opened, 1);
         }
-    }
-
-    void bridgeHandsOverItsOpenerEachTimeItIsShown()
-    {
-        QStringList requests;
-        auto window = std::make_unique<QWidget>();
-        new StatusBarWindowBridge(
-            *controller, [&](const QString& id) { requests << QStringLiteral("first:") + id; }, window.get());
-        controller->openMainWindow = nullptr;
-        window->show();
-        QVERIFY(controller->openMainWindow);
-
-        QWidget second;
-        new StatusBarWindowBridge(
-            *controller, [&](const QString& id) { requests << QStringLiteral("second:") + id; }, &second);
-        second.show();
-        // The window closes; its opener stays for a later click.
-        window.reset();
-        second.hide();
-        controller->openMainWindow();
-        QCOMPARE(requests, QStringList{QStringLiteral("second:main")});
     }
 };
 

@@ -15,8 +15,6 @@ PanelRig::PanelRig()
               },
               [this] { ++fullDiskAccessOpens; },
               [] {},
-              [](const QString&) { return false; },
-              [](const QString&, bool) {},
               [this] { ++rechecks; }}
 {
 }

@@ -1,5 +1,6 @@
 #include "support/StoreFixtures.h"
 
+#include "engine/QuitRequest.h"
 #include "state/CleanerStore.h"
 #include "support/ManualLauncher.h"
 
@@ -134,6 +135,8 @@ StoreEngine FakeStoreEngine::engine()
             return StartupActionResult{true, QStringLiteral("changed ") + item.name};
         };
     };
+    // The real matching on the platform services the test puts in.
+    engine.quitApplication = &QuitRequest::request;
     engine.disableStartupItem = change(false);
     engine.enableStartupItem = change(true);
     engine.permissionHints = [this] {

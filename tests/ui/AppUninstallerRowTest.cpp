@@ -2,7 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "support/BoundValue.h"
+#include "support/ItemOwner.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/AppInfoPill.h"
@@ -13,7 +13,6 @@
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
-#include "ui/main_window/ItemRowBinding.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -103,12 +102,11 @@ private slots:
         QFETCH(bool, wraps);
         CleanupItem value = application({true, true});
         value.title = name;
-        BoundValue<CleanupItem> item(value);
-        BoundValue<bool> expanded(false);
+        ItemOwner item(value);
         QWidget list;
         auto* layout = new QVBoxLayout(&list);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* row = new AppUninstallerRow(item.binding(), expanded.binding(), &list);
+        auto* row = new AppUninstallerRow(item.value, item.onSelect(), item.onSelectTarget(), &list);
         layout->addWidget(row);
         layout->addStretch(1);
         list.resize(width, 500);
@@ -153,9 +151,9 @@ private slots:
         QFETCH(QString, leftovers);
         QFETCH(QString, status);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
-        BoundValue<CleanupItem> item(application(Flags(size_t(targets), true), false, false));
-        BoundValue<bool> expanded(false);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(application(Flags(size_t(targets), true), false, false));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
         row.show();
         QVERIFY(!row.findChild<QWidget*>(QStringLiteral("runningTag"))->isVisible());
         QCOMPARE(lineText(row, "bundleLine"), bundleLine);
@@ -177,9 +175,9 @@ private slots:
     {
         CleanupItem value = application({true, true});
         value.appInfo->bundleIdentifier.reset();
-        BoundValue<CleanupItem> item(value);
-        BoundValue<bool> expanded(false);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(value);
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
         QCOMPARE(lineText(row, "bundleLine"), QStringLiteral("未读取到 Bundle ID"));
         QCOMPARE(lineText(row, "pathLine"), QStringLiteral("/Applications/Editor.app"));
         // The count is the scan's, whatever the number of targets.
@@ -202,9 +200,10 @@ private slots:
         QFETCH(bool, english);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
         RecordedWorkspace workspace;
-        BoundValue<CleanupItem> item(application({true, true}, true));
-        BoundValue<bool> expanded(true);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(application({true, true}, true));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
+        row.setExpanded(true);
         row.show();
         auto* tag = row.findChild<QWidget*>(QStringLiteral("runningTag"));
         QVERIFY(tag->isVisible());
@@ -222,7 +221,7 @@ private slots:
             QTest::mouseClick(targetCheckBox(target), Qt::LeftButton);
         }
         QTest::mouseClick(mainCheckBox(row), Qt::LeftButton);
-        QVERIFY(item.writes.empty());
+        QVERIFY(item.commands.empty());
 
         QTest::mouseClick(button(row, "revealButton"), Qt::LeftButton);
         QTest::mouseClick(button(*targets.back(), "revealButton"), Qt::LeftButton);
@@ -239,9 +238,8 @@ private slots:
         std::filesystem::create_directories(bundle / "Contents");
         CleanupItem value = application({true});
         value.targets.front().url = bundle;
-        BoundValue<CleanupItem> item(value);
-        BoundValue<bool> expanded(false);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(value);
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
         auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
         QVERIFY(!icon->showsPicture());
         QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
@@ -250,9 +248,9 @@ private slots:
     void itemWithoutTargets()
     {
         RecordedWorkspace workspace;
-        BoundValue<CleanupItem> item(application({}, false, false));
-        BoundValue<bool> expanded(false);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(application({}, false, false));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
         row.show();
         auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
         QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
@@ -262,16 +260,16 @@ private slots:
         QVERIFY(workspace.opened.empty());
 
         QTest::mouseClick(button(row, "expandButton"), Qt::LeftButton);
-        QVERIFY(expanded.value);
+        QVERIFY(row.isExpanded());
         QVERIFY(row.findChild<QFrame*>(QStringLiteral("divider"))->isVisible());
         QVERIFY(targetRows(row).empty());
     }
 
     void expandingListsEveryTargetAndKeepsTheFlags()
     {
-        BoundValue<CleanupItem> item(application({true, false, true}));
-        BoundValue<bool> expanded(false);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(application({true, false, true}));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
         row.show();
         auto* expand = button(row, "expandButton");
         QCOMPARE(expand->symbol(), QStringLiteral("chevron.down"));
@@ -281,7 +279,7 @@ private slots:
                 !row.findChild<QWidget*>(QStringLiteral("targetList"))->isVisible());
 
         QTest::mouseClick(expand, Qt::LeftButton);
-        QVERIFY(expanded.value);
+        QVERIFY(row.isExpanded());
         QCOMPARE(expand->symbol(), QStringLiteral("chevron.up"));
         QCOMPARE(expand->toolTip(), QStringLiteral("查看残留文件"));
         auto rows = targetRows(row);
@@ -291,7 +289,7 @@ private slots:
         QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true, true}));
 
         QTest::mouseClick(expand, Qt::LeftButton);
-        QVERIFY(!expanded.value);
+        QVERIFY(!row.isExpanded());
         QVERIFY(!row.findChild<QWidget*>(QStringLiteral("targetList"))->isVisible());
         QTest::mouseClick(expand, Qt::LeftButton);
         rows = targetRows(row);
@@ -300,28 +298,27 @@ private slots:
             QVERIFY(targetCheckBox(target)->isChecked());
     }
 
-    // The expanded state is the owner's: a new row for the same item opens as it was left.
-    void expandedStateOutlivesTheRow()
+    // A rescan's item (new identifiers, same application) keeps the row open.
+    void expandedStateOutlivesANewItem()
     {
-        BoundValue<CleanupItem> item(application({true, true}));
-        BoundValue<bool> expanded(false);
-        {
-            AppUninstallerRow row(item.binding(), expanded.binding());
-            row.show();
-            QTest::mouseClick(button(row, "expandButton"), Qt::LeftButton);
-        }
-        AppUninstallerRow rebuilt(item.binding(), expanded.binding());
-        rebuilt.show();
-        QCOMPARE(targetRows(rebuilt).size(), size_t(2));
-        QCOMPARE(button(rebuilt, "expandButton")->symbol(), QStringLiteral("chevron.up"));
+        ItemOwner item(application({true, true}));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
+        row.show();
+        QTest::mouseClick(button(row, "expandButton"), Qt::LeftButton);
+        row.setItem(application({true, true}));
+        QVERIFY(row.isExpanded());
+        QCOMPARE(targetRows(row).size(), size_t(2));
+        QCOMPARE(button(row, "expandButton")->symbol(), QStringLiteral("chevron.up"));
     }
 
     // Unticking every target clears the item's flag; ticking any one sets it again.
     void targetChangesKeepTheItemFlagInStep()
     {
-        BoundValue<CleanupItem> item(application({true, true}));
-        BoundValue<bool> expanded(true);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(application({true, true}));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
+        row.setExpanded(true);
         row.show();
         const auto rows = targetRows(row);
         QVERIFY(mainCheckBox(row)->isChecked());
@@ -344,10 +341,11 @@ private slots:
 
     void mainCheckboxSelectsEveryTargetTheBundleIncluded()
     {
-        BoundValue<CleanupItem> item(application({false, true, false}));
+        ItemOwner item(application({false, true, false}));
         item.value.isSelected = false;
-        BoundValue<bool> expanded(true);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
+        row.setExpanded(true);
         row.show();
         QTest::mouseClick(mainCheckBox(row), Qt::LeftButton);
         QVERIFY(item.value.isSelected);
@@ -361,13 +359,14 @@ private slots:
             QVERIFY(!targetCheckBox(target)->isChecked());
     }
 
-    // The owner replaced the targets while the list is shown: a stale row writes nothing, and the list
-    // follows the item at its next refresh.
+    // The owner replaced the targets while the list is shown: a stale row's command names a target that is
+    // gone and changes nothing, and the list follows the item when it is shown next.
     void targetsChangedUnderTheList()
     {
-        BoundValue<CleanupItem> item(application({true, true, true}));
-        BoundValue<bool> expanded(true);
-        AppUninstallerRow row(item.binding(), expanded.binding());
+        ItemOwner item(application({true, true, true}));
+        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
+        item.follow(row);
+        row.setExpanded(true);
         row.show();
         const auto rows = targetRows(row);
         QCOMPARE(rows.size(), size_t(3));
@@ -376,10 +375,9 @@ private slots:
         item.value.targets[1] = fixtures::target(QStringLiteral("replacement"), 10, true);
         QTest::mouseClick(targetCheckBox(rows[2]), Qt::LeftButton);
         QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QVERIFY(item.writes.empty());
         QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true}));
 
-        row.refresh();
+        row.setItem(item.value);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const auto shown = targetRows(row);
         QCOMPARE(shown.size(), size_t(2));
@@ -397,8 +395,14 @@ private slots:
             return snapshot;
         };
         rig.scanNow(CleanerModule::appUninstaller);
-        BoundValue<bool> expanded(true);
-        AppUninstallerRow row(itemRowBinding(*rig.store, 0), expanded.binding());
+        CleanerStore& store = *rig.store;
+        const Identifier id = store.cleanupItems().front().id;
+        AppUninstallerRow row(
+            store.cleanupItems().front(), [&](bool selected) { store.setItemSelected(id, selected); },
+            [&](const Identifier& target, bool selected) { store.setTargetSelected(id, target, selected); });
+        connect(&store, &CleanerStore::cleanupItemsChanged, &row,
+                [&] { row.setItem(store.cleanupItems().front()); });
+        row.setExpanded(true);
         row.show();
         auto rows = targetRows(row);
         QTest::mouseClick(targetCheckBox(rows[0]), Qt::LeftButton);

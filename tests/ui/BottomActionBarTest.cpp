@@ -29,14 +29,7 @@ struct Bar
     WindowState state;
     int scans = 0;
     int loginSettings = 0;
-    PanelContext context{*rig.store,
-                         state,
-                         [this] { ++scans; },
-                         {},
-                         [this] { ++loginSettings; },
-                         [](const QString&) { return false; },
-                         [](const QString&, bool) {},
-                         {}};
+    PanelContext context{*rig.store, state, [this] { ++scans; }, {}, [this] { ++loginSettings; }, {}};
 
     // The store shows these items (and login agents) as the scanned results of the module.
     void show(CleanerModule module, std::vector<CleanupItem> items, std::vector<StartupItem> agents = {})
@@ -93,7 +86,7 @@ private slots:
         QCOMPARE(text(*widget, "summaryText"), L::tr("当前选择 %@", {formattedBytes(0)}));
         QVERIFY(!enabled(*widget, "cleanButton"));
         QVERIFY(enabled(*widget, "previewButton"));
-        QVERIFY(!widget->findChild<QLabel*>(QStringLiteral("progressText")));
+        QVERIFY(!widget->findChild<QLabel*>(QStringLiteral("progressText"))->isVisibleTo(widget.get()));
 
         bar.rig.store->setItemSelected(bar.rig.store->cleanupItems()[0].id, true);
         widget = bar.build();
@@ -176,7 +169,8 @@ private slots:
         auto widget = bar.build();
         QCOMPARE(text(*widget, "summaryText"), QStringLiteral("2 items enabled"));
         QCOMPARE(text(*widget, "refreshScanButton"), QStringLiteral("Refresh"));
-        QVERIFY(!widget->findChild<QAbstractButton*>(QStringLiteral("cleanButton")));
+        QVERIFY(
+            !widget->findChild<QAbstractButton*>(QStringLiteral("cleanButton"))->isVisibleTo(widget.get()));
         QTest::mouseClick(widget->findChild<QAbstractButton*>(QStringLiteral("refreshScanButton")),
                           Qt::LeftButton);
         QCOMPARE(bar.scans, 1);
@@ -261,11 +255,40 @@ private slots:
         QCOMPARE(CleanTexts::confirmationTitle(CleanerModule::trash),
                  QStringLiteral("Clean selected items?"));
         // The smart scan covers every shown item.
-        QCOMPARE(
-            CleanTexts::confirmationMessage(store, CleanerModule::smartScan),
-            QStringLiteral("Regular items move to Trash; items already in Trash are permanently deleted. "
-                           "Selected: %1. Risk level: Safe 2 items.")
-                .arg(formattedBytes(9000)));
+        QCOMPARE(CleanTexts::confirmationMessage(store, CleanerModule::smartScan),
+                 QStringLiteral(
+                     "Regular items move to Trash; items already in Trash are permanently deleted. "
+                     "Selected: %1. Risk level: Safe 2 items. This includes a memory release: macOS will "
+                     "be asked to free file caches, and admin authorization may be required.")
+                     .arg(formattedBytes(store.selectedBytes(CleanerModule::smartScan))));
+    }
+
+    void confirmationNamesTheMemoryReleaseOnlyWhenSelected_data()
+    {
+        QTest::addColumn<bool>("memorySelected");
+        QTest::addColumn<CleanerModule>("module");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("smart scan with memory") << true << CleanerModule::smartScan << true;
+        QTest::newRow("smart scan, memory unticked") << false << CleanerModule::smartScan << false;
+        QTest::newRow("memory page itself") << true << CleanerModule::memoryOptimization << false;
+    }
+
+    void confirmationNamesTheMemoryReleaseOnlyWhenSelected()
+    {
+        QFETCH(bool, memorySelected);
+        QFETCH(CleanerModule, module);
+        QFETCH(bool, named);
+        Bar bar;
+        bar.show(CleanerModule::smartScan,
+                 {junk("a", 2000), item(CleanerModule::memoryOptimization, "memory", {target("m", 7000)})});
+        CleanerStore& store = *bar.rig.store;
+        for (const CleanupItem& shown : store.cleanupItems())
+            if (shown.module == CleanerModule::memoryOptimization)
+                store.setItemSelected(shown.id, memorySelected);
+        const QString sentence =
+            QStringLiteral("其中包含内存释放：将请求 macOS 释放文件缓存，系统可能会要求管理员授权。");
+        QCOMPARE(CleanTexts::confirmationMessage(store, module).endsWith(sentence), named);
+        QCOMPARE(CleanTexts::confirmationMessage(store, module).contains(sentence), named);
     }
 };
 

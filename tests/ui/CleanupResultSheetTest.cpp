@@ -80,8 +80,8 @@ private slots:
                                                    << "部分路径未能处理，可查看失败原因后重试。"
                                                    << "选中路径"
                                                    << "5" << true << 540;
-        QTest::newRow("clean, all failed, still partly done")
-            << report(2, 0, 2, {"a: denied", "b: busy"}) << CleanerModule::trash << "清理已完成，部分项目失败"
+        QTest::newRow("clean, all failed")
+            << report(2, 0, 2, {"a: denied", "b: busy"}) << CleanerModule::trash << "清理失败"
             << "部分路径未能处理，可查看失败原因后重试。"
             << "选中路径"
             << "2" << true << 540;

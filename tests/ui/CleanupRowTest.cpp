@@ -2,13 +2,12 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "support/BoundValue.h"
+#include "support/ItemOwner.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
-#include "ui/main_window/ItemRowBinding.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -73,8 +72,9 @@ private slots:
         QFETCH(int64_t, bytes);
         QFETCH(QString, count);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
-        BoundValue<CleanupItem> item(fixtures::itemWithTargets(selected, targets, cleanable));
-        CleanupRow row(item.binding());
+        ItemOwner item(fixtures::itemWithTargets(selected, targets, cleanable));
+        CleanupRow row(item.value, item.onSelect());
+        item.follow(row);
         QCOMPARE(labelText(row, "size"), formattedBytes(bytes));
         QCOMPARE(labelText(row, "count"), count);
         QCOMPARE(labelText(row, "title"), QStringLiteral("Item"));
@@ -84,13 +84,14 @@ private slots:
         QCOMPARE(row.fillOpacity(), selected ? 0.62 : 0.34);
         QCOMPARE(row.outline(),
                  selected ? Theme::withAlpha(Theme::color(Tint::blue), 0.28) : Theme::blLine());
-        QVERIFY(item.writes.empty());
+        QVERIFY(item.commands.empty());
     }
 
     void tickingAndUntickingReachEveryTarget()
     {
-        BoundValue<CleanupItem> item(fixtures::itemWithTargets(false, {true, false, false}));
-        CleanupRow row(item.binding());
+        ItemOwner item(fixtures::itemWithTargets(false, {true, false, false}));
+        CleanupRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         QVERIFY(!checkBox(row)->isChecked());
 
@@ -110,8 +111,9 @@ private slots:
 
     void selectedItemWithoutSelectedTargetsShowsAnEmptyBoxAndTicksThemAll()
     {
-        BoundValue<CleanupItem> item(fixtures::itemWithTargets(true, {false, false}));
-        CleanupRow row(item.binding());
+        ItemOwner item(fixtures::itemWithTargets(true, {false, false}));
+        CleanupRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         QVERIFY(!checkBox(row)->isChecked());
         QCOMPARE(row.fillOpacity(), 0.62);
@@ -131,8 +133,9 @@ private slots:
     {
         QFETCH(bool, english);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
-        BoundValue<CleanupItem> item(fixtures::itemWithTargets(false, {true}, false));
-        CleanupRow row(item.binding());
+        ItemOwner item(fixtures::itemWithTargets(false, {true}, false));
+        CleanupRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         auto* lock = row.findChild<SymbolLabel*>(QStringLiteral("previewLabel"));
         QVERIFY(lock->isVisible());
@@ -140,13 +143,14 @@ private slots:
         QCOMPARE(lock->symbol(), QStringLiteral("lock"));
         QVERIFY(!checkBox(row)->isEnabled());
         QTest::mouseClick(checkBox(row), Qt::LeftButton);
-        QVERIFY(item.writes.empty());
+        QVERIFY(item.commands.empty());
     }
 
     void cleanableItemHasNoLockLabel()
     {
-        BoundValue<CleanupItem> item(fixtures::itemWithTargets(false, {true}));
-        CleanupRow row(item.binding());
+        ItemOwner item(fixtures::itemWithTargets(false, {true}));
+        CleanupRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         QVERIFY(!row.findChild<SymbolLabel*>(QStringLiteral("previewLabel"))->isVisible());
         QVERIFY(checkBox(row)->isEnabled());
@@ -157,8 +161,9 @@ private slots:
     {
         CleanupItem value = fixtures::itemWithTargets(false, {true});
         value.description = QString(300, QLatin1Char('x')) + QStringLiteral("\nsecond line");
-        BoundValue<CleanupItem> item(value);
-        CleanupRow row(item.binding());
+        ItemOwner item(value);
+        CleanupRow row(item.value, item.onSelect());
+        item.follow(row);
         row.resize(420, row.sizeHint().height());
         row.show();
         auto* description = row.findChild<ElidedLabel*>(QStringLiteral("description"));
@@ -190,11 +195,11 @@ private slots:
         QFETCH(int, lines);
         CleanupItem value = fixtures::itemWithTargets(false, {true});
         value.title = title;
-        BoundValue<CleanupItem> item(value);
+        ItemOwner item(value);
         QWidget list;
         auto* layout = new QVBoxLayout(&list);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* row = new CleanupRow(item.binding(), &list);
+        auto* row = new CleanupRow(item.value, item.onSelect(), &list);
         layout->addWidget(row);
         layout->addStretch(1);
         list.resize(width, 400);
@@ -219,7 +224,7 @@ private slots:
                          qPrintable(line));
     }
 
-    // Through a binding on the store, as the item lists build it: the store holds the new flags.
+    // Through the store's command by identifier, as the item lists wire it: the store holds the new flags.
     void writesReachTheStore()
     {
         StoreRig rig;
@@ -234,7 +239,12 @@ private slots:
         int announced = 0;
         connect(rig.store.get(), &CleanerStore::cleanupItemsChanged, this, [&] { ++announced; });
 
-        CleanupRow row(itemRowBinding(*rig.store, 0));
+        CleanerStore& store = *rig.store;
+        const Identifier id = store.cleanupItems().front().id;
+        CleanupRow row(store.cleanupItems().front(),
+                       [&](bool selected) { store.setItemSelected(id, selected); });
+        connect(&store, &CleanerStore::cleanupItemsChanged, &row,
+                [&] { row.setItem(store.cleanupItems().front()); });
         row.show();
         QTest::mouseClick(checkBox(row), Qt::LeftButton);
         const CleanupItem& stored = rig.store->cleanupItems().front();

@@ -5,6 +5,7 @@
 #include "support/ManualLauncher.h"
 #include "support/StoreFixtures.h"
 #include "support/TemporaryHome.h"
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/SidebarRow.h"
 #include "ui/components/Workspace.h"
@@ -12,6 +13,7 @@
 #include "ui/main_window/WindowState.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -34,8 +36,12 @@ QString shownTitle(const ContentView& view)
     return label ? label->text() : QString();
 }
 
+// On the page shown first (the other pages are kept, hidden), then in the bars.
 template <typename T = QWidget> T* part(const ContentView& view, const char* name)
 {
+    if (QWidget* page = view.page())
+        if (T* found = page->findChild<T*>(QString::fromLatin1(name)))
+            return found;
     return view.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -46,6 +52,15 @@ QDialog* openDialog(const char* name)
         if (widget->objectName() == QLatin1String(name) && widget->isVisible())
             return qobject_cast<QDialog*>(widget);
     return nullptr;
+}
+
+// The status line of the page shown now.
+QString statusText(const ContentView& view)
+{
+    if (auto* label = view.page()->findChild<QLabel*>(QStringLiteral("statusMessage")))
+        return label->text();
+    auto* lines = view.page()->findChild<ElidedLabel*>(QStringLiteral("statusMessage"));
+    return lines ? lines->text() : QStringLiteral("<missing>");
 }
 
 // Lets the view's coalesced rebuild and presentations run.
@@ -225,7 +240,7 @@ private slots:
         QFETCH(CleanerModule, module);
         auto view = makeView();
         view->setSelectedModule(module);
-        QCOMPARE(part(*view, "topBar")->findChild<SegmentedPicker*>() != nullptr,
+        QCOMPARE(part(*view, "topBar")->findChild<SegmentedPicker*>()->isVisibleTo(part(*view, "topBar")),
                  module != CleanerModule::performance);
         QCOMPARE(shownTitle(*view), title(module));
     }
@@ -298,58 +313,91 @@ private slots:
         QCOMPARE(part<QAbstractButton>(*view, "previewButton")->text(), QStringLiteral("Preview Files"));
     }
 
-    void everyStoreAndStateSignalSchedulesOneRebuild()
-    {
-        auto view = makeView();
-        for (QObject* sender :
-             {static_cast<QObject*>(&view->store()), static_cast<QObject*>(&view->state())}) {
-            const QMetaObject* type = sender->metaObject();
-            for (int i = type->methodOffset(); i < type->methodCount(); ++i) {
-                const QMetaMethod signal = type->method(i);
-                if (signal.methodType() != QMetaMethod::Signal)
-                    continue;
-                QPointer<QWidget> page = view->page();
-                QVERIFY(signal.invoke(sender, Qt::DirectConnection));
-                QVERIFY2(view->rebuildPending(), signal.methodSignature().constData());
-                settle();
-                QVERIFY2(!page, signal.methodSignature().constData());
-            }
-        }
-
-        // A burst of changes gives one rebuild.
-        QPointer<QWidget> page = view->page();
-        for (int i = 0; i < 5; ++i)
-            view->store().setStatusMessage(QString::number(i));
-        QCOMPARE(view->page(), page.data());
-        QCoreApplication::processEvents();
-        QVERIFY(!page);
-        page = view->page();
-        settle();
-        QCOMPARE(view->page(), page.data());
-    }
-
-    void rebuildKeepsTheScrollPosition()
+    // Pages are kept: no store or view-state signal replaces the page, and its scroll position stays.
+    void storeChangesKeepThePageAndItsScrollPosition()
     {
         auto view = makeView();
         view->resize(1200, 500);
         view->setSelectedModule(CleanerModule::systemJunk);
-        settle();
+        view->beginScan();
+        finishWork();
         QScrollBar* bar = view->scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 40);
         bar->setValue(40);
         QPointer<QWidget> page = view->page();
+        QPointer<QWidget> bottomBar = part(*view, "bottomActionBar");
+        QPointer<QWidget> topBar = part(*view, "topBar");
+        const QMetaObject* type = view->store().metaObject();
+        for (int i = type->methodOffset(); i < type->methodCount(); ++i) {
+            const QMetaMethod signal = type->method(i);
+            if (signal.methodType() != QMetaMethod::Signal)
+                continue;
+            QVERIFY(signal.invoke(&view->store(), Qt::DirectConnection));
+            settle();
+            QVERIFY2(page && view->page() == page.data(), signal.methodSignature().constData());
+        }
         view->store().setStatusMessage(QStringLiteral("changed"));
-        settle();
-        QVERIFY(!page);
+        view->beginScan();
+        finishWork();
+        QCOMPARE(view->page(), page.data());
+        QVERIFY(bottomBar && topBar);
         QCOMPARE(bar->value(), 40);
+        QCOMPARE(statusText(*view), view->store().statusMessage());
 
-        // Another page starts at its top.
+        // Another page starts at its top; coming back does too.
         view->setSelectedModule(CleanerModule::trash);
         settle();
+        QCOMPARE(view->scrollArea()->verticalScrollBar()->value(), 0);
+        view->setSelectedModule(CleanerModule::systemJunk);
+        settle();
+        QCOMPARE(view->page(), page.data());
         QCOMPARE(bar->value(), 0);
     }
 
-    void noRebuildWhileAModalDialogIsOpen()
+    // A press whose release comes after a store change is still a click.
+    void aClickSurvivesAStoreChange()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        auto* preview = part<QAbstractButton>(*view, "previewButton");
+        QTest::mousePress(preview, Qt::LeftButton);
+        view->store().setStatusMessage(QStringLiteral("while pressed"));
+        view->store().setItemsSelected({view->store().cleanupItems().front().id}, false);
+        settle();
+        QCOMPARE(part<QAbstractButton>(*view, "previewButton"), preview);
+        QTest::mouseRelease(preview, Qt::LeftButton);
+        QVERIFY(view->state().showingPreview());
+    }
+
+    // Space on a row's checkbox changes the store; the checkbox keeps the focus, also through a rescan.
+    void focusStaysOnTheRowCheckboxThroughStoreChanges()
+    {
+        engine.onScan = [](CleanerModule module, const StoreEngine::Progress&) {
+            return fixtures::snapshot(module, QStringLiteral("stable"));
+        };
+        auto view = scannedView(CleanerModule::systemJunk);
+        auto* list = part(*view, "cleanupList");
+        auto* box = list->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+        QVERIFY(box && box->isChecked());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(!view->store().cleanupItems().front().isSelected);
+        settle();
+        QPointer<QCheckBox> kept = list->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+        QCOMPARE(kept.data(), box);
+        QVERIFY(box->hasFocus());
+        QVERIFY(!box->isChecked());
+
+        view->beginScan();
+        finishWork();
+        QCOMPARE(list->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox")), box);
+        QVERIFY(box->hasFocus());
+        // The rescan's item is selected again, and the row says so.
+        QVERIFY(box->isChecked());
+    }
+
+    // While a modal alert is open, the page behind it follows the store.
+    void thePageBehindAnOpenAlertShowsTheCurrentState()
     {
         auto view = makeView();
         auto* alert = new QMessageBox(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("m"),
@@ -357,29 +405,10 @@ private slots:
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
         alert->open();
-        QPointer<QWidget> page = view->page();
         view->store().setStatusMessage(QStringLiteral("while open"));
         settle();
-        QCOMPARE(view->page(), page.data());
-        QVERIFY(view->rebuildPending());
-
+        QCOMPARE(statusText(*view), QStringLiteral("while open"));
         alert->accept();
-        settle();
-        QVERIFY(!page);
-        QVERIFY(!view->rebuildPending());
-    }
-
-    void noRebuildWhileAMouseButtonIsHeld()
-    {
-        auto view = makeView();
-        QWidget* target = part(*view, "bottomActionBar");
-        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
-        QPointer<QWidget> page = view->page();
-        view->store().setStatusMessage(QStringLiteral("while pressed"));
-        settle();
-        QCOMPARE(view->page(), page.data());
-        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
-        QTRY_VERIFY(!page);
     }
 
     void smartScanRightColumnKeepsItsWidth_data()
@@ -467,6 +496,12 @@ private slots:
         QVERIFY(view->store().latestReport());
         QDialog* sheet = openDialog("cleanupResultSheet");
         QVERIFY(sheet);
+        // The page and bar behind the sheet show the finished state, not the clean in progress.
+        auto* bar = part(*view, "bottomActionBar");
+        QCOMPARE(part<QAbstractButton>(*view, "cleanButton")->text(), QStringLiteral("清理"));
+        QVERIFY(!bar->findChild<QLabel*>(QStringLiteral("progressText"))->isVisibleTo(bar));
+        QCOMPARE(statusText(*view), view->store().statusMessage());
+        QVERIFY(view->store().statusMessage() != QStringLiteral("正在清理选中项目..."));
 
         // Open Trash leaves the sheet open.
         sheet->findChild<QAbstractButton*>(QStringLiteral("openTrashButton"))->click();
@@ -483,6 +518,33 @@ private slots:
         finishWork();
         QCOMPARE(engine.scanned.size(), scansBefore + 1);
         QCOMPARE(engine.scanned.back(), CleanerModule::trash);
+        QVERIFY(!openDialog("cleanupResultSheet"));
+    }
+
+    void theResultSheetFollowsTheCleanedModuleAfterAPageSwitch()
+    {
+        auto view = scannedView(CleanerModule::trash);
+        view->store().cleanSelected(CleanerModule::trash);
+        // The user moves on before the clean has finished.
+        view->setSelectedModule(CleanerModule::memoryOptimization);
+        finishWork();
+        QDialog* sheet = openDialog("cleanupResultSheet");
+        QVERIFY(sheet);
+        QCOMPARE(view->store().latestReport()->module, CleanerModule::trash);
+        QVERIFY(sheet->findChild<QAbstractButton*>(QStringLiteral("openTrashButton")));
+        const QStringList texts = [sheet] {
+            QStringList all;
+            for (auto* label : sheet->findChildren<QLabel*>())
+                all << label->text();
+            return all;
+        }();
+        QVERIFY(texts.contains(QStringLiteral("清理完成")));
+        QVERIFY(!texts.contains(QStringLiteral("内存优化完成")));
+
+        sheet->findChild<QAbstractButton*>(QStringLiteral("rescanButton"))->click();
+        finishWork();
+        QCOMPARE(engine.scanned.back(), CleanerModule::trash);
+        QCOMPARE(view->selectedModule(), CleanerModule::trash);
         QVERIFY(!openDialog("cleanupResultSheet"));
     }
 

@@ -6,11 +6,11 @@
 #include "ui/main_window/AppUninstallerListPanel.h"
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
-#include "ui/main_window/ItemRowBinding.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
 #include <memory>
@@ -70,19 +70,15 @@ FileCandidate candidate(const QString& name)
                          "/home/u/Downloads/" + name.toStdString()};
 }
 
-// The two ways a row's checkbox may write through its binding: reading the item afresh before each step,
-// or changing one copy step by step. Both write the item's flag first, then each target's.
-void tickLikeACheckbox(const Binding<CleanupItem>& binding, bool value, bool rereads)
+// The checkbox of the panel's row at this position, clicked.
+void clickRow(QWidget& panel, size_t position)
 {
-    CleanupItem copy = binding();
-    copy.isSelected = value;
-    binding(copy);
-    for (size_t i = 0; i < copy.targets.size(); ++i) {
-        if (rereads)
-            copy = binding();
-        copy.targets[i].isSelected = value;
-        binding(copy);
-    }
+    std::vector<QWidget*> rows;
+    for (QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->property("itemIndex").isValid())
+            rows.push_back(child);
+    QTest::mouseClick(rows.at(position)->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox")),
+                      Qt::LeftButton);
 }
 
 std::vector<bool> targetFlags(const CleanupItem& item)
@@ -104,32 +100,21 @@ private slots:
 
     void checkboxWritesReachTheStore_data()
     {
-        QTest::addColumn<bool>("rereads");
         QTest::addColumn<bool>("itemSelected");
         QTest::addColumn<std::vector<bool>>("targets");
         QTest::addColumn<bool>("value");
-        for (const bool rereads : {true, false}) {
-            const char* how = rereads ? "reading afresh: " : "one copy: ";
-            QTest::addRow("%stick partly selected", how)
-                << rereads << true << std::vector<bool>{false, true, false} << true;
-            QTest::addRow("%stick unselected", how)
-                << rereads << false << std::vector<bool>{false, false, false} << true;
-            QTest::addRow("%stick item without selected targets", how)
-                << rereads << true << std::vector<bool>{false, false} << true;
-            QTest::addRow("%suntick", how)
-                << rereads << true << std::vector<bool>{true, true, false} << false;
-            QTest::addRow("%stick item without targets", how)
-                << rereads << false << std::vector<bool>{} << true;
-            QTest::addRow("%suntick item without targets", how)
-                << rereads << true << std::vector<bool>{} << false;
-        }
+        QTest::newRow("tick partly selected") << true << std::vector<bool>{false, true, false} << true;
+        QTest::newRow("tick unselected") << false << std::vector<bool>{false, false, false} << true;
+        QTest::newRow("tick item without selected targets")
+            << true << std::vector<bool>{false, false} << true;
+        QTest::newRow("untick fully selected") << true << std::vector<bool>{true, true} << false;
+        QTest::newRow("tick item without targets") << false << std::vector<bool>{} << true;
     }
 
-    // Ticking selects the item and every target, unticking clears them, whichever way the checkbox writes,
-    // and the neighbours stay as they were.
+    // A click on a row's checkbox is one store command: the item and every target follow, the neighbours
+    // stay as they were, and the store announces it once.
     void checkboxWritesReachTheStore()
     {
-        QFETCH(bool, rereads);
         QFETCH(bool, itemSelected);
         QFETCH(std::vector<bool>, targets);
         QFETCH(bool, value);
@@ -140,9 +125,16 @@ private slots:
         show(panels, {item(CleanerModule::systemJunk, "before", {target("b", 5, true)}),
                       item(CleanerModule::systemJunk, "ticked", files, true, itemSelected),
                       item(CleanerModule::systemJunk, "after", {target("a", 5, false)}, true, false)});
+        CleanupListPanel panel(panels.context, QStringLiteral("Items"), nullptr);
+        panel.show();
+        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        auto* box = panel.findChildren<QCheckBox*>(QStringLiteral("selectionCheckBox")).at(1);
+        // Whatever the box shows, the click asks for value.
+        if (box->isChecked() == value)
+            box->setChecked(!value);
+        clickRow(panel, 1);
 
-        tickLikeACheckbox(itemRowBinding(*panels.rig.store, 1), value, rereads);
-
+        QCOMPARE(announced.count(), 1);
         QCOMPARE(at(panels, 1).isSelected, value);
         QCOMPARE(targetFlags(at(panels, 1)), std::vector<bool>(targets.size(), value));
         QVERIFY(at(panels, 0).isSelected);
@@ -151,47 +143,25 @@ private slots:
         QCOMPARE(targetFlags(at(panels, 2)), std::vector<bool>{false});
     }
 
-    // A path checkbox changes its own target only; nothing but the selection is ever written.
-    void oneTargetAndNothingElse()
+    // The list keeps its rows through a rescan that brings the same items (new identifiers), and a row's
+    // click reaches the item it shows now, never one that sat at its place before.
+    void rowsOutliveARescanAndReachTheItemTheyShow()
     {
         PanelRig panels;
-        show(panels,
-             {item(CleanerModule::systemJunk, "junk", {target("a", 10), target("b", 20), target("c", 30)})});
-        const auto binding = itemRowBinding(*panels.rig.store, 0);
-        CleanupItem edited = binding();
-        edited.targets[1].isSelected = false;
-        edited.title = QStringLiteral("renamed");
-        edited.bytes = 1;
-        binding(edited);
-        QCOMPARE(targetFlags(at(panels, 0)), (std::vector<bool>{true, false, true}));
-        QVERIFY(at(panels, 0).isSelected);
-        QCOMPARE(at(panels, 0).title, QStringLiteral("junk"));
-        QCOMPARE(at(panels, 0).bytes, int64_t(60));
-
-        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
-        binding(binding());
-        QCOMPARE(announced.count(), 0);
-    }
-
-    // After a rescan another item sits at the row's index: a row left over from before neither shows it nor
-    // changes it.
-    void aRowNeverReachesAnotherItem()
-    {
-        PanelRig panels;
-        show(panels, {item(CleanerModule::systemJunk, "old", {target("old", 10, false)}, true, false)});
-        const auto stale = itemRowBinding(*panels.rig.store, 0);
-        show(panels, {item(CleanerModule::systemJunk, "new", {target("new", 10, false)}, true, false)});
-
-        QCOMPARE(stale().title, QStringLiteral("old"));
-        tickLikeACheckbox(stale, true, true);
+        show(panels, {item(CleanerModule::systemJunk, "a", {target("a", 10, false)}, true, false),
+                      item(CleanerModule::systemJunk, "b", {target("b", 10, false)}, true, false)});
+        CleanupListPanel panel(panels.context, QStringLiteral("Items"), nullptr);
+        panel.show();
+        const QList<QCheckBox*> before = panel.findChildren<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+        // The rescan finds the items in the other order.
+        show(panels, {item(CleanerModule::systemJunk, "b", {target("b", 10, false)}, true, false),
+                      item(CleanerModule::systemJunk, "a", {target("a", 10, false)}, true, false)});
+        QCOMPARE(panel.findChildren<QCheckBox*>(QStringLiteral("selectionCheckBox")).size(), 2);
+        QTest::mouseClick(before.at(0), Qt::LeftButton);
+        QCOMPARE(at(panels, 1).title, QStringLiteral("a"));
+        QVERIFY(at(panels, 1).isSelected);
         QVERIFY(!at(panels, 0).isSelected);
-        QCOMPARE(targetFlags(at(panels, 0)), std::vector<bool>{false});
-
-        // Out of range: an item that never exists.
-        const auto outside = itemRowBinding(*panels.rig.store, 5);
-        QVERIFY(outside().id.isNull());
-        tickLikeACheckbox(outside, true, false);
-        QVERIFY(!at(panels, 0).isSelected);
+        QCOMPARE(rowIndices(panel), (std::vector<int>{0, 1}));
     }
 
     void listShowsTheFilteredItems_data()
@@ -237,7 +207,7 @@ private slots:
                                                                       : QStringLiteral("2 项已选择"));
     }
 
-    // Clearing a checkbox under "selected" drops the row and the count at the next build.
+    // Clearing a checkbox under "selected" drops the row and the count at once.
     void clearedItemLeavesTheSelectedList()
     {
         PanelRig panels;
@@ -246,15 +216,13 @@ private slots:
         panels.state.setSelectedModule(CleanerModule::systemJunk);
         panels.state.setSelectedFilter(CleanupFilter::selected);
         L::setCurrent(AppLanguage::english);
-        {
-            CleanupListPanel panel(panels.context, QStringLiteral("Scan Items"), nullptr);
-            QCOMPARE(rowIndices(panel), (std::vector<int>{0, 1}));
-            QCOMPARE(countText(panel), QStringLiteral("2 selected"));
-            tickLikeACheckbox(itemRowBinding(panels.context.store, 0), false, false);
-        }
-        CleanupListPanel rebuilt(panels.context, QStringLiteral("Scan Items"), nullptr);
-        QCOMPARE(rowIndices(rebuilt), std::vector<int>{1});
-        QCOMPARE(countText(rebuilt), QStringLiteral("1 selected"));
+        CleanupListPanel panel(panels.context, QStringLiteral("Scan Items"), nullptr);
+        panel.show();
+        QCOMPARE(rowIndices(panel), (std::vector<int>{0, 1}));
+        QCOMPARE(countText(panel), QStringLiteral("2 selected"));
+        clickRow(panel, 0);
+        QCOMPARE(rowIndices(panel), std::vector<int>{1});
+        QCOMPARE(countText(panel), QStringLiteral("1 selected"));
     }
 
     void emptyListSaysWhy_data()

@@ -1,7 +1,7 @@
 #include "ui/components/LargeFileRow.h"
 
 #include "engine/Localization.h"
-#include "support/BoundValue.h"
+#include "support/ItemOwner.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
@@ -71,8 +71,8 @@ private slots:
         L::setCurrent(language);
         CleanupItem value = largeFile("/d/disk-image.dmg");
         value.bytes = bytes;
-        BoundValue<CleanupItem> item(value);
-        LargeFileRow row(item.binding());
+        ItemOwner item(value);
+        LargeFileRow row(item.value, item.onSelect());
         row.resize(560, row.sizeHint().height());
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
@@ -110,8 +110,9 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QString, expected);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
-        BoundValue<CleanupItem> item(largeFile(file.toStdString()));
-        LargeFileRow row(item.binding());
+        ItemOwner item(largeFile(file.toStdString()));
+        LargeFileRow row(item.value, item.onSelect());
+        item.follow(row);
         QCOMPARE(fact(row, "extensionLabel")->text(), expected);
         QCOMPARE(fact(row, "extensionLabel")->symbol(), QStringLiteral("tag"));
     }
@@ -127,8 +128,9 @@ private slots:
     {
         QFETCH(bool, english);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
-        BoundValue<CleanupItem> item(largeFile("/home/u/Downloads/movie.mkv"));
-        LargeFileRow row(item.binding());
+        ItemOwner item(largeFile("/home/u/Downloads/movie.mkv"));
+        LargeFileRow row(item.value, item.onSelect());
+        item.follow(row);
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("title"))->text(), QStringLiteral("movie.mkv"));
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
                  QStringLiteral("~/Downloads"));
@@ -149,8 +151,9 @@ private slots:
         CleanupItem value = largeFile("/d/x.iso", true);
         value.targets.clear();
         value.isCleanable = false;
-        BoundValue<CleanupItem> item(value);
-        LargeFileRow row(item.binding());
+        ItemOwner item(value);
+        LargeFileRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         QCOMPARE(row.findChild<IconTile*>(QStringLiteral("iconTile"))->symbol(), QStringLiteral("doc"));
         QCOMPARE(row.findChild<ElidedLabel*>(QStringLiteral("location"))->text(),
@@ -167,15 +170,16 @@ private slots:
 
     void checkingSelectsTheItemAndItsFile()
     {
-        BoundValue<CleanupItem> item(largeFile("/d/a.zip"));
-        LargeFileRow row(item.binding());
+        ItemOwner item(largeFile("/d/a.zip"));
+        LargeFileRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         QCOMPARE(row.fillOpacity(), 0.34);
         QCOMPARE(row.outline(), Theme::blLine());
         QTest::mouseClick(checkBox(row), Qt::LeftButton);
         QVERIFY(item.value.isSelected);
         QVERIFY(item.value.targets.front().isSelected);
-        QCOMPARE(item.writes.size(), size_t(2));
+        QCOMPARE(item.commands.size(), size_t(1));
         QVERIFY(checkBox(row)->isChecked());
         QCOMPARE(row.fillOpacity(), 0.62);
         QCOMPARE(row.outline(), Theme::withAlpha(Theme::color(Tint::indigo), 0.28));
@@ -184,13 +188,14 @@ private slots:
     void revealsTheFile()
     {
         RecordedWorkspace workspace;
-        BoundValue<CleanupItem> item(largeFile("/home/u/Downloads/a.zip"));
-        LargeFileRow row(item.binding());
+        ItemOwner item(largeFile("/home/u/Downloads/a.zip"));
+        LargeFileRow row(item.value, item.onSelect());
+        item.follow(row);
         row.show();
         QTest::mouseClick(row.findChild<PlainIconButton*>(QStringLiteral("revealButton")), Qt::LeftButton);
         QCOMPARE(workspace.opened.size(), size_t(1));
         QCOMPARE(workspace.opened.front(), Workspace::fileUrl("/home/u/Downloads"));
-        QVERIFY(item.writes.empty());
+        QVERIFY(item.commands.empty());
     }
 
     // A long name and folder shorten in the middle; the size column keeps its width and the button its place.
@@ -199,8 +204,9 @@ private slots:
         const std::string name = std::string(180, 'n') + ".dmg";
         CleanupItem value = largeFile("/d/" + name);
         value.targets.front().location = QStringLiteral("/very") + QString(200, QLatin1Char('/')) + "end";
-        BoundValue<CleanupItem> item(value);
-        LargeFileRow row(item.binding());
+        ItemOwner item(value);
+        LargeFileRow row(item.value, item.onSelect());
+        item.follow(row);
         row.resize(560, row.sizeHint().height());
         row.show();
         auto* title = row.findChild<ElidedLabel*>(QStringLiteral("title"));

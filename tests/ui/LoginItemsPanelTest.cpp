@@ -187,6 +187,31 @@ private slots:
         QCOMPARE(child<QLabel>(panel, "enabledCount")->text(), QStringLiteral("0 个已启用"));
     }
 
+    // The panel follows the change and the rescan in place: the row and its button stay and show the new
+    // state. (The button is disabled while the change runs, which takes the keyboard focus off it.)
+    void theRowKeepsItsButtonAndFocusThroughTheChange()
+    {
+        scanLoginItems({fixtures::startupItem(QStringLiteral("sync"), true)});
+        const size_t started = rig->launcher->started();
+        LoginItemsPanel panel(*context, nullptr);
+        panel.show();
+        auto* row = child<QWidget>(panel, "startupItemRow");
+        auto* change = child<QAbstractButton>(*row, "changeButton");
+        answerNextAlert(QStringLiteral("confirmButton"));
+        QTest::mouseClick(change, Qt::LeftButton);
+        QVERIFY(rig->store->isCleaning());
+        QVERIFY(!change->isEnabled());
+
+        nextItems = {fixtures::startupItem(QStringLiteral("sync"), false)};
+        rig->run(started);
+        rig->runLast();
+        QCOMPARE(child<QWidget>(panel, "startupItemRow"), row);
+        QCOMPARE(child<QAbstractButton>(*row, "changeButton"), change);
+        QVERIFY(change->isEnabled());
+        QCOMPARE(change->text(), QStringLiteral("恢复"));
+        QCOMPARE(child<QLabel>(panel, "enabledCount")->text(), QStringLiteral("0 个已启用"));
+    }
+
     void longStatusMessagesWrap()
     {
         rig->store->setStatusMessage(QString(400, QChar(u'长')));

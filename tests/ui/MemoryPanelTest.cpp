@@ -1,6 +1,7 @@
 #include "ui/main_window/MemoryPanel.h"
 
 #include "engine/Localization.h"
+#include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "support/AlertDriver.h"
 #include "support/ManualLauncher.h"
@@ -77,6 +78,7 @@ class MemoryPanelTest : public QObject
     WindowState* state = nullptr;
     MemorySnapshot nextSnapshot;
     std::vector<MemoryApp> nextApps;
+    std::unique_ptr<platform::ScopedServices> quietProcesses;
 
     // Shows the memory module with the snapshot and applications set for the next scan.
     void scanMemory()
@@ -101,6 +103,14 @@ class MemoryPanelTest : public QObject
         return found;
     }
 
+    // The store's quit command, run to its end.
+    void quit(const MemoryApp& app)
+    {
+        rig->store->quitApplication(app);
+        rig->runLast();
+        deliverQueuedCalls();
+    }
+
     static QString text(const QWidget& parent, const char* name)
     {
         return child<QLabel>(parent, name)->text();
@@ -112,6 +122,11 @@ private slots:
         L::setCurrent(AppLanguage::chinese);
         panels = std::make_unique<PanelRig>();
         rig = &panels->rig;
+        // No real process is looked up: the scan's pids read as gone unless a test lists them.
+        platform::Services quiet = platform::services();
+        quiet.executablePath = [](int32_t) { return std::optional<std::filesystem::path>(); };
+        quiet.ownPid = [] { return int32_t(1); };
+        quietProcesses = std::make_unique<platform::ScopedServices>(quiet);
         state = &panels->state;
         nextSnapshot = MemorySnapshot{};
         nextApps.clear();
@@ -125,8 +140,9 @@ private slots:
 
     void cleanup()
     {
-        MemoryPanel::setRescanDelayForTesting(MemoryPanel::rescanDelay);
+        CleanerStore::setQuitRescanDelayForTesting(CleanerStore::quitRescanDelay);
         panels.reset();
+        quietProcesses.reset();
     }
 
     void figures_data()
@@ -239,21 +255,27 @@ private slots:
     void aConfirmedQuitFromARowIsReported()
     {
         platform::Services services = platform::services();
-        services.runningApplications = [] { return std::vector<RunningApplication>{running(5)}; };
+        services.runningApplications = [] {
+            return std::vector<RunningApplication>{running(5, "/Applications/Editor.app")};
+        };
         QList<int> requests;
         services.requestQuit = [&](int32_t pid) {
             requests << pid;
             return true;
         };
         platform::ScopedServices scope(services);
-        MemoryPanel::setRescanDelayForTesting(std::chrono::hours(1));
-        nextApps = {memoryApp({5})};
+        CleanerStore::setQuitRescanDelayForTesting(std::chrono::hours(1));
+        nextApps = {memoryApp({5}, QStringLiteral("/Applications/Editor.app"))};
         scanMemory();
 
         auto shown = panel();
         auto* row = child<QWidget>(*shown, "memoryAppRow");
         answerNextAlert(QStringLiteral("confirmButton"));
         QTest::mouseClick(child<QAbstractButton>(*row, "quitButton"), Qt::LeftButton);
+        // The store asks, in the background.
+        QVERIFY(requests.isEmpty());
+        rig->runLast();
+        deliverQueuedCalls();
         QCOMPARE(requests, QList<int>{5});
         QCOMPARE(rig->store->statusMessage(), QStringLiteral("已请求退出 Editor，稍后刷新内存状态。"));
     }
@@ -342,36 +364,6 @@ private slots:
         QCOMPARE(programs, started.isEmpty() ? QStringList{} : QStringList{bin.filePath(started)});
     }
 
-    void matching_data()
-    {
-        QTest::addColumn<MemoryApp>("app");
-        QTest::addColumn<RunningApplication>("process");
-        QTest::addColumn<bool>("matches");
-
-        const QString path = QStringLiteral("/Applications/Editor.app");
-        const QString id = QStringLiteral("org.example.editor");
-        QTest::newRow("listed process")
-            << memoryApp({7}, path, id) << running(7, "/elsewhere/Other.app") << true;
-        QTest::newRow("same bundle path")
-            << memoryApp({7}, path) << running(8, "/Applications/./Editor.app/") << true;
-        QTest::newRow("other path, same identifier")
-            << memoryApp({7}, path, id) << running(8, "/Applications/Editor 2.app", id) << false;
-        QTest::newRow("no bundle, same identifier") << memoryApp({7}, path, id) << running(8, {}, id) << true;
-        QTest::newRow("app without path, same identifier")
-            << memoryApp({7}, {}, id) << running(8, "/Applications/Editor.app", id) << true;
-        QTest::newRow("identifier differs in case")
-            << memoryApp({7}, {}, id) << running(8, {}, QStringLiteral("org.example.Editor")) << false;
-        QTest::newRow("process without identifier") << memoryApp({7}, {}, id) << running(8) << false;
-        QTest::newRow("nothing to go by") << memoryApp({7}) << running(8, path.toStdString(), id) << false;
-    }
-    void matching()
-    {
-        QFETCH(MemoryApp, app);
-        QFETCH(RunningApplication, process);
-        QFETCH(bool, matches);
-        QCOMPARE(MemoryPanel::matches(app, process), matches);
-    }
-
     void quitOutcomes_data()
     {
         QTest::addColumn<QList<int>>("runningPids");
@@ -400,8 +392,10 @@ private slots:
         platform::Services services = platform::services();
         services.runningApplications = [runningPids] {
             std::vector<RunningApplication> list;
+            // 11 and 12 run the application; the others something else.
             for (int pid : runningPids)
-                list.push_back(running(pid));
+                list.push_back(running(pid, pid == 11 || pid == 12 ? "/Applications/Editor.app"
+                                                                   : "/Applications/Other.app"));
             return list;
         };
         QList<int> requests;
@@ -411,8 +405,8 @@ private slots:
         };
         platform::ScopedServices scope(services);
 
-        MemoryPanel::setRescanDelayForTesting(std::chrono::hours(1));
-        MemoryPanel::quitMemoryApp(*rig->store, *state, memoryApp({11, 12}));
+        CleanerStore::setQuitRescanDelayForTesting(std::chrono::hours(1));
+        quit(memoryApp({11, 12}, QStringLiteral("/Applications/Editor.app")));
         QCOMPARE(requests, asked);
         QCOMPARE(rig->store->statusMessage(), message);
     }
@@ -423,8 +417,8 @@ private slots:
         platform::Services services = platform::services();
         services.runningApplications = [] { return std::vector<RunningApplication>{}; };
         platform::ScopedServices scope(services);
-        MemoryPanel::setRescanDelayForTesting(std::chrono::hours(1));
-        MemoryPanel::quitMemoryApp(*rig->store, *state, memoryApp({11}));
+        CleanerStore::setQuitRescanDelayForTesting(std::chrono::hours(1));
+        quit(memoryApp({11}));
         QCOMPARE(rig->store->statusMessage(), QStringLiteral("Editor is not currently running."));
     }
 
@@ -437,10 +431,11 @@ private slots:
         rig->store->setLatestReport(reportFor({}));
         const size_t started = rig->launcher->started();
 
-        MemoryPanel::setRescanDelayForTesting(std::chrono::milliseconds(1));
-        MemoryPanel::quitMemoryApp(*rig->store, *state, memoryApp({11}));
-        QCOMPARE(rig->launcher->started(), started);
-        QTRY_COMPARE(rig->launcher->started(), started + 1);
+        CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds(1));
+        quit(memoryApp({11}));
+        // The quit itself was one task; the rescan comes after the delay.
+        QCOMPARE(rig->launcher->started(), started + 1);
+        QTRY_COMPARE(rig->launcher->started(), started + 2);
         QVERIFY(rig->store->isScanning());
         QCOMPARE(rig->store->activeModule(), CleanerModule::memoryOptimization);
         // Unlike the page's own scan, it neither refreshes the permission hints nor keeps the report.
@@ -460,11 +455,14 @@ private slots:
     {
         QFETCH(QString, when);
         scanMemory();
-        MemoryPanel::setRescanDelayForTesting(std::chrono::milliseconds(20));
-        MemoryPanel::refreshMemoryAfterAppChange(*rig->store, *state);
+        platform::Services services = platform::services();
+        services.runningApplications = [] { return std::vector<RunningApplication>{}; };
+        platform::ScopedServices scope(services);
+        CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds(20));
+        quit(memoryApp({11}));
         size_t started = rig->launcher->started();
         if (when == "module") {
-            state->setSelectedModule(CleanerModule::trash);
+            rig->store->show(CleanerModule::trash);
         } else if (when == "scanning") {
             rig->store->scan(CleanerModule::systemJunk, true);
             started = rig->launcher->started();

@@ -8,7 +8,6 @@
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
-#include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -58,11 +57,13 @@ int64_t AppUninstallerRow::leftoverCount(const CleanupItem& item)
     return std::max<int64_t>(int64_t(item.targets.size()), 1) - 1;
 }
 
-AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> isExpanded, QWidget* parent)
-    : RowCard(parent), item_(std::move(item)), isExpanded_(std::move(isExpanded))
+AppUninstallerRow::AppUninstallerRow(const CleanupItem& current, std::function<void(bool)> onSelect,
+                                     std::function<void(const Identifier&, bool)> onSelectTarget,
+                                     QWidget* parent)
+    : RowCard(parent), onSelect_(std::move(onSelect)), onSelectTarget_(std::move(onSelectTarget)),
+      item_(current)
 {
     setObjectName(QStringLiteral("appUninstallerRow"));
-    const CleanupItem current = item_.get();
     shownRisk_ = current.risk;
     const QColor orange = Theme::color(Tint::orange);
 
@@ -168,32 +169,42 @@ AppUninstallerRow::AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> is
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
         QPointer<AppUninstallerRow> self(this);
-        selectionBinding(item_).set(checked);
-        if (self)
-            refresh();
+        const unsigned before = shownGeneration_;
+        if (onSelect_)
+            onSelect_(checked);
+        if (self && shownGeneration_ == before)
+            checkBox_->setChecked(shownChecked_);
     });
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
-        const CleanupItem current = item_.get();
-        if (!current.targets.empty())
-            Workspace::reveal(current.targets.front().url);
+        if (!item_.targets.empty())
+            Workspace::reveal(item_.targets.front().url);
     });
-    connect(expand_, &QAbstractButton::clicked, this, [this] {
-        QPointer<AppUninstallerRow> self(this);
-        isExpanded_.set(!isExpanded_.get());
-        if (self)
-            refresh();
-    });
-    refresh();
+    connect(expand_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
+    showItem();
 }
 
-void AppUninstallerRow::refresh()
+void AppUninstallerRow::setItem(const CleanupItem& item)
 {
-    const CleanupItem item = item_.get();
+    item_ = item;
+    showItem();
+}
+
+void AppUninstallerRow::setExpanded(bool expanded)
+{
+    expanded_ = expanded;
+    showItem();
+}
+
+void AppUninstallerRow::showItem()
+{
+    ++shownGeneration_;
+    const CleanupItem& item = item_;
     const bool selected = item.isSelected;
     const bool running = isRunning(item);
     const QColor orange = Theme::color(Tint::orange);
 
-    checkBox_->setChecked(selectionBinding(item_).get());
+    shownChecked_ = selected && item.hasSelectedTarget();
+    checkBox_->setChecked(shownChecked_);
     checkBox_->setEnabled(item.isCleanable);
     checkBox_->setAccessibleName(item.title);
     showIcon(item);
@@ -222,7 +233,7 @@ void AppUninstallerRow::refresh()
     statusPill_->setValue(running ? L::tr(QStringLiteral("请先退出")) : L::tr(QStringLiteral("可卸载")),
                           running ? orange : Theme::color(Tint::green));
 
-    const bool expanded = isExpanded_.get();
+    const bool expanded = expanded_;
     expand_->setSymbol(expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
     divider_->setVisible(expanded);
     if (expanded)
@@ -254,32 +265,22 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
 
 Binding<CleanupTarget> AppUninstallerRow::targetBinding(size_t index, const CleanupTarget& initial)
 {
-    // The targets are addressed by index. When the item's targets changed under a shown row, the row keeps
-    // showing what it last read and its writes are dropped rather than landing on another target.
+    // The target row reads the target this row shows now, matched by identity: when the targets changed
+    // under it, it keeps what it last read. A write goes to the owner as one call by identifier.
     auto last = std::make_shared<CleanupTarget>(initial);
-    const Binding<CleanupItem> item = item_;
     QPointer<AppUninstallerRow> self(this);
-    return {[item, index, last] {
-                const CleanupItem current = item.get();
-                if (index < current.targets.size() && current.targets[index].id == last->id)
-                    *last = current.targets[index];
+    return {[self, index, last] {
+                if (self && index < self->item_.targets.size() && self->item_.targets[index].id == last->id)
+                    *last = self->item_.targets[index];
                 return *last;
             },
-            [item, index, self](const CleanupTarget& written) {
-                CleanupItem current = item.get();
-                if (index >= current.targets.size() || current.targets[index].id != written.id)
+            [self, last](const CleanupTarget& written) {
+                if (!self || written.isSelected == last->isSelected || !self->onSelectTarget_)
                     return;
-                const bool changed = current.targets[index].isSelected != written.isSelected;
-                current.targets[index].isSelected = written.isSelected;
-                item.set(current);
-                if (!changed)
-                    return;
-                // The item's flag follows whether any of its targets is still selected.
-                current = item.get();
-                current.isSelected = anyTargetSelected(current);
-                item.set(current);
-                if (self)
-                    self->refresh();
+                const unsigned before = self->shownGeneration_;
+                self->onSelectTarget_(written.id, written.isSelected);
+                if (self && self->shownGeneration_ == before)
+                    self->showItem();
             }};
 }
 

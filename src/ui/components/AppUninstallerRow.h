@@ -5,6 +5,7 @@
 #include "ui/components/RowCard.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,11 +29,16 @@ class AppUninstallerRow : public RowCard
 {
     Q_OBJECT
 public:
-    // isExpanded is kept by the owner so that it outlives a rebuild of the list.
-    AppUninstallerRow(Binding<CleanupItem> item, Binding<bool> isExpanded, QWidget* parent = nullptr);
+    // onSelect gets the state asked for the whole application, onSelectTarget that of one target of the
+    // expanded list; the owner writes it and shows the outcome with setItem. The row starts folded.
+    AppUninstallerRow(const CleanupItem& item, std::function<void(bool selected)> onSelect,
+                      std::function<void(const Identifier& targetId, bool selected)> onSelectTarget,
+                      QWidget* parent = nullptr);
 
-    // Shows the item as the binding reads now.
-    void refresh();
+    // Shows the item in place.
+    void setItem(const CleanupItem& item);
+    bool isExpanded() const { return expanded_; }
+    void setExpanded(bool expanded);
 
     // appInfo's count when the item has one, else the targets other than the bundle.
     static int64_t leftoverCount(const CleanupItem& item);
@@ -42,8 +48,15 @@ private:
     void showTargets(const CleanupItem& item);
     void showIcon(const CleanupItem& item);
 
-    Binding<CleanupItem> item_;
-    Binding<bool> isExpanded_;
+    void showItem();
+
+    std::function<void(bool)> onSelect_;
+    std::function<void(const Identifier&, bool)> onSelectTarget_;
+    // The last item shown; the expanded list's target rows read their target from it.
+    CleanupItem item_;
+    bool expanded_ = false;
+    bool shownChecked_ = false;
+    unsigned shownGeneration_ = 0;
     CleanupRisk shownRisk_;
     // The bundle whose icon is shown; looked up again only when it changes.
     std::optional<std::filesystem::path> iconPath_;

@@ -239,9 +239,12 @@ QString CleanupResultSheet::memoryUsageChangeLabel() const
 
 QString CleanupResultSheet::title(const CleanupReport& report, CleanerModule module)
 {
-    if (!isMemorySheet(module))
-        return report.failedCount == 0 ? L::tr(QStringLiteral("清理完成"))
-                                       : L::tr(QStringLiteral("清理已完成，部分项目失败"));
+    if (!isMemorySheet(module)) {
+        if (report.failedCount == 0)
+            return L::tr(QStringLiteral("清理完成"));
+        return report.removedCount >= 1 ? L::tr(QStringLiteral("清理已完成，部分项目失败"))
+                                        : L::tr(QStringLiteral("清理失败"));
+    }
     if (report.failedCount == 0)
         return L::tr(QStringLiteral("内存优化完成"));
     return report.removedCount >= 1 ? L::tr(QStringLiteral("内存优化已完成，部分失败"))

@@ -4,7 +4,6 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/RiskBadge.h"
-#include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 
@@ -14,10 +13,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(parent), item_(std::move(item))
+CleanupRow::CleanupRow(const CleanupItem& current, std::function<void(bool)> onSelect, QWidget* parent)
+    : RowCard(parent), onSelect_(std::move(onSelect))
 {
     setObjectName(QStringLiteral("cleanupRow"));
-    const CleanupItem current = item_.get();
     shownRisk_ = current.risk;
 
     auto* row = new QHBoxLayout(this);
@@ -69,19 +68,22 @@ CleanupRow::CleanupRow(Binding<CleanupItem> item, QWidget* parent) : RowCard(par
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
         QPointer<CleanupRow> self(this);
-        selectionBinding(item_).set(checked);
-        if (self)
-            refresh();
+        const unsigned before = shownGeneration_;
+        if (onSelect_)
+            onSelect_(checked);
+        if (self && shownGeneration_ == before)
+            checkBox_->setChecked(shownChecked_);
     });
-    refresh();
+    setItem(current);
 }
 
-void CleanupRow::refresh()
+void CleanupRow::setItem(const CleanupItem& item)
 {
-    const CleanupItem item = item_.get();
+    ++shownGeneration_;
     const bool selected = item.isSelected;
 
-    checkBox_->setChecked(selectionBinding(item_).get());
+    shownChecked_ = selected && item.hasSelectedTarget();
+    checkBox_->setChecked(shownChecked_);
     checkBox_->setEnabled(item.isCleanable);
     checkBox_->setAccessibleName(item.title);
     tile_->setSymbol(item.symbol, Theme::color(item.tint), 18);

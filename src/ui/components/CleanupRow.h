@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Models.h"
-#include "ui/components/Binding.h"
 #include "ui/components/RowCard.h"
+
+#include <functional>
 
 class ElidedLabel;
 class IconTile;
@@ -19,13 +20,18 @@ class CleanupRow : public RowCard
 {
     Q_OBJECT
 public:
-    explicit CleanupRow(Binding<CleanupItem> item, QWidget* parent = nullptr);
+    // onSelect gets the state the user asked for; the owner writes it and shows the outcome with setItem.
+    CleanupRow(const CleanupItem& item, std::function<void(bool selected)> onSelect,
+               QWidget* parent = nullptr);
 
-    // Shows the item as the binding reads now.
-    void refresh();
+    // Shows the item in place: the same widgets, new texts and figures.
+    void setItem(const CleanupItem& item);
 
 private:
-    Binding<CleanupItem> item_;
+    std::function<void(bool)> onSelect_;
+    bool shownChecked_ = false;
+    // Counts setItem calls, so a click the owner did not answer shows the last state again.
+    unsigned shownGeneration_ = 0;
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     IconTile* tile_;

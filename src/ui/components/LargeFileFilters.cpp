@@ -1,6 +1,7 @@
 #include "ui/components/LargeFileFilters.h"
 
 #include "engine/Localization.h"
+#include "platform/Services.h"
 
 #include <QFile>
 #include <QStringList>
@@ -159,6 +160,11 @@ bool matches(LargeFileAgeFilter age, const CleanupTarget& target, const QDateTim
     if (!target.modifiedAt)
         return false;
     return *target.modifiedAt < now.addSecs(-info(age).seconds);
+}
+
+QDateTime now()
+{
+    return platform::services().now();
 }
 
 } // namespace LargeFileFilters

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -22,4 +21,6 @@ std::optional<LargeFileAgeFilter> ageFromRaw(const QString& raw);
 QString title(LargeFileKindFilter kind);
 bool matches(LargeFileKindFilter kind, const CleanupTarget& target);
 bool matches(LargeFileAgeFilter age, const CleanupTarget& target, const QDateTime& now);
+// The time the age filters measure from: the system's clock, or the one a test put in.
+QDateTime now();
 } // namespace LargeFileFilters

@@ -5,7 +5,6 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
-#include "ui/components/SelectionBinding.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -40,11 +39,10 @@ int LargeFileRow::sizeColumnWidth()
     return widest;
 }
 
-LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
-    : RowCard(parent), item_(std::move(item))
+LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)> onSelect, QWidget* parent)
+    : RowCard(parent), onSelect_(std::move(onSelect))
 {
     setObjectName(QStringLiteral("largeFileRow"));
-    const CleanupItem current = item_.get();
     shownRisk_ = current.risk;
     const QColor indigo = Theme::color(Tint::indigo);
 
@@ -126,27 +124,30 @@ LargeFileRow::LargeFileRow(Binding<CleanupItem> item, QWidget* parent)
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
         QPointer<LargeFileRow> self(this);
-        selectionBinding(item_).set(checked);
-        if (self)
-            refresh();
+        const unsigned before = shownGeneration_;
+        if (onSelect_)
+            onSelect_(checked);
+        if (self && shownGeneration_ == before)
+            checkBox_->setChecked(shownChecked_);
     });
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
-        const CleanupItem current = item_.get();
-        if (!current.targets.empty())
-            Workspace::reveal(current.targets.front().url);
+        if (revealed_)
+            Workspace::reveal(*revealed_);
     });
-    refresh();
+    setItem(current);
 }
 
-void LargeFileRow::refresh()
+void LargeFileRow::setItem(const CleanupItem& item)
 {
-    const CleanupItem item = item_.get();
+    ++shownGeneration_;
     const bool selected = item.isSelected;
+    revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
     const CleanupTarget* file = item.targets.empty() ? nullptr : &item.targets.front();
     const QColor indigo = Theme::color(Tint::indigo);
 
     // Never disabled: a large file is always the user's to pick.
-    checkBox_->setChecked(selectionBinding(item_).get());
+    shownChecked_ = selected && item.hasSelectedTarget();
+    checkBox_->setChecked(shownChecked_);
     checkBox_->setAccessibleName(item.title);
     tile_->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
     title_->setText(item.title);

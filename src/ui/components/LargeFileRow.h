@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/Models.h"
-#include "ui/components/Binding.h"
 #include "ui/components/RowCard.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 class ElidedLabel;
 class IconTile;
@@ -20,19 +23,24 @@ class LargeFileRow : public RowCard
 {
     Q_OBJECT
 public:
-    explicit LargeFileRow(Binding<CleanupItem> item, QWidget* parent = nullptr);
+    // onSelect gets the state the user asked for; the owner writes it and shows the outcome with setItem.
+    LargeFileRow(const CleanupItem& item, std::function<void(bool selected)> onSelect,
+                 QWidget* parent = nullptr);
+
+    // Shows the item in place.
+    void setItem(const CleanupItem& item);
 
     // The size column's width: room for the widest size text in the row's font.
     static int sizeColumnWidth();
-
-    // Shows the item as the binding reads now.
-    void refresh();
 
     // The upper-cased extension of the first target, or "文件" (translated) when there is none.
     static QString extensionText(const CleanupItem& item);
 
 private:
-    Binding<CleanupItem> item_;
+    std::function<void(bool)> onSelect_;
+    std::optional<std::filesystem::path> revealed_;
+    bool shownChecked_ = false;
+    unsigned shownGeneration_ = 0;
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     IconTile* tile_;

@@ -34,70 +34,49 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
 {
     setObjectName(QStringLiteral("startupItemRow"));
     const QColor secondary = Theme::blSecondaryText();
-    const QColor green = Theme::color(Tint::green);
-    const QColor orange = Theme::color(Tint::orange);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    auto* icon = new IconTile(38, this);
-    icon->setObjectName(QStringLiteral("appIcon"));
-    if (item_.appURL) {
-        // The application's own picture, on no tile.
-        icon->setPicture(Workspace::fileIcon(*item_.appURL).pixmap(QSize(38, 38), devicePixelRatioF()));
-    } else {
-        icon->setSymbol(QStringLiteral("power"), green, 20);
-        icon->setBackground(Theme::withAlpha(green, 0.12));
-    }
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    icon_ = new IconTile(38, this);
+    icon_->setObjectName(QStringLiteral("appIcon"));
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    auto* name = new ElidedLabel(QString(), 1, this);
-    name->setObjectName(QStringLiteral("itemName"));
-    name->setFont(Theme::font(14, QFont::DemiBold));
-    name->setText(item_.name);
-    titleLine->addWidget(name);
-    if (item_.isEnabled)
-        titleLine->addWidget(tag(L::tr(QStringLiteral("已启用")), green, Theme::withAlpha(green, 0.12),
-                                 QStringLiteral("statusTag"), this));
-    else
-        titleLine->addWidget(tag(L::tr(QStringLiteral("已禁用")), secondary,
-                                 Theme::withAlpha(Theme::color(Tint::gray), 0.12),
-                                 QStringLiteral("statusTag"), this));
-    titleLine->addWidget(
-        tag(item_.startsAtLogin ? L::tr(QStringLiteral("登录启动")) : L::tr(QStringLiteral("后台代理")),
-            orange, Theme::withAlpha(orange, 0.12), QStringLiteral("kindTag"), this));
+    name_ = new ElidedLabel(QString(), 1, this);
+    name_->setObjectName(QStringLiteral("itemName"));
+    name_->setFont(Theme::font(14, QFont::DemiBold));
+    titleLine->addWidget(name_);
+    status_ = tag(QString(), secondary, Qt::transparent, QStringLiteral("statusTag"), this);
+    titleLine->addWidget(status_);
+    kind_ = tag(QString(), secondary, Qt::transparent, QStringLiteral("kindTag"), this);
+    titleLine->addWidget(kind_);
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
 
-    auto* label = new ElidedLabel(QString(), 1, this);
-    label->setObjectName(QStringLiteral("itemLabel"));
-    label->setFont(Theme::font(11));
-    label->setText(item_.label);
-    Theme::setTextColor(label, secondary);
-    texts->addWidget(label);
+    label_ = new ElidedLabel(QString(), 1, this);
+    label_->setObjectName(QStringLiteral("itemLabel"));
+    label_->setFont(Theme::font(11));
+    Theme::setTextColor(label_, secondary);
+    texts->addWidget(label_);
 
-    auto* path = new ElidedLabel(QString(), 1, this);
-    path->setElideMode(Qt::ElideMiddle);
-    path->setObjectName(QStringLiteral("plistPath"));
-    path->setFont(Theme::font(11));
-    path->setText(QFile::decodeName(item_.plistURL.c_str()));
-    Theme::setTextColor(path, secondary);
-    texts->addWidget(path);
+    path_ = new ElidedLabel(QString(), 1, this);
+    path_->setElideMode(Qt::ElideMiddle);
+    path_->setObjectName(QStringLiteral("plistPath"));
+    path_->setFont(Theme::font(11));
+    Theme::setTextColor(path_, secondary);
+    texts->addWidget(path_);
     row->addLayout(texts, 1);
 
-    auto* change = new QPushButton(
-        Icons::icon(item_.isEnabled ? QStringLiteral("pause.circle") : QStringLiteral("play.circle"),
-                    Theme::blText(), 14),
-        item_.isEnabled ? L::tr(QStringLiteral("禁用")) : L::tr(QStringLiteral("恢复")), this);
-    change->setObjectName(QStringLiteral("changeButton"));
-    change->setEnabled(!isWorking_);
-    change->setAutoDefault(false);
-    connect(change, &QPushButton::clicked, this, &StartupItemRow::confirmChange);
-    row->addWidget(change, 0, Qt::AlignVCenter);
+    change_ = new QPushButton(this);
+    change_->setObjectName(QStringLiteral("changeButton"));
+    change_->setAutoDefault(false);
+    connect(change_, &QPushButton::clicked, this, &StartupItemRow::confirmChange);
+    row->addWidget(change_, 0, Qt::AlignVCenter);
 
     auto* reveal = new PlainIconButton(QStringLiteral("magnifyingglass"),
                                        L::tr(QStringLiteral("在 Finder 中显示")), this);
@@ -105,6 +84,49 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     reveal->setFixedSize(28, 28);
     connect(reveal, &QAbstractButton::clicked, this, [this] { Workspace::reveal(item_.plistURL); });
     row->addWidget(reveal, 0, Qt::AlignVCenter);
+    showItem();
+}
+
+void StartupItemRow::setItem(const StartupItem& item, bool isWorking)
+{
+    item_ = item;
+    isWorking_ = isWorking;
+    showItem();
+}
+
+void StartupItemRow::showItem()
+{
+    const QColor secondary = Theme::blSecondaryText();
+    const QColor green = Theme::color(Tint::green);
+    const QColor orange = Theme::color(Tint::orange);
+    // The icon is looked up again only when the application changed.
+    if (!iconShown_ || iconFor_ != item_.appURL) {
+        iconShown_ = true;
+        iconFor_ = item_.appURL;
+        if (item_.appURL) {
+            // The application's own picture, on no tile.
+            icon_->setPicture(Workspace::fileIcon(*item_.appURL).pixmap(QSize(38, 38), devicePixelRatioF()));
+        } else {
+            icon_->setSymbol(QStringLiteral("power"), green, 20);
+            icon_->setBackground(Theme::withAlpha(green, 0.12));
+        }
+    }
+    name_->setText(item_.name);
+    if (item_.isEnabled)
+        status_->setLook(L::tr(QStringLiteral("已启用")), green, Theme::withAlpha(green, 0.12));
+    else
+        status_->setLook(L::tr(QStringLiteral("已禁用")), secondary,
+                         Theme::withAlpha(Theme::color(Tint::gray), 0.12));
+    kind_->setLook(item_.startsAtLogin ? L::tr(QStringLiteral("登录启动"))
+                                       : L::tr(QStringLiteral("后台代理")),
+                   orange, Theme::withAlpha(orange, 0.12));
+    label_->setText(item_.label);
+    path_->setText(QFile::decodeName(item_.plistURL.c_str()));
+    change_->setIcon(
+        Icons::icon(item_.isEnabled ? QStringLiteral("pause.circle") : QStringLiteral("play.circle"),
+                    Theme::blText(), 14));
+    change_->setText(item_.isEnabled ? L::tr(QStringLiteral("禁用")) : L::tr(QStringLiteral("恢复")));
+    change_->setEnabled(!isWorking_);
 }
 
 void StartupItemRow::confirmChange()

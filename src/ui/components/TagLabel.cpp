@@ -12,6 +12,18 @@ TagLabel::TagLabel(const QString& text, const QColor& foreground, const QColor& 
     setAccessibleName(text);
 }
 
+void TagLabel::setLook(const QString& text, const QColor& foreground, const QColor& background)
+{
+    const bool resized = text != text_;
+    text_ = text;
+    foreground_ = foreground;
+    background_ = background;
+    setAccessibleName(text);
+    if (resized)
+        updateGeometry();
+    update();
+}
+
 QSize TagLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());

@@ -12,6 +12,8 @@ public:
              QWidget* parent = nullptr);
 
     QString text() const { return text_; }
+    // Another text and tint on the same tag.
+    void setLook(const QString& text, const QColor& foreground, const QColor& background);
     QColor foreground() const { return foreground_; }
     QColor background() const { return background_; }
 

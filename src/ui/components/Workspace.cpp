@@ -89,4 +89,14 @@ void openActivityMonitor()
         hooks().startProgram(*monitor);
 }
 
+void openHomeFolder()
+{
+    open(platform::services().homeDirectory());
+}
+
+void openTrash()
+{
+    open(platform::services().homeDirectory() / ".Trash");
+}
+
 } // namespace Workspace

@@ -31,6 +31,10 @@ bool openUrl(const QUrl& url);
 
 QUrl fileUrl(const std::filesystem::path& path);
 
+// The user's home folder and the trash folder in it, opened in the file manager.
+void openHomeFolder();
+void openTrash();
+
 // Where the activity monitor may be installed, tried in this order.
 const std::array<std::filesystem::path, 2>& activityMonitorPaths();
 // The desktop's own system monitors that stand in where there is no activity monitor, in this order.

@@ -2,43 +2,58 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "ui/main_window/ItemRowBinding.h"
-#include "ui/main_window/ListRows.h"
+#include "ui/components/AppUninstallerRow.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/WindowState.h"
 
-namespace {
-// A row's disclosure state, kept by the window across rebuilds; it starts folded.
-Binding<bool> expansion(PanelContext& context, const Identifier& itemId)
-{
-    const QString key = QStringLiteral("appUninstaller/") + itemId.toString(QUuid::WithoutBraces);
-    return Binding<bool>{[&context, key] { return context.isExpanded && context.isExpanded(key); },
-                         [&context, key](const bool& expanded) {
-                             if (context.setExpanded)
-                                 context.setExpanded(key, expanded);
-                         }};
-}
-} // namespace
+#include <QLabel>
+#include <QVBoxLayout>
 
 AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget* parent)
-    : ListCard(L::tr(QStringLiteral("应用")), parent)
+    : ListCard(L::tr(QStringLiteral("应用")), parent), context_(context), count_(setCount(QString())),
+      rows_(
+          column(), this,
+          [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
+              CleanerStore* store = &context_.store;
+              return new AppUninstallerRow(
+                  item, [store, id](bool selected) { store->setItemSelected(*id, selected); },
+                  [store, id](const Identifier& target, bool selected) {
+                      store->setTargetSelected(*id, target, selected);
+                  },
+                  this);
+          },
+          [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("appUninstallerList"));
-    CleanerStore& store = context.store;
-    // The page is only shown for the uninstaller, so this counts the selected applications.
-    setCount(L::tr(QStringLiteral("%d 个待卸载"),
-                   {int64_t(store.selectedItems(context.state.selectedModule()).size())}));
+    connect(&context.store, &CleanerStore::cleanupItemsChanged, this, &AppUninstallerListPanel::changed);
+    connect(&context.store, &CleanerStore::isScanningChanged, this, &AppUninstallerListPanel::changed);
+    connect(&context.state, &WindowState::selectedFilterChanged, this, &AppUninstallerListPanel::changed);
+    refresh();
+}
 
-    const auto indices = store.itemIndices(CleanerModule::appUninstaller, context.state.selectedFilter());
-    if (indices.empty()) {
-        addRow(ListRows::emptyState(store.isScanning(), this));
-        return;
-    }
-    for (const int index : indices) {
-        const Identifier itemId = store.cleanupItems()[size_t(index)].id;
-        QWidget* row =
-            ListRows::appUninstallerRow(itemRowBinding(store, index), expansion(context, itemId), this);
-        row->setProperty("itemIndex", index);
-        addRow(row);
-    }
+void AppUninstallerListPanel::changed()
+{
+    if (isVisible())
+        refresh();
+    else
+        stale_ = true;
+}
+
+void AppUninstallerListPanel::showEvent(QShowEvent* event)
+{
+    ListCard::showEvent(event);
+    if (stale_)
+        refresh();
+}
+
+void AppUninstallerListPanel::refresh()
+{
+    stale_ = false;
+    const CleanerStore& store = context_.store;
+    // The page is only shown for the uninstaller, so this counts the selected applications.
+    count_->setText(
+        L::tr(QStringLiteral("%d 个待卸载"), {store.selectedItemCount(CleanerModule::appUninstaller)}));
+    rows_.show(store.cleanupItems(),
+               store.itemIndices(CleanerModule::appUninstaller, context_.state.selectedFilter()),
+               store.isScanning());
 }

@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace CleanTexts {
 
@@ -33,8 +34,19 @@ QString confirmationMessage(const CleanerStore& store, CleanerModule module)
         return L::tr("将请求 macOS "
                      "释放预计可释放的文件缓存并整理内存压力；系统可能会要求管理员授权。当前预计可释放 %@。",
                      {selected});
-    return L::tr("普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %@。%@",
-                 {selected, selectedRiskSummary(store, module)});
+    QString message = L::tr("普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %@。%@",
+                            {selected, selectedRiskSummary(store, module)});
+    // A memory item in a wider selection runs a release that may raise an admin prompt: say so up front.
+    const std::vector<CleanupItem> chosen = store.selectedItems(module);
+    if (std::any_of(chosen.begin(), chosen.end(), [](const CleanupItem& item) {
+            return item.module == CleanerModule::memoryOptimization;
+        })) {
+        // English sentences stand a space apart; Chinese ones run on.
+        if (L::current() == AppLanguage::english && !message.endsWith(QLatin1Char(' ')))
+            message += QLatin1Char(' ');
+        message += L::tr("其中包含内存释放：将请求 macOS 释放文件缓存，系统可能会要求管理员授权。");
+    }
+    return message;
 }
 
 QString selectedRiskSummary(const CleanerStore& store, CleanerModule module)

@@ -2,27 +2,52 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "ui/main_window/ItemRowBinding.h"
-#include "ui/main_window/ListRows.h"
+#include "ui/components/CleanupRow.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/WindowState.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget* parent)
-    : ListCard(title, parent)
+    : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),
+      count_(setCount(QString())),
+      rows_(
+          column(), this,
+          [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
+              CleanerStore* store = &context_.store;
+              return new CleanupRow(
+                  item, [store, id](bool selected) { store->setItemSelected(*id, selected); }, this);
+          },
+          [](QWidget* row, const CleanupItem& item) { static_cast<CleanupRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("cleanupList"));
-    CleanerStore& store = context.store;
-    const CleanerModule module = context.state.selectedModule();
-    setCount(L::tr(QStringLiteral("%d 项已选择"), {int64_t(store.selectedItems(module).size())}));
+    connect(&context.store, &CleanerStore::cleanupItemsChanged, this, &CleanupListPanel::changed);
+    connect(&context.store, &CleanerStore::isScanningChanged, this, &CleanupListPanel::changed);
+    connect(&context.state, &WindowState::selectedFilterChanged, this, &CleanupListPanel::changed);
+    refresh();
+}
 
-    const auto indices = store.itemIndices(module, context.state.selectedFilter());
-    if (indices.empty()) {
-        addRow(ListRows::emptyState(store.isScanning(), this));
-        return;
-    }
-    for (const int index : indices) {
-        QWidget* row = ListRows::cleanupRow(itemRowBinding(store, index), this);
-        row->setProperty("itemIndex", index);
-        addRow(row);
-    }
+void CleanupListPanel::changed()
+{
+    if (isVisible())
+        refresh();
+    else
+        stale_ = true;
+}
+
+void CleanupListPanel::showEvent(QShowEvent* event)
+{
+    ListCard::showEvent(event);
+    if (stale_)
+        refresh();
+}
+
+void CleanupListPanel::refresh()
+{
+    stale_ = false;
+    const CleanerStore& store = context_.store;
+    count_->setText(L::tr(QStringLiteral("%d 项已选择"), {store.selectedItemCount(module_)}));
+    rows_.show(store.cleanupItems(), store.itemIndices(module_, context_.state.selectedFilter()),
+               store.isScanning());
 }

@@ -1,7 +1,7 @@
 #include "ui/main_window/ContentView.h"
 
-#include "platform/Services.h"
 #include "state/CleanerStore.h"
+#include "ui/components/ModuleStyle.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/BottomActionBar.h"
@@ -22,20 +22,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-// Every signal that the object's own class declares, so that a field added later is listened to as well.
-void connectEverySignal(QObject* sender, const QMetaObject& type, QObject* receiver, const char* slot)
-{
-    const QMetaMethod target = receiver->metaObject()->method(receiver->metaObject()->indexOfSlot(slot));
-    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
-        const QMetaMethod method = type.method(i);
-        if (method.methodType() == QMetaMethod::Signal)
-            QObject::connect(sender, method, receiver, target);
-    }
-}
-
 QWidget* column(QWidget* parent, const QString& name)
 {
     auto* widget = new QWidget(parent);
@@ -51,11 +41,6 @@ void finishColumn(QWidget* widget)
     static_cast<QVBoxLayout*>(widget->layout())->addStretch(1);
 }
 
-void replace(QPointer<QWidget>& slot, QWidget* fresh)
-{
-    delete slot.data();
-    slot = fresh;
-}
 } // namespace
 
 ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
@@ -89,34 +74,25 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     column_ = new QVBoxLayout(mainContent_);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    scroll_ = new QScrollArea(mainContent_);
-    scroll_->setObjectName(QStringLiteral("pageScrollArea"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setAutoFillBackground(false);
-    column_->addWidget(scroll_, 1);
+    pages_ = new QStackedWidget(mainContent_);
+    pages_->setObjectName(QStringLiteral("pages"));
+    column_->addWidget(pages_, 1);
     frame_->addWidget(mainContent_, 1);
 
-    rebuildTimer_.setSingleShot(true);
-    rebuildTimer_.setInterval(0);
-    connect(&rebuildTimer_, &QTimer::timeout, this, &ContentView::runScheduledRebuild);
-    pressRetry_.setSingleShot(true);
-    pressRetry_.setInterval(50);
-    connect(&pressRetry_, &QTimer::timeout, this, [this] {
-        if (rebuildWanted_)
-            rebuildTimer_.start();
-    });
-
+    // Sheets and alerts open and close from the event loop: a confirmation's own handler may still be
+    // running when the value that closes it changes.
+    presentationTimer_.setSingleShot(true);
+    presentationTimer_.setInterval(0);
+    connect(&presentationTimer_, &QTimer::timeout, this, &ContentView::syncPresentations);
+    const auto presentLater = [this] { presentationTimer_.start(); };
+    connect(store_.get(), &CleanerStore::latestReportChanged, this, presentLater);
+    connect(state_, &WindowState::showingPreviewChanged, this, presentLater);
+    connect(state_, &WindowState::confirmingCleanChanged, this, presentLater);
     connect(state_, &WindowState::selectedModuleChanged, this, &ContentView::moduleChanged);
-    connectEverySignal(store_.get(), CleanerStore::staticMetaObject, this, "scheduleRebuild()");
-    connectEverySignal(state_, WindowState::staticMetaObject, this, "scheduleRebuild()");
     connect(&languageManager_, &LanguageManager::languageChanged, this, &ContentView::languageChanged);
 
     buildSidebar();
-    rebuild(false);
+    buildFrame();
 }
 
 PanelContext ContentView::makeContext()
@@ -127,14 +103,6 @@ PanelContext ContentView::makeContext()
         .beginScan = [this] { beginScan(); },
         .openFullDiskAccessSettings = [this] { openFullDiskAccessSettings(); },
         .openLoginItemsSettings = [this] { openLoginItemsSettings(); },
-        .isExpanded = [this](const QString& key) { return expanded_.contains(key); },
-        .setExpanded =
-            [this](const QString& key, bool expanded) {
-                if (expanded)
-                    expanded_.insert(key);
-                else
-                    expanded_.remove(key);
-            },
         .recheckPermissions = [this] { recheckPermissions(); },
     };
 }
@@ -145,8 +113,7 @@ ContentView::~ContentView()
     // reaches this half-destroyed view.
     disconnect(store_.get(), nullptr, this, nullptr);
     disconnect(state_, nullptr, this, nullptr);
-    rebuildTimer_.stop();
-    pressRetry_.stop();
+    presentationTimer_.stop();
     delete detailSheet_.data();
     delete resultSheet_.data();
     delete cleanConfirmation_.data();
@@ -168,7 +135,6 @@ void ContentView::setSelectedModule(CleanerModule module)
     if (module == state_->selectedModule())
         return;
     state_->setSelectedModule(module);
-    rebuild(false);
 }
 
 void ContentView::moduleChanged()
@@ -177,10 +143,14 @@ void ContentView::moduleChanged()
     if (module == shownModule_)
         return;
     shownModule_ = module;
-    // A different page starts at its top.
-    resetScroll_ = true;
+    // The page is shown first, so that what the store announces next lands on it.
+    showPage(module);
     state_->setSelectedFilter(CleanupFilter::all);
     store_->show(module);
+    if (module != sidebarModule_) {
+        sidebarModule_ = module;
+        PanelFactory::refreshSidebar(sidebar_);
+    }
 }
 
 void ContentView::beginScan()
@@ -205,15 +175,17 @@ void ContentView::openLoginItemsSettings()
     SystemSettings::openLoginItems();
 }
 
-void ContentView::rescanFromResult()
+void ContentView::rescanFromResult(CleanerModule cleaned)
 {
+    // The rescan is of the module that was cleaned, shown on its own page.
     store_->setLatestReport(std::nullopt);
-    store_->scan(state_->selectedModule(), true);
+    setSelectedModule(cleaned);
+    store_->scan(cleaned, true);
 }
 
 void ContentView::openTrash()
 {
-    Workspace::open(platform::services().homeDirectory() / ".Trash");
+    Workspace::openTrash();
 }
 
 void ContentView::showEvent(QShowEvent* event)
@@ -238,13 +210,11 @@ void ContentView::languageChanged(AppLanguage language)
     if (language == shownLanguage_)
         return;
     shownLanguage_ = language;
-    expanded_.clear();
     store_->resetForLanguageChange();
-    // The sidebar and the page are built anew in the new language, from their top.
+    // The sidebar, the bars and the pages are built anew in the new language, from their top.
     retireSidebar();
     buildSidebar();
-    resetScroll_ = true;
-    rebuild(false);
+    buildFrame();
 }
 
 void ContentView::buildSidebar()
@@ -267,77 +237,62 @@ void ContentView::retireSidebar()
     sidebar_ = nullptr;
 }
 
-void ContentView::scheduleRebuild()
+void ContentView::buildFrame()
 {
-    rebuildWanted_ = true;
-    if (!rebuildTimer_.isActive())
-        rebuildTimer_.start();
-}
+    // Everything made from the old texts goes; the language menu that got here lives in the sidebar.
+    delete topBar_.data();
+    delete bottomBar_.data();
+    for (auto [module, old] : pageScrolls_)
+        delete old;
+    pageScrolls_.clear();
 
-void ContentView::runScheduledRebuild()
-{
-    syncPresentations();
-    rebuild(!resetScroll_);
-}
-
-bool ContentView::mustWait()
-{
-    // A press on a control that a rebuild replaced would lose its release, and with it the click.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        pressRetry_.start();
-        return true;
-    }
-    QWidget* blocker = QApplication::activeModalWidget();
-    if (!blocker)
-        blocker = QApplication::activePopupWidget();
-    if (!blocker)
-        return false;
-    if (watchedModal_ != blocker) {
-        if (watchedModal_)
-            watchedModal_->removeEventFilter(this);
-        watchedModal_ = blocker;
-        blocker->installEventFilter(this);
-        connect(blocker, &QObject::destroyed, this, [this] {
-            if (rebuildWanted_)
-                rebuildTimer_.start();
-        });
-    }
-    return true;
-}
-
-bool ContentView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == watchedModal_ && event->type() == QEvent::Hide) {
-        watchedModal_->removeEventFilter(this);
-        watchedModal_ = nullptr;
-        // Run from the event loop, after the dialog's own handlers have returned.
-        if (rebuildWanted_)
-            rebuildTimer_.start();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ContentView::rebuild(bool keepScrollPosition)
-{
-    rebuildWanted_ = true;
-    if (mustWait())
-        return;
-    rebuildWanted_ = false;
-    rebuildTimer_.stop();
-    resetScroll_ = false;
-
-    QScrollBar* bar = scroll_->verticalScrollBar();
-    const int position = keepScrollPosition ? bar->value() : 0;
-
-    replace(topBar_, new TopBar(context_, mainContent_));
+    topBar_ = new TopBar(context_, mainContent_);
     column_->insertWidget(0, topBar_);
+    bottomBar_ = new BottomActionBar(context_, mainContent_);
+    column_->addWidget(bottomBar_);
+    showPage(state_->selectedModule());
+}
+
+QScrollArea* ContentView::scrollArea() const
+{
+    return qobject_cast<QScrollArea*>(pages_->currentWidget());
+}
+
+QWidget* ContentView::page() const
+{
+    QScrollArea* scroll = scrollArea();
+    return scroll ? scroll->widget() : nullptr;
+}
+
+void ContentView::showPage(CleanerModule module)
+{
+    auto found = pageScrolls_.find(module);
+    if (found == pageScrolls_.end())
+        found = pageScrolls_.emplace(module, buildPage(module)).first;
+    QScrollArea* scroll = found->second;
+    // A different page starts at its top.
+    scroll->verticalScrollBar()->setValue(0);
+    pages_->setCurrentWidget(scroll);
+}
+
+QScrollArea* ContentView::buildPage(CleanerModule module)
+{
+    auto* scroll = new QScrollArea(pages_);
+    scroll->setObjectName(QStringLiteral("pageScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
+    page->setProperty("module", Enums::rawValue(module));
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(18);
-    if (state_->selectedModule() == CleanerModule::smartScan) {
+    if (moduleStyle(module).body == PageBody::smartScan) {
         stack->addWidget(PanelFactory::smartScanHeader(context_, page));
         auto* columns = new QHBoxLayout;
         columns->setSpacing(18);
@@ -359,24 +314,10 @@ void ContentView::rebuild(bool keepScrollPosition)
         stack->addWidget(PanelFactory::moduleBody(context_, page));
     }
     stack->addStretch(1);
-
-    delete scroll_->takeWidget();
-    scroll_->setWidget(page);
+    scroll->setWidget(page);
     page->setAutoFillBackground(false);
-    page_ = page;
-
-    replace(bottomBar_, new BottomActionBar(context_, mainContent_));
-    column_->addWidget(bottomBar_);
-
-    if (state_->selectedModule() != sidebarModule_) {
-        sidebarModule_ = state_->selectedModule();
-        PanelFactory::refreshSidebar(sidebar_);
-    }
-
-    // The new page's height is known once its layout has run; only then can the old position be kept.
-    column_->activate();
-    stack->activate();
-    bar->setValue(position);
+    pages_->addWidget(scroll);
+    return scroll;
 }
 
 void ContentView::syncPresentations()
@@ -415,7 +356,8 @@ void ContentView::presentDetailSheet()
 void ContentView::presentResultSheet(const CleanupReport& report)
 {
     QDialog* sheet = PanelFactory::resultSheet(
-        report, state_->selectedModule(), [this] { rescanFromResult(); }, [this] { openTrash(); }, this);
+        report, report.module, [this, cleaned = report.module] { rescanFromResult(cleaned); },
+        [this] { openTrash(); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     const Identifier id = report.id;

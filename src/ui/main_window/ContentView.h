@@ -7,26 +7,27 @@
 #include "ui/main_window/PanelContext.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 class CleanerStore;
 class QDialog;
 class QHBoxLayout;
 class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 class WindowState;
 
 // The root widget of one main window: the sidebar, a hairline, and the column of top bar, scrolling page
 // and bottom bar. It owns the window's store and view state for as long as the window exists.
 //
-// Every change of the store or of the view state schedules one rebuild of the page and both bars, run
-// from the event loop once the burst of changes is over, so panels are plain widgets built from the
-// current values. A rebuild waits while a modal dialog or a popup is open (a confirmation's handler may
-// still be running inside one) and happens once it closes; it also waits while a mouse button is held. A
-// language change rebuilds the sidebar too; the view's own selections are kept.
+// Each module's page is built the first time it is shown and kept, one scroll area per page in a stack;
+// the bars are built once. Every panel follows the store signals it shows and updates itself, so a store
+// change never deletes the widget the user works with, and the page behind a sheet shows the current
+// state. A language change builds the sidebar, the bars and the pages anew; the view's own selections are
+// kept.
 class ContentView final : public QWidget
 {
     Q_OBJECT
@@ -41,8 +42,8 @@ public:
 
     CleanerModule selectedModule() const;
     CleanupFilter selectedFilter() const;
-    // Picking the module already shown changes nothing; another one resets the item filter, shows that
-    // module's cached or not-scanned results and rebuilds the page at once.
+    // Picking the module already shown changes nothing; another one shows that module's page from its
+    // top, resets the item filter and shows that module's cached or not-scanned results.
     void setSelectedModule(CleanerModule module);
 
     // Fresh permission hints, the shown results saved, then a scan of the selected module.
@@ -52,22 +53,16 @@ public:
     void openFullDiskAccessSettings();
     void openLoginItemsSettings();
     // The result sheet's actions.
-    void rescanFromResult();
+    void rescanFromResult(CleanerModule cleaned);
     void openTrash();
 
-    // The page currently shown; replaced by every rebuild.
-    QWidget* page() const { return page_; }
-    QScrollArea* scrollArea() const { return scroll_; }
-    // Whether a rebuild is waiting to run.
-    bool rebuildPending() const { return rebuildWanted_; }
+    // The page shown now and its scroll area; each module keeps its own.
+    QWidget* page() const;
+    QScrollArea* scrollArea() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private slots:
-    void scheduleRebuild();
 
 private:
     PanelContext makeContext();
@@ -76,11 +71,10 @@ private:
     void moduleChanged();
     void buildSidebar();
     void retireSidebar();
-    void runScheduledRebuild();
-    // Rebuilds now unless a modal dialog or popup is open or a mouse button is held, in which case it
-    // waits for that to end.
-    void rebuild(bool keepScrollPosition);
-    bool mustWait();
+    // The bars and the shown page, built anew; the other pages are built when first shown.
+    void buildFrame();
+    void showPage(CleanerModule module);
+    QScrollArea* buildPage(CleanerModule module);
     void syncPresentations();
     void presentDetailSheet();
     void presentResultSheet(const CleanupReport& report);
@@ -91,24 +85,19 @@ private:
     std::unique_ptr<CleanerStore> store_;
     WindowState* state_;
     PanelContext context_;
-    QSet<QString> expanded_;
     AppLanguage shownLanguage_;
     CleanerModule shownModule_ = CleanerModule::smartScan;
     CleanerModule sidebarModule_ = CleanerModule::smartScan;
 
-    QTimer rebuildTimer_;
-    QTimer pressRetry_;
-    bool rebuildWanted_ = false;
-    bool resetScroll_ = false;
-    QPointer<QWidget> watchedModal_;
+    QTimer presentationTimer_;
 
     QHBoxLayout* frame_ = nullptr;
     QPointer<QWidget> sidebar_;
     QWidget* mainContent_ = nullptr;
     QVBoxLayout* column_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::map<CleanerModule, QScrollArea*> pageScrolls_;
     QPointer<QWidget> topBar_;
-    QPointer<QWidget> page_;
     QPointer<QWidget> bottomBar_;
 
     QPointer<QDialog> detailSheet_;

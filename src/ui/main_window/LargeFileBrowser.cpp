@@ -1,12 +1,11 @@
 #include "ui/main_window/LargeFileBrowser.h"
 
 #include "engine/Localization.h"
-#include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Icons.h"
+#include "ui/components/LargeFileRow.h"
 #include "ui/main_window/FittingRow.h"
-#include "ui/main_window/ItemRowBinding.h"
-#include "ui/main_window/ListRows.h"
+#include "ui/main_window/ItemRowSet.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
@@ -107,14 +106,12 @@ void LargeFileBrowser::setSelection(CleanerStore& store, LargeFileKindFilter kin
 }
 
 LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
-    : ListCard(L::tr(QStringLiteral("大文件")), parent)
+    : ListCard(L::tr(QStringLiteral("大文件")), parent), context_(context)
 {
     setObjectName(QStringLiteral("largeFileBrowser"));
     CleanerStore& store = context.store;
     WindowState& state = context.state;
-    const auto indices =
-        filteredIndices(store, state.largeFileKind(), state.largeFileAge(), platform::services().now());
-    setCount(L::tr(QStringLiteral("%d 个结果"), {int64_t(indices.size())}));
+    count_ = setCount(QString());
 
     auto* filters = new FittingRow(10, {10, Qt::AlignHCenter}, this);
     filters->setObjectName(QStringLiteral("largeFileFilters"));
@@ -128,7 +125,7 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
     WindowState* view = &state;
     const auto select = [owner, view](bool selected) {
         // The filters are read when the button is clicked.
-        setSelection(*owner, view->largeFileKind(), view->largeFileAge(), platform::services().now(),
+        setSelection(*owner, view->largeFileKind(), view->largeFileAge(), LargeFileFilters::now(),
                      selected);
     };
     auto* selectAll =
@@ -143,13 +140,44 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
     selection->addWidget(deselectAll);
     addRow(selection);
 
-    if (indices.empty()) {
-        addRow(ListRows::emptyState(store.isScanning(), this));
-        return;
-    }
-    for (const int index : indices) {
-        QWidget* row = ListRows::largeFileRow(itemRowBinding(store, index), this);
-        row->setProperty("itemIndex", index);
-        addRow(row);
-    }
+    rows_ = std::make_unique<ItemRowSet>(
+        column(), this,
+        [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
+            CleanerStore* owner = &context_.store;
+            return new LargeFileRow(
+                item, [owner, id](bool selected) { owner->setItemSelected(*id, selected); }, this);
+        },
+        [](QWidget* row, const CleanupItem& item) { static_cast<LargeFileRow*>(row)->setItem(item); });
+    connect(&store, &CleanerStore::cleanupItemsChanged, this, &LargeFileBrowser::changed);
+    connect(&store, &CleanerStore::isScanningChanged, this, &LargeFileBrowser::changed);
+    connect(&state, &WindowState::largeFileFiltersChanged, this, &LargeFileBrowser::changed);
+    refresh();
+}
+
+LargeFileBrowser::~LargeFileBrowser() = default;
+
+void LargeFileBrowser::changed()
+{
+    if (isVisible())
+        refresh();
+    else
+        stale_ = true;
+}
+
+void LargeFileBrowser::showEvent(QShowEvent* event)
+{
+    ListCard::showEvent(event);
+    if (stale_)
+        refresh();
+}
+
+void LargeFileBrowser::refresh()
+{
+    stale_ = false;
+    const CleanerStore& store = context_.store;
+    const WindowState& state = context_.state;
+    const auto indices =
+        filteredIndices(store, state.largeFileKind(), state.largeFileAge(), LargeFileFilters::now());
+    count_->setText(L::tr(QStringLiteral("%d 个结果"), {int64_t(indices.size())}));
+    rows_->show(store.cleanupItems(), indices, store.isScanning());
 }

@@ -4,9 +4,12 @@
 #include "ui/main_window/ListCard.h"
 
 #include <QDateTime>
+#include <memory>
 #include <vector>
 
 class CleanerStore;
+class ItemRowSet;
+class QLabel;
 struct PanelContext;
 
 // The large-files page's main card: the large files of the last scan, largest first, narrowed by kind and
@@ -16,6 +19,7 @@ class LargeFileBrowser : public ListCard
     Q_OBJECT
 public:
     LargeFileBrowser(PanelContext& context, QWidget* parent);
+    ~LargeFileBrowser() override;
 
     // The indices into cleanupItems the browser shows: large-file items with a first target that passes
     // both filters, by size, largest first; equal sizes keep the store's order.
@@ -24,4 +28,16 @@ public:
     // Selects or deselects, item and targets, exactly the files the filters show.
     static void setSelection(CleanerStore& store, LargeFileKindFilter kind, LargeFileAgeFilter age,
                              const QDateTime& now, bool selected);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void changed();
+    void refresh();
+
+    PanelContext& context_;
+    QLabel* count_;
+    std::unique_ptr<ItemRowSet> rows_;
+    bool stale_ = false;
 };

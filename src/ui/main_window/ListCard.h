@@ -24,6 +24,8 @@ public:
     void addRow(QWidget* row);
 
     QLabel* titleLabel() const { return title_; }
+    // The column the header and rows stand in.
+    QVBoxLayout* column() const { return column_; }
 
 private:
     QVBoxLayout* column_;

@@ -5,6 +5,7 @@
 #include "ui/components/EmptyStateView.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
+#include "ui/components/StartupItemRow.h"
 #include "ui/components/Theme.h"
 #include "ui/main_window/ListCard.h"
 #include "ui/main_window/PanelContext.h"
@@ -38,7 +39,7 @@ GlassPanel* card(QWidget* parent, QLayout* content)
     return panel;
 }
 
-QWidget* controlsPanel(PanelContext& context, bool busy, QWidget* parent)
+QWidget* controlsPanel(PanelContext& context, QWidget*& refreshButton, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
@@ -71,7 +72,7 @@ QWidget* controlsPanel(PanelContext& context, bool busy, QWidget* parent)
 
     auto* refresh = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新启动项"), panel);
     refresh->setObjectName(QStringLiteral("startupRefreshButton"));
-    refresh->setEnabled(!busy);
+    refreshButton = refresh;
     QObject::connect(refresh, &SoftIconButton::clicked, [beginScan = context.beginScan] {
         if (beginScan)
             beginScan();
@@ -80,44 +81,81 @@ QWidget* controlsPanel(PanelContext& context, bool busy, QWidget* parent)
     return panel;
 }
 
-QWidget* itemsPanel(PanelContext& context, bool busy, QWidget* parent)
-{
-    const CleanerStore& store = context.store;
-    auto* panel = new ListCard(L::tr("启动项"), parent);
-    panel->setObjectName(QStringLiteral("startupItemsPanel"));
-    panel->setCount(L::tr("%d 个已启用", {startupItemCounts(store.startupItems()).enabled}))
-        ->setObjectName(QStringLiteral("enabledCount"));
-
-    if (store.startupItems().empty()) {
-        auto* empty = new EmptyStateView(store.isScanning(), panel);
-        empty->setObjectName(QStringLiteral("startupEmptyState"));
-        empty->setMinimumHeight(120);
-        panel->addRow(empty);
-        return panel;
-    }
-    // The callback may run after this page was rebuilt; it holds on to the store only.
-    const auto onSetEnabled = [store = QPointer<CleanerStore>(&context.store)](const StartupItem& item,
-                                                                               bool enabled) {
-        if (store)
-            store->setStartupItem(item, enabled);
-    };
-    for (const StartupItem& item : store.startupItems()) {
-        QWidget* row = PanelParts::startupItemRow(item, busy, onSetEnabled, panel);
-        row->setObjectName(QStringLiteral("startupItemRow"));
-        panel->addRow(row);
-    }
-    return panel;
-}
-
 } // namespace
 
-LoginItemsPanel::LoginItemsPanel(PanelContext& context, QWidget* parent) : QWidget(parent)
+LoginItemsPanel::LoginItemsPanel(PanelContext& context, QWidget* parent) : QWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("loginItemsPanel"));
-    const bool busy = context.store.isScanning() || context.store.isCleaning();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    column->addWidget(controlsPanel(context, busy, this));
-    column->addWidget(itemsPanel(context, busy, this));
+    column->addWidget(controlsPanel(context, refresh_, this));
+
+    items_ = new ListCard(L::tr("启动项"), this);
+    items_->setObjectName(QStringLiteral("startupItemsPanel"));
+    count_ = items_->setCount(QString());
+    count_->setObjectName(QStringLiteral("enabledCount"));
+    column->addWidget(items_);
+
+    CleanerStore* store = &context.store;
+    for (auto signal : {&CleanerStore::startupItemsChanged, &CleanerStore::isScanningChanged,
+                        &CleanerStore::isCleaningChanged})
+        connect(store, signal, this, &LoginItemsPanel::refresh);
+    refresh();
+}
+
+void LoginItemsPanel::refresh()
+{
+    const CleanerStore& store = context_.store;
+    const bool busy = store.isScanning() || store.isCleaning();
+    refresh_->setEnabled(!busy);
+    count_->setText(L::tr("%d 个已启用", {startupItemCounts(store.startupItems()).enabled}));
+
+    const auto& items = store.startupItems();
+    if (items.empty() != (empty_ != nullptr) || (empty_ && emptyScanning_ != store.isScanning())) {
+        delete empty_;
+        empty_ = nullptr;
+        if (items.empty()) {
+            auto* empty = new EmptyStateView(store.isScanning(), items_);
+            empty->setObjectName(QStringLiteral("startupEmptyState"));
+            empty->setMinimumHeight(120);
+            items_->addRow(empty);
+            empty->show();
+            empty_ = empty;
+            emptyScanning_ = store.isScanning();
+        }
+    }
+
+    // Rows are kept by the agent's identifier and shown in place; the answer to a row's confirmation
+    // holds on to the store only.
+    const auto onSetEnabled = [store = QPointer<CleanerStore>(&context_.store)](const StartupItem& item,
+                                                                                bool enabled) {
+        if (store)
+            store->setStartupItem(item, enabled);
+    };
+    std::vector<StartupItemRow*> shown;
+    for (const StartupItem& item : items) {
+        const auto kept = std::find_if(rows_.begin(), rows_.end(), [&item](StartupItemRow* row) {
+            return row && row->item().id == item.id;
+        });
+        StartupItemRow* row = nullptr;
+        if (kept != rows_.end()) {
+            row = *kept;
+            *kept = nullptr;
+            row->setItem(item, busy);
+        } else {
+            row = new StartupItemRow(item, busy, onSetEnabled, items_);
+            row->setObjectName(QStringLiteral("startupItemRow"));
+        }
+        shown.push_back(row);
+    }
+    for (StartupItemRow* gone : rows_)
+        delete gone;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        items_->column()->removeWidget(shown[i]);
+        items_->column()->addWidget(shown[i]);
+        shown[i]->raise();
+        shown[i]->show();
+    }
+    rows_ = std::move(shown);
 }

@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <vector>
 
+class ListCard;
+class QLabel;
+class StartupItemRow;
 struct PanelContext;
 
 struct StartupItemCounts
@@ -16,10 +19,22 @@ struct StartupItemCounts
 StartupItemCounts startupItemCounts(const std::vector<StartupItem>& items);
 
 // The login-items module's page content: what the page is about with the system's own login items and
-// a refresh, then the login agents, each of which can be disabled or restored.
+// a refresh, then the login agents, each of which can be disabled or restored. Follows the store in place:
+// rows are kept by agent and updated.
 class LoginItemsPanel final : public QWidget
 {
     Q_OBJECT
 public:
     LoginItemsPanel(PanelContext& context, QWidget* parent);
+
+private:
+    void refresh();
+
+    PanelContext& context_;
+    QWidget* refresh_ = nullptr;
+    ListCard* items_;
+    QLabel* count_;
+    QWidget* empty_ = nullptr;
+    bool emptyScanning_ = false;
+    std::vector<StartupItemRow*> rows_;
 };

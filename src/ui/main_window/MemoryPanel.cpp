@@ -21,15 +21,11 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-std::chrono::milliseconds currentRescanDelay = MemoryPanel::rescanDelay;
-
 const QString placeholder = QStringLiteral("--");
 
 bool knownTotal(const MemorySnapshot& snapshot)
@@ -57,15 +53,6 @@ QString usageText(const MemorySnapshot& snapshot)
 QString bytesOrPlaceholder(const MemorySnapshot& snapshot, int64_t bytes)
 {
     return knownTotal(snapshot) ? formattedBytes(bytes) : placeholder;
-}
-
-// The standardized form of a bundle path: no "." or ".." parts and no trailing separator.
-std::filesystem::path standardized(const std::filesystem::path& path)
-{
-    std::filesystem::path normal = path.lexically_normal();
-    if (normal.has_relative_path() && !normal.has_filename())
-        normal = normal.parent_path();
-    return normal;
 }
 
 // The pressure word and the usage on a tinted capsule.
@@ -286,11 +273,10 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
         column->addWidget(empty);
         return panel;
     }
-    // The callback may run after this page was rebuilt; it holds on to the window's objects only.
-    const auto onQuit = [store = QPointer<CleanerStore>(&context.store),
-                         state = QPointer<WindowState>(&context.state)](const MemoryApp& app) {
-        if (store && state)
-            MemoryPanel::quitMemoryApp(*store, *state, app);
+    // The callback may run after this panel was remade; it holds on to the store only.
+    const auto onQuit = [store = QPointer<CleanerStore>(&context.store)](const MemoryApp& app) {
+        if (store)
+            store->quitApplication(app);
     };
     for (const MemoryApp& app : store.memoryApps()) {
         QWidget* row = PanelParts::memoryAppRow(app, onQuit, panel);
@@ -331,59 +317,4 @@ double MemoryPanel::gaugeFillWidth(const MemorySnapshot& snapshot, double trackW
 {
     const double share = knownTotal(snapshot) ? std::min(snapshot.usedShare(), 1.0) : 0.0;
     return std::max(trackWidth * share, 10.0);
-}
-
-bool MemoryPanel::matches(const MemoryApp& app, const platform::RunningApplication& running)
-{
-    if (std::find(app.pids.begin(), app.pids.end(), running.pid) != app.pids.end())
-        return true;
-    // With both paths known, the paths decide; the bundle identifier is not consulted.
-    if (app.path && running.bundlePath)
-        return standardized(*running.bundlePath) == standardized(app.path->toStdString());
-    if (app.bundleIdentifier)
-        return running.bundleIdentifier && *running.bundleIdentifier == *app.bundleIdentifier;
-    return false;
-}
-
-void MemoryPanel::quitMemoryApp(CleanerStore& store, WindowState& state, const MemoryApp& app)
-{
-    const platform::Services& services = platform::services();
-    std::vector<platform::RunningApplication> matching;
-    if (services.runningApplications) {
-        for (auto& running : services.runningApplications()) {
-            if (matches(app, running))
-                matching.push_back(std::move(running));
-        }
-    }
-    if (matching.empty()) {
-        store.setStatusMessage(L::tr("%@ 当前未运行。", {app.name}));
-    } else {
-        bool accepted = false;
-        // Every match is asked, also after an earlier one accepted.
-        for (const auto& running : matching) {
-            if (services.requestQuit && services.requestQuit(running.pid))
-                accepted = true;
-        }
-        store.setStatusMessage(accepted ? L::tr("已请求退出 %@，稍后刷新内存状态。", {app.name})
-                                        : L::tr("%@ 未响应退出请求，可在活动监视器中结束。", {app.name}));
-    }
-    refreshMemoryAfterAppChange(store, state);
-}
-
-void MemoryPanel::refreshMemoryAfterAppChange(CleanerStore& store, WindowState& state)
-{
-    // Neither kept nor cancelled: each quit schedules its own, which looks at the window when it fires.
-    // The store is the timer's context, so a closed window drops it.
-    QTimer::singleShot(currentRescanDelay, &store, [&store, state = QPointer<WindowState>(&state)] {
-        if (!state || state->selectedModule() != CleanerModule::memoryOptimization)
-            return;
-        if (store.isScanning() || store.isCleaning())
-            return;
-        store.scan(CleanerModule::memoryOptimization, true);
-    });
-}
-
-void MemoryPanel::setRescanDelayForTesting(std::chrono::milliseconds delay)
-{
-    currentRescanDelay = delay;
 }

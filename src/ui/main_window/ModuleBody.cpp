@@ -1,10 +1,10 @@
 #include "ui/main_window/ModuleBody.h"
 
 #include "engine/Localization.h"
-#include "ui/main_window/ModuleSummary.h"
+#include "ui/components/ModuleStyle.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PanelFactory.h"
 #include "ui/main_window/PanelParts.h"
-#include "ui/main_window/PermissionPanel.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QResizeEvent>
@@ -15,7 +15,8 @@ namespace {
 // The width a panel asks for; a widget without a layout has no hint of its own.
 int idealWidth(const QWidget* widget)
 {
-    return std::max({widget->sizeHint().width(), widget->minimumSizeHint().width(), widget->minimumWidth(), 0});
+    return std::max(
+        {widget->sizeHint().width(), widget->minimumSizeHint().width(), widget->minimumWidth(), 0});
 }
 
 // The height a child needs at a width.
@@ -40,18 +41,20 @@ ModuleBody::ModuleBody(PanelContext& context, QWidget* parent) : QWidget(parent)
 
 QWidget* ModuleBody::primaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
 {
-    switch (module) {
-    case CleanerModule::largeFiles:
+    switch (moduleStyle(module).body) {
+    case PageBody::largeFileBrowser:
         return PanelParts::largeFileBrowser(context, parent);
-    case CleanerModule::appUninstaller:
+    case PageBody::appUninstallerList:
         return PanelParts::appUninstallerList(context, parent);
-    case CleanerModule::performance:
+    case PageBody::loginItems:
         return PanelParts::loginItemsPanel(context, parent);
-    case CleanerModule::memoryOptimization:
+    case PageBody::memory:
         return PanelParts::memoryPanel(context, parent);
-    default:
-        return PanelParts::cleanupList(context, L::tr(QStringLiteral("扫描项目")), parent);
+    case PageBody::cleanupList:
+    case PageBody::smartScan:
+        break;
     }
+    return PanelParts::cleanupList(context, L::tr(QStringLiteral("扫描项目")), parent);
 }
 
 QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
@@ -61,10 +64,10 @@ QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule modul
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
-    const bool loginItems = module == CleanerModule::performance;
+    const bool loginItems = moduleStyle(module).body == PageBody::loginItems;
     layout->addWidget(loginItems ? PanelParts::startupSummary(context, column)
-                                 : new ModuleSummary(context, column));
-    layout->addWidget(new PermissionPanel(context, column));
+                                 : PanelFactory::moduleSummary(context, column));
+    layout->addWidget(PanelFactory::permissionPanel(context, column));
     if (!loginItems)
         layout->addWidget(PanelParts::fileCandidates(context, column));
     return column;

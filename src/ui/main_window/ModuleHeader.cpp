@@ -3,6 +3,7 @@
 #include "engine/Localization.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/Icons.h"
+#include "ui/components/ModuleStyle.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
@@ -83,48 +84,10 @@ ModuleHeader::ModuleHeader(PanelContext& context, QWidget* parent) : GlassPanel(
 
 QString ModuleHeader::headline(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return L::tr(QStringLiteral("一键扫描整个 Mac"));
-    case CleanerModule::systemJunk:
-        return L::tr(QStringLiteral("清理系统缓存和临时文件"));
-    case CleanerModule::largeFiles:
-        return L::tr(QStringLiteral("定位最占空间的文件"));
-    case CleanerModule::privacy:
-        return L::tr(QStringLiteral("查看浏览器和应用隐私痕迹"));
-    case CleanerModule::appUninstaller:
-        return L::tr(QStringLiteral("查看大型应用"));
-    case CleanerModule::performance:
-        return L::tr(QStringLiteral("管理开机自启动应用"));
-    case CleanerModule::memoryOptimization:
-        return L::tr(QStringLiteral("释放预计可释放内存"));
-    case CleanerModule::trash:
-        return L::tr(QStringLiteral("检查并清空废纸篓"));
-    }
-    return QString();
+    return L::tr(QString::fromUtf8(moduleStyle(module).headline));
 }
 
 QString ModuleHeader::description(CleanerModule module)
 {
-    switch (module) {
-    case CleanerModule::smartScan:
-        return L::tr(QStringLiteral("整合系统垃圾、大文件、隐私痕迹、启动项、内存状态和废纸篓。"));
-    case CleanerModule::systemJunk:
-        return L::tr(
-            QStringLiteral("扫描用户缓存、系统日志、开发工具缓存和下载残留，清理前会展示完整列表。"));
-    case CleanerModule::largeFiles:
-        return L::tr(QStringLiteral("按体积、位置、修改时间筛选文件，避免误删仍在使用的项目。"));
-    case CleanerModule::privacy:
-        return L::tr(
-            QStringLiteral("检查浏览器历史、下载记录、Cookie、缓存和本地存储；浏览器退出后可清理。"));
-    case CleanerModule::appUninstaller:
-        return L::tr(QStringLiteral("展示 /Applications 中的大型应用；卸载残留清理会在后续版本继续细化。"));
-    case CleanerModule::performance:
-        return L::tr(QStringLiteral("查看用户 LaunchAgents，禁用或恢复应用的登录自启动配置。"));
-    case CleanerModule::memoryOptimization:
-        return L::tr(QStringLiteral("读取实时内存状态，释放文件缓存并请求 macOS 整理内存压力。"));
-    case CleanerModule::trash:
-        return L::tr(QStringLiteral("读取当前用户废纸篓内容，并在确认后永久移除。"));
-    }
-    return QString();
+    return L::tr(QString::fromUtf8(moduleStyle(module).description));
 }

@@ -45,9 +45,10 @@ ModuleSummary::ModuleSummary(PanelContext& context, QWidget* parent) : GlassPane
 
 std::vector<MetricFigure> ModuleSummary::metrics(const CleanerStore& store, CleanerModule module)
 {
-    const auto items = store.items(module);
-    const auto cleanableCount =
-        std::count_if(items.begin(), items.end(), [](const CleanupItem& item) { return item.isCleanable; });
+    const auto indices = store.itemIndices(module, CleanupFilter::all);
+    const auto cleanableCount = std::count_if(indices.begin(), indices.end(), [&store](int index) {
+        return store.cleanupItems()[size_t(index)].isCleanable;
+    });
     const int64_t cleanable = store.cleanableBytes(module);
     const int64_t selected = store.selectedBytes(module);
     return {

@@ -5,9 +5,12 @@
 #include "ui/components/CleanupResultSheet.h"
 #include "ui/components/Sidebar.h"
 #include "ui/main_window/HealthPanel.h"
+#include "ui/main_window/LiveSection.h"
 #include "ui/main_window/ModuleBody.h"
 #include "ui/main_window/ModuleHeader.h"
+#include "ui/main_window/ModuleSummary.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PermissionPanel.h"
 #include "ui/main_window/SmartScanHeader.h"
 #include "ui/main_window/StorageOverview.h"
@@ -38,15 +41,33 @@ QWidget* moduleHeader(PanelContext& context, QWidget* parent)
 }
 QWidget* storageOverview(PanelContext& context, QWidget* parent)
 {
-    return new StorageOverview(context, parent);
+    return PanelParts::live(
+        context.store,
+        {&CleanerStore::storageSegmentsChanged, &CleanerStore::diskSummaryChanged,
+         &CleanerStore::cleanupItemsChanged},
+        [&context](QWidget* parent) { return new StorageOverview(context, parent); }, parent);
 }
 QWidget* healthPanel(PanelContext& context, QWidget* parent)
 {
-    return new HealthPanel(context, parent);
+    return PanelParts::live(
+        context.store,
+        {&CleanerStore::startupCountChanged, &CleanerStore::backgroundCountChanged,
+         &CleanerStore::privacyCountChanged},
+        [&context](QWidget* parent) { return new HealthPanel(context, parent); }, parent);
 }
 QWidget* permissionPanel(PanelContext& context, QWidget* parent)
 {
-    return new PermissionPanel(context, parent);
+    return PanelParts::live(
+        context.store, {&CleanerStore::permissionHintsChanged, &CleanerStore::activeModuleChanged},
+        [&context](QWidget* parent) { return new PermissionPanel(context, parent); }, parent);
+}
+QWidget* moduleSummary(PanelContext& context, QWidget* parent)
+{
+    return PanelParts::live(
+        context.store,
+        {&CleanerStore::cleanupItemsChanged, &CleanerStore::statusMessageChanged,
+         &CleanerStore::permissionHintsChanged},
+        [&context](QWidget* parent) { return new ModuleSummary(context, parent); }, parent);
 }
 QWidget* moduleBody(PanelContext& context, QWidget* parent)
 {

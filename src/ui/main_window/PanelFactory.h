@@ -24,6 +24,7 @@ QWidget* moduleHeader(PanelContext& context, QWidget* parent);
 QWidget* storageOverview(PanelContext& context, QWidget* parent);
 QWidget* healthPanel(PanelContext& context, QWidget* parent);
 QWidget* permissionPanel(PanelContext& context, QWidget* parent);
+QWidget* moduleSummary(PanelContext& context, QWidget* parent);
 QWidget* moduleBody(PanelContext& context, QWidget* parent);
 // The lists of the page come from PanelParts, which the module bodies use too.
 

@@ -1,5 +1,6 @@
 #include "ui/main_window/PanelParts.h"
 
+#include "state/CleanerStore.h"
 #include "ui/components/MemoryAppRow.h"
 #include "ui/components/MetricRow.h"
 #include "ui/components/ModuleStyle.h"
@@ -10,6 +11,7 @@
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
 #include "ui/main_window/LargeFileBrowser.h"
+#include "ui/main_window/LiveSection.h"
 #include "ui/main_window/LoginItemsPanel.h"
 #include "ui/main_window/LoginItemsSummaryPanel.h"
 #include "ui/main_window/MemoryPanel.h"
@@ -18,6 +20,15 @@
 #include <QWidget>
 
 namespace PanelParts {
+
+LiveSection* live(const CleanerStore& store, std::initializer_list<StoreSignal> watched,
+                  std::function<QWidget*(QWidget* parent)> make, QWidget* parent)
+{
+    auto* section = new LiveSection(std::move(make), parent);
+    for (StoreSignal signal : watched)
+        section->watch(&store, signal);
+    return section;
+}
 
 QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent)
 {
@@ -31,7 +42,9 @@ QWidget* appUninstallerList(PanelContext& context, QWidget* parent)
 
 QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
-    return new FileCandidatesPanel(context, parent);
+    return live(
+        context.store, {&CleanerStore::fileCandidatesChanged, &CleanerStore::isScanningChanged},
+        [&context](QWidget* parent) { return new FileCandidatesPanel(context, parent); }, parent);
 }
 
 QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
@@ -41,15 +54,25 @@ QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
 
 QWidget* memoryPanel(PanelContext& context, QWidget* parent)
 {
-    return new MemoryPanel(context, parent);
+    return live(
+        context.store,
+        {&CleanerStore::memoryAppsChanged, &CleanerStore::memorySnapshotChanged,
+         &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged},
+        [&context](QWidget* parent) { return new MemoryPanel(context, parent); }, parent);
 }
 QWidget* loginItemsPanel(PanelContext& context, QWidget* parent)
 {
-    return new LoginItemsPanel(context, parent);
+    return live(
+        context.store,
+        {&CleanerStore::startupItemsChanged, &CleanerStore::isScanningChanged,
+         &CleanerStore::isCleaningChanged},
+        [&context](QWidget* parent) { return new LoginItemsPanel(context, parent); }, parent);
 }
 QWidget* startupSummary(PanelContext& context, QWidget* parent)
 {
-    return new LoginItemsSummaryPanel(context, parent);
+    return live(
+        context.store, {&CleanerStore::startupItemsChanged, &CleanerStore::statusMessageChanged},
+        [&context](QWidget* parent) { return new LoginItemsSummaryPanel(context, parent); }, parent);
 }
 
 QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,

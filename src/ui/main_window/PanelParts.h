@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+class CleanerStore;
+class LiveSection;
 class QWidget;
 struct PanelContext;
 
@@ -13,7 +16,12 @@ struct PanelContext;
 // each stand-in below is replaced by its real widget in one line.
 namespace PanelParts {
 
-// Panels of the pages.
+// A read-only panel made by `make` and made again after any of the store's signals.
+using StoreSignal = void (CleanerStore::*)();
+LiveSection* live(const CleanerStore& store, std::initializer_list<StoreSignal> watched,
+                  std::function<QWidget*(QWidget* parent)> make, QWidget* parent);
+
+// Panels of the pages; each follows the store.
 QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent);
 QWidget* appUninstallerList(PanelContext& context, QWidget* parent);
 QWidget* fileCandidates(PanelContext& context, QWidget* parent);

@@ -6,20 +6,26 @@
 #include "ui/main_window/PanelContext.h"
 
 ScanButton::ScanButton(PanelContext& context, const QString& title, const QString& icon, QWidget* parent)
-    : PrimaryActionButton(QString(), parent), context_(context)
+    : PrimaryActionButton(QString(), parent), context_(context), title_(title), icon_(icon)
 {
     setObjectName(QStringLiteral("scanButton"));
-    const bool scanning = context.store.isScanning();
-    setText(scanning ? L::tr(QStringLiteral("取消扫描")) : title);
-    setIcon(Icons::icon(scanning ? QStringLiteral("xmark.circle") : icon, Qt::white, 16));
     setIconSize({16, 16});
-    setEnabled(!context.store.isCleaning());
     connect(this, &QPushButton::clicked, this, &ScanButton::activate);
+    connect(&context.store, &CleanerStore::isScanningChanged, this, &ScanButton::refresh);
+    connect(&context.store, &CleanerStore::isCleaningChanged, this, &ScanButton::refresh);
+    refresh();
+}
+
+void ScanButton::refresh()
+{
+    const bool scanning = context_.store.isScanning();
+    setText(scanning ? L::tr(QStringLiteral("取消扫描")) : title_);
+    setIcon(Icons::icon(scanning ? QStringLiteral("xmark.circle") : icon_, Qt::white, 16));
+    setEnabled(!context_.store.isCleaning());
 }
 
 void ScanButton::activate()
 {
-    // The store is read at the click: the label may be one rebuild behind it.
     CleanerStore& store = context_.store;
     if (store.isScanning()) {
         store.invalidateCurrentScan();

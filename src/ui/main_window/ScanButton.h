@@ -5,7 +5,7 @@
 struct PanelContext;
 
 // The page header's start button; while a scan runs it reads "取消扫描" and cancels that scan instead.
-// Disabled while a clean or a login-item change runs.
+// Disabled while a clean or a login-item change runs. Follows the store in place.
 class ScanButton final : public PrimaryActionButton
 {
     Q_OBJECT
@@ -15,6 +15,9 @@ public:
 
 private:
     void activate();
+    void refresh();
 
     PanelContext& context_;
+    QString title_;
+    QString icon_;
 };

@@ -59,6 +59,12 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, int chosen, std::fun
     });
 }
 
+void SegmentedPicker::setChosen(int index)
+{
+    if (QAbstractButton* button = group_->button(index))
+        button->setChecked(true);
+}
+
 void SegmentedPicker::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -16,6 +16,8 @@ public:
     SegmentedPicker(const QStringList& titles, int chosen, std::function<void(int)> onPick, QWidget* parent);
 
     int chosen() const;
+    // Shows another segment as chosen, without calling onPick.
+    void setChosen(int index);
     QAbstractButton* segment(int index) const;
 
     QSize sizeHint() const override;

@@ -15,4 +15,7 @@ public:
     SmartScanHeader(PanelContext& context, QWidget* parent);
 
     static QString headline(const CleanerStore& store, CleanerModule module);
+
+private:
+    static QWidget* figuresPart(PanelContext& context, QWidget* parent);
 };

@@ -1,7 +1,6 @@
 #include "ui/main_window/TopBar.h"
 
 #include "engine/Localization.h"
-#include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -12,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QString filterTitle(CleanupFilter filter)
@@ -47,11 +47,9 @@ QWidget* filterPicker(WindowState& state, QWidget* parent)
 }
 } // namespace
 
-TopBar::TopBar(PanelContext& context, QWidget* parent) : QWidget(parent)
+TopBar::TopBar(PanelContext& context, QWidget* parent) : QWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("topBar"));
-    const CleanerModule module = context.state.selectedModule();
-    const CleanerStore& store = context.store;
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 18, 24, 14);
@@ -59,31 +57,50 @@ TopBar::TopBar(PanelContext& context, QWidget* parent) : QWidget(parent)
 
     auto* headings = new QVBoxLayout;
     headings->setSpacing(4);
-    auto* heading = new QLabel(title(module), this);
-    heading->setObjectName(QStringLiteral("moduleTitle"));
-    heading->setFont(Theme::font(26, QFont::Bold));
-    auto* caption = new QLabel(subtitle(module), this);
-    caption->setObjectName(QStringLiteral("moduleSubtitle"));
-    caption->setFont(Theme::font(13));
-    QPalette captionPalette = caption->palette();
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("moduleTitle"));
+    heading_->setFont(Theme::font(26, QFont::Bold));
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("moduleSubtitle"));
+    caption_->setFont(Theme::font(13));
+    QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, Theme::blSecondaryText());
-    caption->setPalette(captionPalette);
-    headings->addWidget(heading);
-    headings->addWidget(caption);
+    caption_->setPalette(captionPalette);
+    headings->addWidget(heading_);
+    headings->addWidget(caption_);
     row->addLayout(headings);
     row->addStretch(1);
 
-    if (module != CleanerModule::performance)
-        row->addWidget(filterPicker(context.state, this));
+    picker_ = filterPicker(context.state, this);
+    row->addWidget(picker_);
 
-    auto* refresh = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新扫描结果"), this);
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    refresh->setEnabled(!store.isScanning() && !store.isCleaning());
-    connect(refresh, &QToolButton::clicked, this, [&context] { context.beginScan(); });
-    row->addWidget(refresh);
+    auto* rescan = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新扫描结果"), this);
+    rescan->setObjectName(QStringLiteral("refreshButton"));
+    connect(rescan, &QToolButton::clicked, this, [&context] { context.beginScan(); });
+    row->addWidget(rescan);
+    refresh_ = rescan;
 
     auto* home = new SoftIconButton(QStringLiteral("folder"), L::tr("打开用户目录"), this);
     home->setObjectName(QStringLiteral("homeButton"));
-    connect(home, &QToolButton::clicked, this, [] { Workspace::open(platform::services().homeDirectory()); });
+    connect(home, &QToolButton::clicked, this, [] { Workspace::openHomeFolder(); });
     row->addWidget(home);
+
+    connect(&context.state, &WindowState::selectedModuleChanged, this, &TopBar::refresh);
+    connect(&context.state, &WindowState::selectedFilterChanged, this, &TopBar::refresh);
+    connect(&context.store, &CleanerStore::isScanningChanged, this, &TopBar::refresh);
+    connect(&context.store, &CleanerStore::isCleaningChanged, this, &TopBar::refresh);
+    refresh();
+}
+
+void TopBar::refresh()
+{
+    const CleanerModule module = context_.state.selectedModule();
+    const CleanerStore& store = context_.store;
+    heading_->setText(title(module));
+    caption_->setText(subtitle(module));
+    picker_->setVisible(module != CleanerModule::performance);
+    const auto& filters = Enums::allFilters();
+    const auto chosen = std::find(filters.begin(), filters.end(), context_.state.selectedFilter());
+    static_cast<SegmentedPicker*>(picker_)->setChosen(int(chosen - filters.begin()));
+    refresh_->setEnabled(!store.isScanning() && !store.isCleaning());
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Models.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+class QWidget;
+
+// The rows of one item list, kept across store changes and rescans and updated in place. A row is known by
+// its item's module and title (and which of equal titles it is), since every scan gives its items new
+// identifiers; the row's actions reach the store by the identifier it shows now. Rows sit in the list's
+// column after the widgets already there; with no items the column shows the empty state instead.
+class ItemRowSet
+{
+public:
+    // Makes the row for an item; `id` holds the identifier the row shows now, for its actions.
+    using Make = std::function<QWidget*(const CleanupItem& item, std::shared_ptr<const Identifier> id)>;
+    using Update = std::function<void(QWidget* row, const CleanupItem& item)>;
+
+    ItemRowSet(QVBoxLayout* column, QWidget* owner, Make make, Update update);
+
+    // Shows the items at these indices, in this order; each row carries its index as "itemIndex".
+    void show(const std::vector<CleanupItem>& items, const std::vector<int>& indices, bool isScanning);
+
+    size_t size() const { return rows_.size(); }
+    QWidget* row(size_t index) const { return rows_[index].widget; }
+    QWidget* emptyState() const { return empty_; }
+
+private:
+    struct Row
+    {
+        QString key;
+        QWidget* widget;
+        std::shared_ptr<Identifier> id;
+    };
+
+    QVBoxLayout* column_;
+    QWidget* owner_;
+    Make make_;
+    Update update_;
+    int first_;
+    std::vector<Row> rows_;
+    QWidget* empty_ = nullptr;
+    bool emptyScanning_ = false;
+};
