@@ -1,6 +1,7 @@
 #include "platform/DirectoryWalker.h"
 
 #include "platform/Cancellation.h"
+#include "platform/FolderDescriptor.h"
 #include "platform/WalkPool.h"
 
 #include <atomic>
@@ -24,17 +25,6 @@ namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-EntryType typeOfMode(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return EntryType::regular;
-    if (S_ISDIR(mode))
-        return EntryType::directory;
-    if (S_ISLNK(mode))
-        return EntryType::symlink;
-    return EntryType::other;
-}
-
 // DT_UNKNOWN (some file systems never fill d_type) leaves the type to fstatat.
 std::optional<EntryType> typeOfDirent(unsigned char type)
 {
@@ -55,7 +45,7 @@ std::optional<EntryType> typeOfDirent(unsigned char type)
 EntryStatus statusOf(const struct stat& info)
 {
     EntryStatus status;
-    status.type = typeOfMode(info.st_mode);
+    status.type = entryTypeOfMode(info.st_mode);
     status.allocatedBytes = int64_t(info.st_blocks) * 512;
     status.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
     status.modifiedNanoseconds = int32_t(info.st_mtim.tv_nsec);
