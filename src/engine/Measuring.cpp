@@ -14,6 +14,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -443,22 +444,32 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
     const auto enclosing = [rootEncloses](std::string_view path) {
         return enclosingFolder(path, rootEncloses);
     };
-    std::unordered_set<std::string_view> ancestors; // every folder some root lies below
-    std::string_view last;                          // roots of one folder come in runs
+    constexpr size_t none = SIZE_MAX;
+    std::vector<size_t> parentLength(keys.size(), none); // each key's folder as a prefix of it
+    std::unordered_set<std::string_view> ancestors;      // every folder some path lies below
+    std::vector<char> ancestorLength;                    // which lengths those folders have
+    std::string_view last;                               // paths of one folder come in runs
     bool started = false;
-    for (const auto key : keys) {
-        const auto parent = enclosing(key);
-        if (!parent || (started && *parent == last))
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto parent = enclosing(keys[i]);
+        if (!parent)
+            continue;
+        parentLength[i] = parent->size();
+        if (started && *parent == last)
             continue;
         started = true;
         last = *parent;
         auto above = parent;
-        while (above && ancestors.insert(*above).second) // stops where an earlier run's climb went on
+        while (above && ancestors.insert(*above).second) { // stops where an earlier run's climb went on
+            if (ancestorLength.size() <= above->size())
+                ancestorLength.resize(above->size() + 1, 0);
+            ancestorLength[above->size()] = 1;
             above = enclosing(*above);
+        }
     }
     std::unordered_set<std::string_view> namedAncestors;
     for (const auto key : keys) {
-        if (ancestors.count(key))
+        if (key.size() < ancestorLength.size() && ancestorLength[key.size()] && ancestors.count(key))
             namedAncestors.insert(key);
     }
 
@@ -466,15 +477,16 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
     started = false;
     bool lastInside = false;
     for (size_t i = 0; i < keys.size(); ++i) {
-        const auto parent = enclosing(keys[i]);
-        if (!parent)
+        if (parentLength[i] == none)
             continue;
-        if (!started || *parent != last) {
+        const std::string_view parent = keys[i].substr(0, parentLength[i]);
+        if (!started || parent != last) {
             lastInside = false;
-            for (auto above = parent; !lastInside && above; above = enclosing(*above))
+            for (std::optional<std::string_view> above = parent; !lastInside && above;
+                 above = enclosing(*above))
                 lastInside = namedAncestors.count(*above) > 0;
             started = true;
-            last = *parent;
+            last = parent;
         }
         covered[i] = lastInside;
     }
