@@ -403,6 +403,35 @@ private slots:
         QCOMPARE(card.flags(), Flags({true, true}));
     }
 
+    // A leftover's tick changes its flag and nothing else: its figures, its neighbours and the item's
+    // own fields stay as the scan found them.
+    void aTickWritesOnlyThatTargetsFlag()
+    {
+        Card card(application({true, true, true}));
+        card.showExpanded();
+        const CleanupItem before = card.item();
+        card.click(1);
+        const CleanupItem& after = card.item();
+        QCOMPARE(after.targets.size(), before.targets.size());
+        for (size_t n = 0; n < before.targets.size(); ++n) {
+            const CleanupTarget& was = before.targets[n];
+            const CleanupTarget& is = after.targets[n];
+            QCOMPARE(is.isSelected, n != 1);
+            QCOMPARE(is.id, was.id);
+            QCOMPARE(is.url, was.url);
+            QCOMPARE(is.name, was.name);
+            QCOMPARE(is.location, was.location);
+            QCOMPARE(is.bytes, was.bytes);
+            QCOMPARE(is.files, was.files);
+            QCOMPARE(is.modified, was.modified);
+            QCOMPARE(is.symbol, was.symbol);
+        }
+        QVERIFY(after.isSelected);
+        QCOMPARE(after.bytes, before.bytes);
+        QCOMPARE(after.files, before.files);
+        QCOMPARE(card.leftover(1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    }
+
     void mainCheckboxSelectsEveryTargetTheBundleIncluded()
     {
         CleanupItem value = application({false, true, false});

@@ -171,7 +171,7 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     leftoverList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     leftoverList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leftoverList_->header()->setStretchLastSection(true);
-    // The card's fill shows through, as behind the widget rows.
+    // The card's fill shows through: the target lines have no background of their own.
     leftoverList_->setAutoFillBackground(false);
     leftoverList_->viewport()->setAutoFillBackground(false);
     leftoverList_->setModel(leftovers_);

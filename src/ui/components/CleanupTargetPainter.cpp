@@ -40,7 +40,7 @@ constexpr int spacing = 10;
 
 CleanupTargetPainter::CleanupTargetPainter()
 {
-    // A checkbox without a label, as the widget row has: its width sets where the tile starts.
+    // The checkbox has no label: the bare box's width sets where the tile starts.
     QCheckBox sample;
     checkBoxWidth_ = sample.sizeHint().width();
     const auto elidedLine = [](const QFont& font) { return qCeil(QFontMetricsF(font).lineSpacing()); };
@@ -57,8 +57,8 @@ CleanupTargetPainter::CleanupTargetPainter()
     const int texts = nameHeight_ + 2 + locationHeight_;
     const int figures = sizeHeight_ + 2 + countHeight_;
     height_ = 3 + std::max({tileSide, texts, figures, sample.sizeHint().height(), revealSide}) + 3;
-    // Where the figures make the line taller than the name and folder need, the widget row's column
-    // spreads the spare points over its two ends and the gap between them.
+    // Where the figures make the line taller than the name and folder need, the spare points are shared
+    // over the column's two ends and the gap between them, as a box layout stretches a column.
     textsGap_ = 2 + (height_ - 6 - texts) / 3;
 }
 
@@ -80,7 +80,8 @@ void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& 
     const int centreY = line.y() + line.height() / 2;
 
     const QRect box = checkBoxRect(line);
-    // The widget row's box sits a point above where the shared painter centres it.
+    // A point above where the shared painter centres the box, where a checkbox widget centred in the line
+    // draws it.
     PaintedRow::paintCheckBox(painter, option, box.translated(0, -1),
                               target.isSelected ? Qt::Checked : Qt::Unchecked, enabled);
 

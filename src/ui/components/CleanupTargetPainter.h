@@ -10,9 +10,13 @@ class QHelpEvent;
 class QPainter;
 class QStyleOptionViewItem;
 
-// One target's line painted as CleanupTargetRow lays it out: checkbox, icon tile, name and folder, size
-// and file count, reveal button. The pre-clean sheet and the application card's leftover list both paint
-// their path rows with it; `line` is the row's rectangle without the list's own margins.
+// One line for one target of an item, painted into a list row: its own checkbox, a cyan icon tile, name
+// over folder (one line each, cut to fit), size over file count with modification text (never cut), and a
+// magnifier that reveals the target in the file manager; 10 points between the parts, 3 above and below,
+// no background of its own. The figures are the target's own, selected or not. A tick is for the target's
+// flag alone: keeping the item's flag in step is the delegate's work. The pre-clean sheet and the
+// application card's leftover list both paint their path rows with it; `line` is the row's rectangle
+// without the list's own margins.
 class CleanupTargetPainter
 {
 public:
@@ -34,8 +38,8 @@ public:
 
 private:
     int checkBoxWidth_;
-    // The heights of the widget row's four text lines: a label is as tall as its text lays out, and a
-    // Chinese count falls back to a taller font.
+    // The heights of the four text lines, each as tall as a one-line label of its text: a Chinese count
+    // falls back to a taller font.
     int nameHeight_;
     int locationHeight_;
     int sizeHeight_;
