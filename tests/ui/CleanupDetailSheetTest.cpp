@@ -353,8 +353,16 @@ private slots:
         QVERIFY(sheet.view()->hasFocus());
     }
 
+    void revealingAPathLeavesTheSelectionAlone_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::newRow("cleanable") << 0;
+        // Its checkbox is disabled; the reveal button works all the same.
+        QTest::newRow("preview only") << 1;
+    }
     void revealingAPathLeavesTheSelectionAlone()
     {
+        QFETCH(int, category);
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
@@ -365,11 +373,14 @@ private slots:
             return true;
         };
         QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
-        const QModelIndex path = sheet.model()->index(0, 0, sheet.model()->categoryIndex(0));
-        const QRect reveal = sheet.delegate()->revealRect(sheet.view()->visualRect(path));
+        const QModelIndex row = sheet.model()->index(0, 0, sheet.model()->categoryIndex(category));
+        QCOMPARE(bool(row.flags() & Qt::ItemIsUserCheckable), category == 0);
+        sheet.view()->scrollTo(row);
+        const QRect reveal = sheet.delegate()->revealRect(sheet.view()->visualRect(row));
         QTest::mouseClick(sheet.view()->viewport(), Qt::LeftButton, {}, reveal.center());
         Workspace::hooks().openUrl = saved;
         QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.front(), Workspace::fileUrl(sheet.model()->target(row)->url.parent_path()));
         QCOMPARE(writes.size(), 0);
     }
 
