@@ -400,7 +400,7 @@ private slots:
         AppUninstallerRow row(
             store.cleanupItems().front(), [&](bool selected) { store.setItemSelected(id, selected); },
             [&](const Identifier& target, bool selected) { store.setTargetSelected(id, target, selected); });
-        connect(&store, &CleanerStore::cleanupItemsChanged, &row,
+        connect(&store, &CleanerStore::selectionChanged, &row,
                 [&] { row.setItem(store.cleanupItems().front()); });
         row.setExpanded(true);
         row.show();

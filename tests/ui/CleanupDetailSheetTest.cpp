@@ -161,7 +161,7 @@ private slots:
             items.push_back(item(CleanerModule::trash, QString::number(n), {target("t", 1)}));
         Loaded loaded(items);
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::trash);
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         QVERIFY(sheet.expandedItems().isEmpty());
         sheet.show();
         QCOMPARE(sheet.expandedItems().size(), expanded);
@@ -217,7 +217,7 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(100)));
 
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("deselectAllButton")), Qt::LeftButton);
@@ -283,7 +283,7 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QModelIndex logs = sheet.model()->categoryIndex(2);
         click(sheet, logs);
         QCOMPARE(writes.size(), 1);
@@ -312,7 +312,7 @@ private slots:
         sheet.show();
         sheet.setExpanded(loaded.at(3).id, true);
         const CleanupDetailModel& model = *sheet.model();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         // Caches: clearing its last ticked path clears the item, and its size falls back to the total.
         const QModelIndex caches = model.categoryIndex(0);
         click(sheet, model.index(0, 0, caches));
@@ -364,7 +364,7 @@ private slots:
             opened << url;
             return true;
         };
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QModelIndex path = sheet.model()->index(0, 0, sheet.model()->categoryIndex(0));
         const QRect reveal = sheet.delegate()->revealRect(sheet.view()->visualRect(path));
         QTest::mouseClick(sheet.view()->viewport(), Qt::LeftButton, {}, reveal.center());
@@ -378,7 +378,7 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QUuid logs = loaded.at(3).id;
         QVERIFY(sheet.isExpanded(logs));
         const QModelIndex header = sheet.model()->categoryIndex(2);
@@ -423,7 +423,7 @@ private slots:
                        item(CleanerModule::systemJunk, QStringLiteral("Logs"), {target("l", 1)})});
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         QSignalSpy changes(sheet.model(), &QAbstractItemModel::dataChanged);
         QSignalSpy resets(sheet.model(), &QAbstractItemModel::modelReset);
         const QModelIndex caches = sheet.model()->categoryIndex(0);
@@ -445,7 +445,7 @@ private slots:
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         sheet.view()->setFocus();
         QTest::keyClick(sheet.view(), Qt::Key_Return);
         QVERIFY(!sheet.isVisible());

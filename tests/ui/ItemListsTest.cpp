@@ -127,7 +127,7 @@ private slots:
                       item(CleanerModule::systemJunk, "after", {target("a", 5, false)}, true, false)});
         CleanupListPanel panel(panels.context, QStringLiteral("Items"), nullptr);
         panel.show();
-        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::selectionChanged);
         auto* box = panel.findChildren<QCheckBox*>(QStringLiteral("selectionCheckBox")).at(1);
         // Whatever the box shows, the click asks for value.
         if (box->isChecked() == value)
@@ -311,7 +311,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(buttons[i]->file().name, QStringLiteral("file%1.iso").arg(i));
 
-        QSignalSpy items(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy items(panels.rig.store.get(), &CleanerStore::selectionChanged);
         QTest::mouseClick(buttons[2], Qt::LeftButton, {}, buttons[2]->rect().center());
         Workspace::hooks() = saved;
         QCOMPARE(opened.size(), size_t(1));

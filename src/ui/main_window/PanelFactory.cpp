@@ -42,30 +42,28 @@ QWidget* moduleHeader(PanelContext& context, QWidget* parent)
 QWidget* storageOverview(PanelContext& context, QWidget* parent)
 {
     return PanelParts::live(
-        context.store,
-        {&CleanerStore::storageSegmentsChanged, &CleanerStore::diskSummaryChanged,
-         &CleanerStore::cleanupItemsChanged},
+        context.store, {&CleanerStore::resultsChanged},
         [&context](QWidget* parent) { return new StorageOverview(context, parent); }, parent);
 }
 QWidget* healthPanel(PanelContext& context, QWidget* parent)
 {
     return PanelParts::live(
-        context.store,
-        {&CleanerStore::startupCountChanged, &CleanerStore::backgroundCountChanged,
-         &CleanerStore::privacyCountChanged},
+        context.store, {&CleanerStore::resultsChanged},
         [&context](QWidget* parent) { return new HealthPanel(context, parent); }, parent);
 }
 QWidget* permissionPanel(PanelContext& context, QWidget* parent)
 {
     return PanelParts::live(
-        context.store, {&CleanerStore::permissionHintsChanged, &CleanerStore::activeModuleChanged},
+        context.store,
+        {&CleanerStore::resultsChanged, &CleanerStore::permissionHintsChanged,
+         &CleanerStore::activeModuleChanged},
         [&context](QWidget* parent) { return new PermissionPanel(context, parent); }, parent);
 }
 QWidget* moduleSummary(PanelContext& context, QWidget* parent)
 {
     return PanelParts::live(
         context.store,
-        {&CleanerStore::cleanupItemsChanged, &CleanerStore::statusMessageChanged,
+        {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged, &CleanerStore::statusMessageChanged,
          &CleanerStore::permissionHintsChanged},
         [&context](QWidget* parent) { return new ModuleSummary(context, parent); }, parent);
 }

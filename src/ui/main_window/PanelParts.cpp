@@ -43,7 +43,7 @@ QWidget* appUninstallerList(PanelContext& context, QWidget* parent)
 QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
     return live(
-        context.store, {&CleanerStore::fileCandidatesChanged, &CleanerStore::isScanningChanged},
+        context.store, {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged},
         [&context](QWidget* parent) { return new FileCandidatesPanel(context, parent); }, parent);
 }
 
@@ -56,22 +56,17 @@ QWidget* memoryPanel(PanelContext& context, QWidget* parent)
 {
     return live(
         context.store,
-        {&CleanerStore::memoryAppsChanged, &CleanerStore::memorySnapshotChanged,
-         &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged},
+        {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged},
         [&context](QWidget* parent) { return new MemoryPanel(context, parent); }, parent);
 }
 QWidget* loginItemsPanel(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store,
-        {&CleanerStore::startupItemsChanged, &CleanerStore::isScanningChanged,
-         &CleanerStore::isCleaningChanged},
-        [&context](QWidget* parent) { return new LoginItemsPanel(context, parent); }, parent);
+    return new LoginItemsPanel(context, parent);
 }
 QWidget* startupSummary(PanelContext& context, QWidget* parent)
 {
     return live(
-        context.store, {&CleanerStore::startupItemsChanged, &CleanerStore::statusMessageChanged},
+        context.store, {&CleanerStore::resultsChanged, &CleanerStore::statusMessageChanged},
         [&context](QWidget* parent) { return new LoginItemsSummaryPanel(context, parent); }, parent);
 }
 

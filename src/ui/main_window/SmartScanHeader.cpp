@@ -26,10 +26,10 @@ SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : Glass
     auto* figures =
         new LiveSection([&context](QWidget* parent) { return figuresPart(context, parent); }, this);
     const CleanerStore* store = &context.store;
-    for (auto signal : {&CleanerStore::isScanningChanged, &CleanerStore::scanProgressChanged,
-                        &CleanerStore::cleanupItemsChanged, &CleanerStore::statusMessageChanged,
-                        &CleanerStore::permissionHintsChanged, &CleanerStore::lastScanLabelChanged,
-                        &CleanerStore::activeModuleChanged})
+    for (auto signal :
+         {&CleanerStore::isScanningChanged, &CleanerStore::scanProgressChanged, &CleanerStore::resultsChanged,
+          &CleanerStore::statusMessageChanged, &CleanerStore::permissionHintsChanged,
+          &CleanerStore::lastScanLabelChanged, &CleanerStore::activeModuleChanged})
         figures->watch(store, signal);
     row->addWidget(figures, 1);
 
