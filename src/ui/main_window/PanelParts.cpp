@@ -1,7 +1,6 @@
 #include "ui/main_window/PanelParts.h"
 
 #include "state/CleanerStore.h"
-#include "ui/components/MemoryAppRow.h"
 #include "ui/components/MetricRow.h"
 #include "ui/components/ModuleStyle.h"
 #include "ui/components/PermissionInlineWarning.h"
@@ -54,11 +53,9 @@ QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
 
 QWidget* memoryPanel(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store,
-        {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged},
-        [&context](QWidget* parent) { return new MemoryPanel(context, parent); }, parent);
+    return new MemoryPanel(context, parent);
 }
+
 QWidget* loginItemsPanel(PanelContext& context, QWidget* parent)
 {
     return new LoginItemsPanel(context, parent);
@@ -85,11 +82,6 @@ QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
                            std::function<void()> onOpenSettings, QWidget* parent)
 {
     return new PermissionInlineWarning(limitations, std::move(onOpenSettings), parent);
-}
-
-QWidget* memoryAppRow(const MemoryApp& app, std::function<void(const MemoryApp&)> onQuit, QWidget* parent)
-{
-    return new MemoryAppRow(app, std::move(onQuit), parent);
 }
 
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,

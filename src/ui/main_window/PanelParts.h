@@ -36,8 +36,6 @@ QWidget* statusPill(const QString& title, const QString& value, Tint color, cons
 QWidget* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent);
 QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
                            std::function<void()> onOpenSettings, QWidget* parent);
-// onQuit is called once the user has confirmed.
-QWidget* memoryAppRow(const MemoryApp& app, std::function<void(const MemoryApp&)> onQuit, QWidget* parent);
 // onSetEnabled is called with the wanted state once the user has confirmed.
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,
                         std::function<void(const StartupItem&, bool enabled)> onSetEnabled, QWidget* parent);
