@@ -10,7 +10,6 @@
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
 #include "ui/main_window/LargeFileBrowser.h"
-#include "ui/main_window/LiveSection.h"
 #include "ui/main_window/LoginItemsPanel.h"
 #include "ui/main_window/LoginItemsSummaryPanel.h"
 #include "ui/main_window/MemoryPanel.h"
@@ -19,15 +18,6 @@
 #include <QWidget>
 
 namespace PanelParts {
-
-LiveSection* live(const CleanerStore& store, std::initializer_list<StoreSignal> watched,
-                  std::function<QWidget*(QWidget* parent)> make, QWidget* parent)
-{
-    auto* section = new LiveSection(std::move(make), parent);
-    for (StoreSignal signal : watched)
-        section->watch(&store, signal);
-    return section;
-}
 
 QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent)
 {
@@ -41,9 +31,7 @@ QWidget* appUninstallerList(PanelContext& context, QWidget* parent)
 
 QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store, {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged},
-        [&context](QWidget* parent) { return new FileCandidatesPanel(context, parent); }, parent);
+    return new FileCandidatesPanel(context, parent);
 }
 
 QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
@@ -62,24 +50,22 @@ QWidget* loginItemsPanel(PanelContext& context, QWidget* parent)
 }
 QWidget* startupSummary(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store, {&CleanerStore::resultsChanged, &CleanerStore::statusMessageChanged},
-        [&context](QWidget* parent) { return new LoginItemsSummaryPanel(context, parent); }, parent);
+    return new LoginItemsSummaryPanel(context, parent);
 }
 
-QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
-                    QWidget* parent)
+StatusPill* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
+                       QWidget* parent)
 {
     return new StatusPill(title, value, color, symbol, parent);
 }
 
-QWidget* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent)
+MetricRow* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent)
 {
     return new MetricRow(title, value, level, color, parent);
 }
 
-QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
-                           std::function<void()> onOpenSettings, QWidget* parent)
+PermissionInlineWarning* permissionWarning(const std::vector<PermissionHint>& limitations,
+                                           std::function<void()> onOpenSettings, QWidget* parent)
 {
     return new PermissionInlineWarning(limitations, std::move(onOpenSettings), parent);
 }
