@@ -322,6 +322,32 @@ private slots:
         QVERIFY(at(panels, 0).isSelected);
     }
 
+    // A rescan that keeps a file among the first six keeps its button, focus included; the texts follow.
+    void previewButtonsSurviveARescan()
+    {
+        PanelRig panels;
+        std::vector<FileCandidate> candidates;
+        for (int i = 0; i < 3; ++i)
+            candidates.push_back(candidate(QStringLiteral("file%1.iso").arg(i)));
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, candidates);
+        FileCandidatesPanel panel(panels.context, nullptr);
+        panel.resize(330, 600);
+        panel.show();
+        FileCandidateButton* kept = panel.findChildren<FileCandidateButton*>().at(2);
+        kept->setFocus(Qt::TabFocusReason);
+
+        std::vector<FileCandidate> rescanned{candidates[2], candidate(QStringLiteral("new.iso"))};
+        rescanned[0].id = newIdentifier();
+        rescanned[0].size = QStringLiteral("3 GB");
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, rescanned);
+        QTRY_COMPARE(panel.findChildren<FileCandidateButton*>().size(), qsizetype(2));
+        const auto buttons = panel.findChildren<FileCandidateButton*>();
+        QCOMPARE(buttons.at(0), kept);
+        QCOMPARE(panel.focusWidget(), kept);
+        QCOMPARE(kept->findChild<QLabel*>(QStringLiteral("size"))->text(), QStringLiteral("3 GB"));
+        QCOMPARE(buttons.at(1)->file().name, QStringLiteral("new.iso"));
+    }
+
     // The chevron opens the detail sheet whatever is selected; with nothing to preview it is disabled and the
     // empty state is at least 120 high.
     void chevronOpensThePreview()
