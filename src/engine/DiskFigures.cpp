@@ -13,70 +13,30 @@ std::string comparablePath(const std::filesystem::path& url)
     return detail::standardizedPath(url);
 }
 
-namespace {
-
-struct PathBytes
-{
-    std::string key;
-    int64_t bytes;
-};
-
-// Most scanned paths are written plainly already; those skip the lexical normalisation, which would
-// otherwise take most of the time here.
-bool isStandardized(std::string_view path)
-{
-    if (path.empty() || (path.size() > 1 && path.back() == '/'))
-        return false;
-    size_t start = path.front() == '/' ? 1 : 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view component = path.substr(start, end - start);
-        if ((component.empty() && path.size() > 1) || component == "." || component == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-// The path with its separators turned into NUL, which no file name holds: plain byte order then puts a
-// folder's descendants right after it, before any sibling whose name merely begins with the folder's
-// ("a/b" < "a/b/c" < "a/b c").
-std::string sortKey(const std::filesystem::path& url)
-{
-    std::string key = isStandardized(url.native()) ? url.native() : comparablePath(url);
-    std::replace(key.begin(), key.end(), '/', '\0');
-    return key;
-}
-
-bool equalsOrLiesInside(const std::string& key, const std::string& folder)
-{
-    if (folder.empty())
-        return key.empty();
-    if (key.size() < folder.size() || key.compare(0, folder.size(), folder) != 0)
-        return false;
-    // The root's key is one separator already.
-    return key.size() == folder.size() || folder.back() == '\0' || key[folder.size()] == '\0';
-}
-
-} // namespace
-
 int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
 {
-    std::vector<PathBytes> paths;
-    paths.reserve(targets.size());
-    for (const CleanupTarget* target : targets)
-        paths.push_back({sortKey(target->url), target->bytes});
-    // Stable, so that of two equal paths the one given first is counted.
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const PathBytes& a, const PathBytes& b) { return a.key < b.key; });
+    // Most urls are standardized already and are looked at in place.
+    std::vector<std::string> rewritten;
+    std::vector<std::string_view> keys(targets.size());
+    std::vector<size_t> rewrittenAt;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const std::string& url = targets[i]->url.native();
+        if (detail::isStandardized(url)) {
+            keys[i] = url;
+        } else {
+            rewrittenAt.push_back(i);
+            rewritten.push_back(comparablePath(targets[i]->url));
+        }
+    }
+    for (size_t j = 0; j < rewrittenAt.size(); ++j)
+        keys[rewrittenAt[j]] = rewritten[j];
 
+    // A path inside another, or named again, is already counted with the first.
+    const std::vector<char> covered = detail::coveredPaths(keys, true);
     int64_t sum = 0;
-    const std::string* outer = nullptr;
-    for (const auto& entry : paths) {
-        if (outer && equalsOrLiesInside(entry.key, *outer))
-            continue;
-        outer = &entry.key;
-        sum += std::max<int64_t>(entry.bytes, 0);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!covered[i])
+            sum += std::max<int64_t>(targets[i]->bytes, 0);
     }
     return sum;
 }

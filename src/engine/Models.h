@@ -14,10 +14,8 @@
 // Value records and enumerations handed between the engine, the store and the views.
 
 using Identifier = QUuid;
-inline Identifier newIdentifier()
-{
-    return QUuid::createUuid();
-}
+// A random (version 4) identifier, unique for all practical purposes.
+Identifier newIdentifier();
 
 enum class CleanerModule {
     smartScan,

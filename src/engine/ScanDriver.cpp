@@ -35,31 +35,32 @@ std::vector<CleanerModule> scanStages(CleanerModule module)
 
 std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& items)
 {
-    std::vector<ScannedPath> paths;
+    // Pointers, not copies: a trash can hold a hundred thousand targets, of which eight are shown.
+    std::vector<const CleanupTarget*> targets;
     for (const auto& item : items) {
         if (item.module == CleanerModule::memoryOptimization)
             continue;
         for (const auto& target : item.targets) {
             if (target.bytes >= 1)
-                paths.push_back({target.url, target.bytes, target.files, modificationDate(target.url)});
+                targets.push_back(&target);
         }
     }
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const auto* a, const auto* b) { return a->bytes > b->bytes; });
 
     // A path that two items offer fills one slot.
     std::set<std::string> seen;
     std::vector<FileCandidate> candidates;
-    for (const auto& path : paths) {
+    for (const CleanupTarget* target : targets) {
         if (candidates.size() == 8)
             break;
-        if (!seen.insert(comparablePath(path.url)).second)
+        if (!seen.insert(comparablePath(target->url)).second)
             continue;
         // A folder written with a trailing slash is still named by its last component.
-        const auto url = path.url.has_filename() ? path.url : path.url.parent_path();
+        const auto url = target->url.has_filename() ? target->url : target->url.parent_path();
         candidates.push_back({newIdentifier(), displayName(url), displayPath(url.parent_path()),
-                              formattedBytes(path.bytes), relativeDate(path.modified), symbol(path.url),
-                              path.url});
+                              formattedBytes(target->bytes), relativeDate(modificationDate(target->url)),
+                              symbol(target->url), target->url});
     }
     return candidates;
 }

@@ -15,6 +15,12 @@ namespace CleanerService::detail {
 
 // The path with "." and ".." resolved lexically, repeated and trailing separators removed.
 std::string standardizedPath(const std::filesystem::path& url);
+// True when standardizedPath would give the path back unchanged.
+bool isStandardized(std::string_view path);
+
+// For standardized paths: which ones lie inside another of them or repeat an earlier one (the first
+// named of equal paths stays). "/" encloses every absolute path only with rootEncloses.
+std::vector<char> coveredPaths(const std::vector<std::string_view>& standardized, bool rootEncloses);
 
 // The skip test on an already standardized path and its last component. Without trashRules the
 // "/.Trash/" and "/.Trashes/" substrings are ignored (a path that itself lies in a trash is measured in
@@ -36,6 +42,12 @@ std::vector<CleanerService::PathStats> statsOfAll(const std::vector<std::filesys
 
 // The visible immediate children of a folder, in listing order; none when it cannot be listed.
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);
+
+// categoryItem with the roots as text, the form a long listing hands them over in: a
+// std::filesystem::path holds each of its components apart, several times the memory of the text.
+CleanupItem categoryItemOfTexts(CleanerModule module, const QString& title, const QString& description,
+                                std::vector<std::string> roots, const QString& symbol, Tint tint,
+                                CleanupRisk risk, bool cleanable, bool selected);
 
 // A folder the large-file search treats as one opaque document rather than entering it.
 bool isPackage(std::string_view name);

@@ -18,18 +18,11 @@ QString pathText(const std::filesystem::path& path)
 }
 
 // Hidden entries are trashed files too. Nothing when the folder cannot be listed.
-std::optional<std::vector<std::filesystem::path>> trashEntries(const std::filesystem::path& folder)
+std::optional<std::vector<std::string>> trashEntries(const std::filesystem::path& folder)
 {
     if (!platform::services().isReadable(folder))
         return std::nullopt;
-    auto listing = platform::listDirectory(folder, true);
-    if (!listing)
-        return std::nullopt;
-    std::vector<std::filesystem::path> entries;
-    entries.reserve(listing->size());
-    for (auto& entry : *listing)
-        entries.push_back(std::move(entry.path));
-    return entries;
+    return platform::listPaths(folder, true);
 }
 
 CleanupItem accessLimitedItem(const TrashSource& source)
@@ -114,16 +107,16 @@ std::vector<CleanupItem> trashItems()
     for (const auto& source : trashSources()) {
         if (!platform::pathExists(source.url))
             continue;
-        const auto entries = trashEntries(source.url);
+        auto entries = trashEntries(source.url);
         if (!entries) {
             items.push_back(accessLimitedItem(source));
             continue;
         }
         if (entries->empty())
             continue;
-        items.push_back(categoryItem(CleanerModule::trash, source.title,
-                                     L::tr("%@，清理后会永久移除", {source.description}), *entries,
-                                     QStringLiteral("trash"), Tint::red, CleanupRisk::safe, true, true));
+        items.push_back(detail::categoryItemOfTexts(
+            CleanerModule::trash, source.title, L::tr("%@，清理后会永久移除", {source.description}),
+            std::move(*entries), QStringLiteral("trash"), Tint::red, CleanupRisk::safe, true, true));
     }
     std::erase_if(
         items, [](const CleanupItem& item) { return item.isCleanable && item.bytes < 1 && item.files < 1; });

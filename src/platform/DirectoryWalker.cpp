@@ -1,6 +1,7 @@
 #include "platform/DirectoryWalker.h"
 
 #include "platform/Cancellation.h"
+#include "platform/FolderDescriptor.h"
 #include "platform/WalkPool.h"
 
 #include <atomic>
@@ -24,17 +25,6 @@ namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-EntryType typeOfMode(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return EntryType::regular;
-    if (S_ISDIR(mode))
-        return EntryType::directory;
-    if (S_ISLNK(mode))
-        return EntryType::symlink;
-    return EntryType::other;
-}
-
 // DT_UNKNOWN (some file systems never fill d_type) leaves the type to fstatat.
 std::optional<EntryType> typeOfDirent(unsigned char type)
 {
@@ -55,7 +45,7 @@ std::optional<EntryType> typeOfDirent(unsigned char type)
 EntryStatus statusOf(const struct stat& info)
 {
     EntryStatus status;
-    status.type = typeOfMode(info.st_mode);
+    status.type = entryTypeOfMode(info.st_mode);
     status.allocatedBytes = int64_t(info.st_blocks) * 512;
     status.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
     status.modifiedNanoseconds = int32_t(info.st_mtim.tv_nsec);
@@ -109,30 +99,75 @@ bool pathExists(const std::filesystem::path& path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
-                                                         bool includeHidden)
+std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name)
+{
+    struct stat info
+    {
+    };
+    if (name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return statusOf(info);
+}
+
+bool pathExistsAt(int folder, const std::string& name)
+{
+    struct stat info
+    {
+    };
+    return !name.empty() && ::fstatat(folder, name.c_str(), &info, 0) == 0;
+}
+
+namespace {
+
+// Calls add(descriptor, name, path) for every listed child, with the path as text; false when the
+// folder cannot be opened.
+template <class Add> bool listFolder(const std::filesystem::path& folder, bool includeHidden, Add add)
 {
     if (folder.empty())
-        return std::nullopt;
+        return false;
     DIR* dir = openFolderAt(AT_FDCWD, folder.c_str());
     if (!dir)
-        return std::nullopt;
-    std::vector<DirectoryEntry> entries;
+        return false;
+    const std::string prefix = folder.has_filename() ? folder.native() + '/' : folder.native();
     const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (isDotOrDotDot(entry->d_name) || (!includeHidden && entry->d_name[0] == '.'))
             continue;
-        DirectoryEntry item;
-        item.path = folder / entry->d_name;
-        struct stat info
-        {
-        };
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
-            item.status = statusOf(info);
-        entries.push_back(std::move(item));
+        add(fd, entry->d_name, prefix + entry->d_name);
     }
     ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
+                                                         bool includeHidden)
+{
+    std::vector<DirectoryEntry> entries;
+    const bool listed =
+        listFolder(folder, includeHidden, [&entries](int fd, const char* name, std::string path) {
+            DirectoryEntry item;
+            item.path = std::filesystem::path(std::move(path));
+            struct stat info
+            {
+            };
+            if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+                item.status = statusOf(info);
+            entries.push_back(std::move(item));
+        });
+    if (!listed)
+        return std::nullopt;
     return entries;
+}
+
+std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& folder, bool includeHidden)
+{
+    std::vector<std::string> paths;
+    if (!listFolder(folder, includeHidden,
+                    [&paths](int, const char*, std::string path) { paths.push_back(std::move(path)); }))
+        return std::nullopt;
+    return paths;
 }
 
 namespace {

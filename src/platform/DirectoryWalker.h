@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,11 @@ std::optional<EntryStatus> entryStatus(const std::filesystem::path& path);
 // Existence as the user sees it: follows links, so a dangling link does not exist.
 bool pathExists(const std::filesystem::path& path);
 
+// The same two for name in an open folder (see platform/FolderDescriptor.h), so that many entries of
+// one folder are looked at without walking their whole path again for each.
+std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name);
+bool pathExistsAt(int folder, const std::string& name);
+
 struct DirectoryEntry
 {
     std::filesystem::path path;        // folder / name
@@ -53,6 +59,11 @@ struct DirectoryEntry
 // includeHidden. Nothing when the folder cannot be opened (missing, unreadable, a link, not a folder).
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
                                                          bool includeHidden = false);
+
+// The paths listDirectory gives, as text and without examining each entry: for callers that only
+// need the names (text takes a fraction of the memory of a std::filesystem::path).
+std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& folder,
+                                                  bool includeHidden = false);
 
 // One entry met by a walk. The views point into the walker's own buffers and are valid only during
 // the visitor call; copy what must outlive it.

@@ -18,17 +18,6 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
-EntryType typeOfMode(unsigned mode)
-{
-    if (S_ISREG(mode))
-        return EntryType::regular;
-    if (S_ISDIR(mode))
-        return EntryType::directory;
-    if (S_ISLNK(mode))
-        return EntryType::symlink;
-    return EntryType::other;
-}
-
 bool isLinkAt(int parent, const char* name)
 {
     struct stat info
@@ -138,7 +127,7 @@ std::error_code identityAt(int parent, const std::string& name, FileIdentity& id
     };
     if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return lastError();
-    identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), typeOfMode(info.st_mode)};
+    identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), entryTypeOfMode(info.st_mode)};
     return {};
 }
 
@@ -158,6 +147,17 @@ std::error_code checkIdentityAt(int parent, const std::string& name, const FileI
     if (const auto error = identityAt(parent, name, found))
         return error;
     return found == expected ? std::error_code{} : SafetyError::changedSinceScan;
+}
+
+EntryType entryTypeOfMode(unsigned mode)
+{
+    if (S_ISREG(mode))
+        return EntryType::regular;
+    if (S_ISDIR(mode))
+        return EntryType::directory;
+    if (S_ISLNK(mode))
+        return EntryType::symlink;
+    return EntryType::other;
 }
 
 } // namespace platform

@@ -46,6 +46,9 @@ private:
 
 // Opens the folder at an absolute path, every component without following a link. A link on the way
 // gives SafetyError::linkOnTheWay; a missing component or a file in the way gives ENOENT or ENOTDIR.
+// The entry type of an lstat mode (st_mode).
+EntryType entryTypeOfMode(unsigned mode);
+
 std::error_code openFolderFromRoot(const std::filesystem::path& folder, FolderDescriptor& opened);
 
 // Opens the folder holding target (as openFolderFromRoot) and gives the target's own name in it.

@@ -200,6 +200,21 @@ private:
     std::error_code first_;
 };
 
+// Opens the folder holding target and checks the entry there is still the object the scan saw.
+std::error_code openTarget(const std::filesystem::path& target, const std::optional<FileIdentity>& expected,
+                           FolderDescriptor& parent, std::string& name, FileIdentity& found)
+{
+    if (const auto error = openParentFromRoot(target, parent, name))
+        return error;
+    if (name == ".")
+        return {EINVAL, std::generic_category()};
+    if (const auto error = identityAt(parent.get(), name, found))
+        return error;
+    if (expected && found != *expected)
+        return SafetyError::changedSinceScan;
+    return {};
+}
+
 } // namespace
 
 std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
@@ -212,15 +227,9 @@ std::error_code moveToTrash(const std::filesystem::path& target, const std::file
 {
     FolderDescriptor parent;
     std::string name;
-    if (const auto error = openParentFromRoot(target, parent, name))
-        return error;
-    if (name == ".")
-        return {EINVAL, std::generic_category()};
     FileIdentity found;
-    if (const auto error = identityAt(parent.get(), name, found))
+    if (const auto error = openTarget(target, expected, parent, name, found))
         return error;
-    if (expected && found != *expected)
-        return SafetyError::changedSinceScan;
     FolderDescriptor trash;
     if (const auto error = openDestinationFolder(trashFolder, 0700, trash))
         return error;
@@ -256,15 +265,9 @@ std::error_code removePermanently(const std::filesystem::path& target,
 {
     FolderDescriptor parent;
     std::string name;
-    if (const auto error = openParentFromRoot(target, parent, name))
-        return error;
-    if (name == ".")
-        return {EINVAL, std::generic_category()};
     FileIdentity found;
-    if (const auto error = identityAt(parent.get(), name, found))
+    if (const auto error = openTarget(target, expected, parent, name, found))
         return error;
-    if (expected && found != *expected)
-        return SafetyError::changedSinceScan;
     if (found.type != EntryType::directory)
         return ::unlinkat(parent.get(), name.c_str(), 0) == 0 ? std::error_code{} : lastError();
     return TreeRemoval(parent.get()).run(name, found);

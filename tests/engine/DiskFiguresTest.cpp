@@ -89,6 +89,12 @@ private slots:
             << QStringList{"/h/a/", "/h/./a/x", "/h/q/../a//y"} << QList<qint64>{7, 1, 2} << qint64(7);
         QTest::newRow("the root holds everything")
             << QStringList{"/h/a", "/", "/h"} << QList<qint64>{1, 50, 2} << qint64(50);
+        QTest::newRow("a relative path does not lie in the root")
+            << QStringList{"/", "h/a", "h", "h/a"} << QList<qint64>{50, 1, 2, 4} << qint64(52);
+        // Entries of several folders in runs, the way listings hand them over.
+        QTest::newRow("runs of folders")
+            << QStringList{"/h/t/1", "/h/t/2", "/h/u/1", "/h/t", "/h/u/2", "/h/t/1", "/h/v/1"}
+            << QList<qint64>{1, 2, 4, 8, 16, 32, 64} << qint64(8 + 4 + 16 + 64);
         QTest::newRow("none") << QStringList{} << QList<qint64>{} << qint64(0);
     }
 

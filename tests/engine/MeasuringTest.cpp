@@ -364,6 +364,56 @@ private slots:
         QVERIFY(!target(home / "missing", std::nullopt, true).identity);
     }
 
+    // Roots of one folder are read together through that folder; each target must still be the one
+    // target() makes for the root on its own, identity included, whatever the root is.
+    void itemTargetsEqualSingleTargets()
+    {
+        TemporaryHome home;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        home.services().now = [now] { return now; };
+        const auto old = home.writeFile("Bin/old.zip", QByteArray(6000, 'z'));
+        TemporaryHome::setAgeInDays(old, 40);
+        home.writeFile("Bin/folder/inner.bin", QByteArray(9000, 'i'));
+        home.writeFile("Bin/Photo.JPG");
+        home.makeSymlink("Bin/to-file", old);
+        home.makeSymlink("Bin/to-folder", home / "Bin/folder");
+        home.makeSymlink("Bin/dangling", home / "gone");
+        home.makeSymlink("Linked", home / "Bin");
+        const std::vector<std::filesystem::path> roots{
+            home / "Linked/old.zip",       home / "Linked/folder",    home / "Linked/Photo.JPG",
+            home / "Linked/to-file",       home / "Linked/to-folder", home / "Linked/dangling",
+            home / "Bin/folder/inner.bin", home / "Linked/old.zip",   home / "missing"};
+
+        const auto item = categoryItem(CleanerModule::trash, "t", "d", roots, "s", Tint::red,
+                                       CleanupRisk::safe, true, true);
+        // The dangling link and the missing path do not exist; the file inside a root and the repeated
+        // root are counted with the first.
+        const std::vector<std::filesystem::path> kept(roots.begin(), roots.begin() + 5);
+        QCOMPARE(item.targets.size(), kept.size());
+        int64_t bytes = 0;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const auto expected = target(kept[i], std::nullopt, true);
+            const auto& made = item.targets[i];
+            QCOMPARE(made.url, expected.url);
+            QCOMPARE(made.url.parent_path(), home / "Bin");
+            QVERIFY(made.identity);
+            QCOMPARE(*made.identity, *expected.identity);
+            QCOMPARE(*made.identity, platform::entryStatus(made.url)->identity());
+            QCOMPARE(made.name, expected.name);
+            QCOMPARE(made.location, expected.location);
+            QCOMPARE(made.bytes, expected.bytes);
+            QCOMPARE(made.files, expected.files);
+            QCOMPARE(made.modified, expected.modified);
+            QCOMPARE(made.modifiedAt, expected.modifiedAt);
+            QCOMPARE(made.symbol, expected.symbol);
+            QVERIFY(made.isSelected);
+            bytes += made.bytes;
+        }
+        QCOMPARE(item.targets[3].identity->type, platform::EntryType::symlink);
+        QCOMPARE(item.targets[1].files, int64_t(1));
+        QCOMPARE(item.bytes, bytes);
+    }
+
     void displayPaths_data()
     {
         QTest::addColumn<QString>("relative"); // "" is the home itself; "/..." is absolute

@@ -1,6 +1,7 @@
 #include "engine/Localization.h"
 #include "engine/Scanners.h"
 #include "engine/TrashSource.h"
+#include "platform/DirectoryWalker.h"
 #include "support/TemporaryHome.h"
 
 #include <QtTest>
@@ -90,6 +91,9 @@ private slots:
             names << target.name;
             QVERIFY(target.isSelected);
             QCOMPARE(target.location, QStringLiteral("~/.Trash"));
+            // Cleaning acts only on the object the scan saw.
+            QVERIFY(target.identity);
+            QCOMPARE(*target.identity, platform::entryStatus(target.url)->identity());
         }
         names.sort();
         QCOMPARE(names, (QStringList{".hidden", "Old Project", "report.pdf"}));
