@@ -282,6 +282,7 @@ private slots:
         nextApps = {other, viewer};
         QTest::mousePress(quit, Qt::LeftButton);
         scanMemory();
+        QTRY_COMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));
         QCOMPARE(rows().size(), 2);
         QCOMPARE(rows().at(1), row);
         QCOMPARE(QApplication::focusWidget(), quit);

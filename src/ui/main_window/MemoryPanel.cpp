@@ -11,6 +11,7 @@
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QGridLayout>
@@ -227,9 +228,10 @@ MemoryPanel::MemoryPanel(PanelContext& context, QWidget* parent) : QWidget(paren
     column->addWidget(appsPanel());
 
     CleanerStore* store = &context.store;
-    for (auto signal :
-         {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged})
-        connect(store, signal, this, &MemoryPanel::refresh);
+    (new ShownRefresh(this, [this] { refresh(); }))
+        ->watch(store, &CleanerStore::resultsChanged)
+        ->watch(store, &CleanerStore::isScanningChanged)
+        ->watch(store, &CleanerStore::isCleaningChanged);
     refresh();
 }
 
