@@ -1,20 +1,55 @@
 #include "Bench.h"
+#include "state/CleanerStore.h"
+#include "ui/components/AppLeftoversDelegate.h"
+#include "ui/components/AppLeftoversModel.h"
 #include "ui/components/AppUninstallerRow.h"
-#include "ui/components/CleanupTargetRow.h"
+#include "ui/components/CheckRowsView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <malloc.h>
 
-// One application card of the uninstaller list with N leftover paths: expanding its list, ticking one
-// leftover and ticking the card, each timed until the card has painted the new state.
+// One application card of the uninstaller list over a store whose item has N leftover paths: expanding
+// its list, ticking one leftover and ticking the card, each five times, timed from the click until the
+// store's change is shown and the card has painted it. Prints the medians and the heap the card takes per
+// path once expanded.
 
 namespace {
-double since(std::chrono::steady_clock::time_point start)
+double median(std::vector<double> values)
 {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timed(QWidget& row, const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    QCoreApplication::processEvents();
+    row.repaint();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void click(QWidget* widget, const QPoint& at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+long heapBytes()
+{
+    return long(mallinfo2().uordblks);
 }
 } // namespace
 
@@ -50,47 +85,63 @@ int benchLeftovers(const std::vector<std::string>& arguments)
                           std::nullopt, QStringLiteral("doc"), true});
         item.bytes += 4096;
     }
-    // The row's commands applied as the store does, and the outcome shown on the row.
-    AppUninstallerRow* shown = nullptr;
-    AppUninstallerRow row(
-        item,
-        [&](bool selected) {
-            item.isSelected = selected;
-            for (CleanupTarget& target : item.targets)
-                target.isSelected = selected;
-            shown->setItem(item);
-        },
-        [&](const Identifier& id, bool selected) {
-            for (CleanupTarget& target : item.targets)
-                if (target.id == id)
-                    target.isSelected = selected;
-            item.isSelected = item.hasSelectedTarget();
-            shown->setItem(item);
-        });
-    shown = &row;
+    ScanSnapshot snapshot{};
+    snapshot.cleanupItems.push_back(std::move(item));
+    StoreEngine engine{};
+    engine.scan = [&snapshot](CleanerModule, const StoreEngine::Progress&) { return std::move(snapshot); };
+    engine.permissionHints = [] { return std::vector<PermissionHint>{}; };
+    CleanerStore store(engine, ThreadLauncher::shared());
+    store.scan(CleanerModule::appUninstaller, true);
+    while (store.isScanning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    // Fonts, the style and the glyphs load once, with a card painted expanded; what the measured card
+    // adds on top of that is what it costs.
+    {
+        AppUninstallerRow warm(store, store.cleanupItems().front());
+        warm.setExpanded(true);
+        warm.resize(760, warm.sizeHint().height());
+        warm.show();
+        QCoreApplication::processEvents();
+        warm.repaint();
+    }
+    QCoreApplication::processEvents();
+
+    const long heapBefore = heapBytes();
+    // The card follows the store as the uninstaller's list does.
+    AppUninstallerRow row(store, store.cleanupItems().front());
+    for (auto signal : {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged})
+        QObject::connect(&store, signal, &row, [&] { row.setItem(store.cleanupItems().front()); });
     row.resize(760, row.sizeHint().height());
     row.show();
     QCoreApplication::processEvents();
 
-    auto start = std::chrono::steady_clock::now();
-    row.findChild<QAbstractButton*>(QStringLiteral("expandButton"))->click();
-    row.adjustSize();
-    QCoreApplication::processEvents();
-    row.repaint();
-    const double expand = since(start);
+    auto* expand = row.findChild<QAbstractButton*>(QStringLiteral("expandButton"));
+    std::vector<double> expanding, tick, card;
+    for (int run = 0; run < 5; ++run) {
+        if (row.isExpanded()) {
+            expand->click();
+            row.adjustSize();
+            QCoreApplication::processEvents();
+        }
+        expanding.push_back(timed(row, [&] {
+            expand->click();
+            row.adjustSize();
+        }));
+    }
+    const long heapGrowth = heapBytes() - heapBefore;
 
-    const auto rows = row.findChildren<CleanupTargetRow*>();
-    start = std::chrono::steady_clock::now();
-    rows.at(1)->findChild<QCheckBox*>()->click();
-    QCoreApplication::processEvents();
-    row.repaint();
-    const double tick = since(start);
-
-    start = std::chrono::steady_clock::now();
-    row.findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"))->click();
-    QCoreApplication::processEvents();
-    row.repaint();
-    const double card = since(start);
-    std::printf("expand_ms %.1f tick_ms %.1f card_ms %.1f\n", expand, tick, card);
+    CheckRowsView* list = row.leftoverList();
+    for (int run = 0; run < 5; ++run) {
+        const QModelIndex index = row.leftovers()->index(1 + run);
+        const QRect box = row.leftoverDelegate()->checkBoxRect(list->visualRect(index));
+        tick.push_back(timed(row, [&] { click(list->viewport(), QPoint(box.x() + 6, box.center().y())); }));
+    }
+    auto* checkBox = row.findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+    for (int run = 0; run < 5; ++run)
+        card.push_back(timed(row, [&] { checkBox->click(); }));
+    std::printf("expand_ms %.1f tick_ms %.1f card_ms %.1f\n", median(expanding), median(tick), median(card));
+    std::fprintf(stderr, "heap growth of the expanded card: %ld bytes (%.0f per path)\n", heapGrowth,
+                 double(heapGrowth) / double(n + 1));
     return 0;
 }

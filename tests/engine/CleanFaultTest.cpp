@@ -18,6 +18,7 @@
 #include <fstream>
 #include <linux/fs.h>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -706,9 +707,17 @@ private slots:
         std::atomic<bool> swapping{false};
         std::atomic<bool> done{false};
         std::atomic<int> swaps{0};
+        // Held around each exchange, so that once swapping is switched off and the lock taken, no
+        // exchange is still under way and the next scan surely sees the real folder.
+        std::mutex exchanging;
         std::thread swapper([&] {
             while (!done) {
-                if (swapping && exchange(caches, swap))
+                bool swapped = false;
+                {
+                    const std::lock_guard lock(exchanging);
+                    swapped = swapping && exchange(caches, swap);
+                }
+                if (swapped)
                     ++swaps;
                 else
                     std::this_thread::yield();
@@ -726,7 +735,9 @@ private slots:
             swapping = true;
             removed += CleanerService::clean(scan.items).removedCount;
             swapping = false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            {
+                const std::lock_guard lock(exchanging);
+            }
             if (fs::is_symlink(fs::symlink_status(caches)))
                 QVERIFY(exchange(caches, swap));
         }

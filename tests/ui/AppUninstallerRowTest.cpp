@@ -2,11 +2,12 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
-#include "support/ItemOwner.h"
 #include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/AppInfoPill.h"
-#include "ui/components/CleanupTargetRow.h"
+#include "ui/components/AppLeftoversDelegate.h"
+#include "ui/components/AppLeftoversModel.h"
+#include "ui/components/CheckRowsView.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
@@ -14,9 +15,12 @@
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -45,18 +49,6 @@ PlainIconButton* button(const QWidget& row, const char* name)
 {
     return row.findChild<PlainIconButton*>(QLatin1String(name));
 }
-std::vector<CleanupTargetRow*> targetRows(const QWidget& row)
-{
-    std::vector<CleanupTargetRow*> rows;
-    for (auto* target : row.findChildren<CleanupTargetRow*>())
-        if (!target->isHidden())
-            rows.push_back(target);
-    return rows;
-}
-QCheckBox* targetCheckBox(CleanupTargetRow* row)
-{
-    return row->findChild<QCheckBox*>(QStringLiteral("targetCheckBox"));
-}
 
 // A bundle and its leftovers: the bundle first.
 CleanupItem application(const std::vector<bool>& flags, bool running = false, bool withInfo = true)
@@ -76,6 +68,58 @@ CleanupItem application(const std::vector<bool>& flags, bool running = false, bo
                                       running};
     return item;
 }
+
+// A store whose last uninstaller scan found one application, and its card, which follows the store's
+// changes as the uninstaller's list does.
+struct Card
+{
+    explicit Card(const CleanupItem& value, QWidget* parent = nullptr)
+    {
+        load(value);
+        row = new AppUninstallerRow(store(), item(), parent);
+        owned.reset(parent ? nullptr : row);
+        for (auto signal : {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged})
+            QObject::connect(&store(), signal, row, [this] {
+                if (follows)
+                    row->setItem(item());
+            });
+    }
+    void load(const CleanupItem& value)
+    {
+        rig.fake.onScan = [value](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot{};
+            snapshot.cleanupItems = {value};
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::appUninstaller);
+    }
+    CleanerStore& store() { return *rig.store; }
+    const CleanupItem& item() { return store().cleanupItems().front(); }
+    QModelIndex leftover(int n) const { return row->leftovers()->index(n); }
+    // Clicks a painted leftover row's checkbox or its reveal button.
+    void click(int n, bool reveal = false) const
+    {
+        CheckRowsView* list = row->leftoverList();
+        list->scrollTo(leftover(n));
+        const QRect line = list->visualRect(leftover(n));
+        const QRect part =
+            reveal ? row->leftoverDelegate()->revealRect(line) : row->leftoverDelegate()->checkBoxRect(line);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(part.x() + 6, part.center().y()));
+    }
+    Flags flags() { return fixtures::targetFlags(item()); }
+    void showExpanded()
+    {
+        row->setExpanded(true);
+        row->resize(760, row->sizeHint().height());
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row));
+    }
+
+    StoreRig rig;
+    AppUninstallerRow* row;
+    std::unique_ptr<AppUninstallerRow> owned;
+    bool follows = true;
+};
 } // namespace
 
 class AppUninstallerRowTest : public QObject
@@ -83,6 +127,9 @@ class AppUninstallerRowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { L::setCurrent(AppLanguage::chinese); }
+    void cleanupTestCase() { L::setCurrent(AppLanguage::chinese); }
+
     // In a list that sizes rows by their hint: a name that fits stays whole on one line; a long one wraps
     // and the row grows to hold its lines above the bundle line.
     void nameLayoutAtAWidth_data()
@@ -102,11 +149,11 @@ private slots:
         QFETCH(bool, wraps);
         CleanupItem value = application({true, true});
         value.title = name;
-        ItemOwner item(value);
         QWidget list;
         auto* layout = new QVBoxLayout(&list);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* row = new AppUninstallerRow(item.value, item.onSelect(), item.onSelectTarget(), &list);
+        Card card(value, &list);
+        AppUninstallerRow* row = card.row;
         layout->addWidget(row);
         layout->addStretch(1);
         list.resize(width, 500);
@@ -122,9 +169,6 @@ private slots:
         QVERIFY(title->height() >= title->heightForWidth(title->width()));
         QVERIFY(title->mapTo(row, QPoint(0, title->height())).y() <= bundle->mapTo(row, QPoint()).y());
     }
-
-    void init() { L::setCurrent(AppLanguage::chinese); }
-    void cleanupTestCase() { L::setCurrent(AppLanguage::chinese); }
 
     void itemWithoutAppInfo_data()
     {
@@ -151,10 +195,9 @@ private slots:
         QFETCH(QString, leftovers);
         QFETCH(QString, status);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
-        ItemOwner item(application(Flags(size_t(targets), true), false, false));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.show();
+        Card card(application(Flags(size_t(targets), true), false, false));
+        const AppUninstallerRow& row = *card.row;
+        card.row->show();
         QVERIFY(!row.findChild<QWidget*>(QStringLiteral("runningTag"))->isVisible());
         QCOMPARE(lineText(row, "bundleLine"), bundleLine);
         QCOMPARE(lineText(row, "pathLine"), QStringLiteral("about Editor"));
@@ -175,9 +218,8 @@ private slots:
     {
         CleanupItem value = application({true, true});
         value.appInfo->bundleIdentifier.reset();
-        ItemOwner item(value);
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
+        Card card(value);
+        const AppUninstallerRow& row = *card.row;
         QCOMPARE(lineText(row, "bundleLine"), QStringLiteral("未读取到 Bundle ID"));
         QCOMPARE(lineText(row, "pathLine"), QStringLiteral("/Applications/Editor.app"));
         // The count is the scan's, whatever the number of targets.
@@ -194,17 +236,15 @@ private slots:
         QTest::newRow("english") << true;
     }
 
-    // Not cleanable while it runs: every checkbox is disabled, every reveal button still works.
+    // Not cleanable while it runs: no checkbox ticks, every reveal button still works.
     void runningApplication()
     {
         QFETCH(bool, english);
         L::setCurrent(english ? AppLanguage::english : AppLanguage::chinese);
         RecordedWorkspace workspace;
-        ItemOwner item(application({true, true}, true));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.setExpanded(true);
-        row.show();
+        Card card(application({true, true}, true));
+        card.showExpanded();
+        const AppUninstallerRow& row = *card.row;
         auto* tag = row.findChild<QWidget*>(QStringLiteral("runningTag"));
         QVERIFY(tag->isVisible());
         QCOMPARE(tag->findChild<SymbolLabel*>()->text(),
@@ -214,19 +254,21 @@ private slots:
         QCOMPARE(pill(row, "statusPill")->color(), Theme::color(Tint::orange));
         QVERIFY(!mainCheckBox(row)->isEnabled());
 
-        const auto targets = targetRows(row);
-        QCOMPARE(targets.size(), size_t(2));
-        for (auto* target : targets) {
-            QVERIFY(!targetCheckBox(target)->isEnabled());
-            QTest::mouseClick(targetCheckBox(target), Qt::LeftButton);
+        QCOMPARE(row.leftovers()->rowCount(), 2);
+        QSignalSpy writes(&card.store(), &CleanerStore::selectionChanged);
+        for (int n = 0; n < 2; ++n) {
+            QVERIFY(!(card.leftover(n).flags() & Qt::ItemIsUserCheckable));
+            card.click(n);
         }
         QTest::mouseClick(mainCheckBox(row), Qt::LeftButton);
-        QVERIFY(item.commands.empty());
+        QCOMPARE(writes.size(), 0);
+        QCOMPARE(card.flags(), Flags({true, true}));
 
         QTest::mouseClick(button(row, "revealButton"), Qt::LeftButton);
-        QTest::mouseClick(button(*targets.back(), "revealButton"), Qt::LeftButton);
+        card.click(1, true);
         QCOMPARE(workspace.opened.size(), size_t(2));
         QCOMPARE(workspace.opened.front(), Workspace::fileUrl("/Applications"));
+        QCOMPARE(workspace.opened.back(), Workspace::fileUrl(card.item().targets[1].url.parent_path()));
     }
 
     // A bundle for which the desktop knows only its folder picture shows the dashed application symbol.
@@ -238,9 +280,8 @@ private slots:
         std::filesystem::create_directories(bundle / "Contents");
         CleanupItem value = application({true});
         value.targets.front().url = bundle;
-        ItemOwner item(value);
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
+        Card card(value);
+        auto* icon = card.row->findChild<IconTile*>(QStringLiteral("appIcon"));
         QVERIFY(!icon->showsPicture());
         QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
     }
@@ -248,10 +289,9 @@ private slots:
     void itemWithoutTargets()
     {
         RecordedWorkspace workspace;
-        ItemOwner item(application({}, false, false));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.show();
+        Card card(application({}, false, false));
+        const AppUninstallerRow& row = *card.row;
+        card.row->show();
         auto* icon = row.findChild<IconTile*>(QStringLiteral("appIcon"));
         QCOMPARE(icon->symbol(), QStringLiteral("app.dashed"));
         QCOMPARE(icon->glyphColor(), Theme::color(Tint::orange));
@@ -262,157 +302,171 @@ private slots:
         QTest::mouseClick(button(row, "expandButton"), Qt::LeftButton);
         QVERIFY(row.isExpanded());
         QVERIFY(row.findChild<QFrame*>(QStringLiteral("divider"))->isVisible());
-        QVERIFY(targetRows(row).empty());
+        QVERIFY(!row.leftoverList()->isVisible());
     }
 
     void expandingListsEveryTargetAndKeepsTheFlags()
     {
-        ItemOwner item(application({true, false, true}));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.show();
+        Card card(application({true, false, true}));
+        const AppUninstallerRow& row = *card.row;
+        card.row->resize(760, card.row->sizeHint().height());
+        card.row->show();
         auto* expand = button(row, "expandButton");
         QCOMPARE(expand->symbol(), QStringLiteral("chevron.down"));
         QCOMPARE(expand->toolTip(), QStringLiteral("查看残留文件"));
         QVERIFY(!row.findChild<QFrame*>(QStringLiteral("divider"))->isVisible());
-        QVERIFY(targetRows(row).empty() ||
-                !row.findChild<QWidget*>(QStringLiteral("targetList"))->isVisible());
+        QVERIFY(!row.leftoverList()->isVisible());
 
         QTest::mouseClick(expand, Qt::LeftButton);
         QVERIFY(row.isExpanded());
         QCOMPARE(expand->symbol(), QStringLiteral("chevron.up"));
         QCOMPARE(expand->toolTip(), QStringLiteral("查看残留文件"));
-        auto rows = targetRows(row);
-        QCOMPARE(rows.size(), size_t(3));
-        QCOMPARE(rows.front()->findChild<ElidedLabel*>(QStringLiteral("name"))->text(), QStringLiteral("t0"));
-        QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true, true}));
+        QVERIFY(row.leftoverList()->isVisible());
+        QCOMPARE(row.leftovers()->rowCount(), 3);
+        QCOMPARE(card.leftover(0).data().toString(), QStringLiteral("t0"));
+        card.click(1);
+        QCOMPARE(card.flags(), Flags({true, true, true}));
 
         QTest::mouseClick(expand, Qt::LeftButton);
         QVERIFY(!row.isExpanded());
-        QVERIFY(!row.findChild<QWidget*>(QStringLiteral("targetList"))->isVisible());
+        QVERIFY(!row.leftoverList()->isVisible());
         QTest::mouseClick(expand, Qt::LeftButton);
-        rows = targetRows(row);
-        QCOMPARE(rows.size(), size_t(3));
-        for (auto* target : rows)
-            QVERIFY(targetCheckBox(target)->isChecked());
+        QCOMPARE(row.leftovers()->rowCount(), 3);
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(card.leftover(n).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
 
-    // A rescan's item (new identifiers, same application) keeps the row open.
+    // A few leftovers show whole; a long list stops growing and scrolls within, so the page stays short.
+    void theListsHeight_data()
+    {
+        QTest::addColumn<int>("targets");
+        QTest::newRow("three") << 3;
+        QTest::newRow("as many as the list shows") << AppUninstallerRow::shownLeftovers;
+        QTest::newRow("five thousand") << 5000;
+    }
+    void theListsHeight()
+    {
+        QFETCH(int, targets);
+        Card card(application(Flags(size_t(targets), true)));
+        card.showExpanded();
+        CheckRowsView* list = card.row->leftoverList();
+        const int rowHeight = card.row->leftoverDelegate()->rowHeight();
+        const int shown = std::min(targets, AppUninstallerRow::shownLeftovers);
+        QCOMPARE(list->height(), shown * rowHeight);
+        QCOMPARE(list->verticalScrollBar()->maximum() > 0, targets > AppUninstallerRow::shownLeftovers);
+        QVERIFY(card.row->height() < 1000);
+    }
+
+    // A rescan's item (new identifiers, same application) keeps the row open and lists the new targets.
     void expandedStateOutlivesANewItem()
     {
-        ItemOwner item(application({true, true}));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.show();
-        QTest::mouseClick(button(row, "expandButton"), Qt::LeftButton);
-        row.setItem(application({true, true}));
-        QVERIFY(row.isExpanded());
-        QCOMPARE(targetRows(row).size(), size_t(2));
-        QCOMPARE(button(row, "expandButton")->symbol(), QStringLiteral("chevron.up"));
+        Card card(application({true, true}));
+        QAbstractItemModelTester tester(card.row->leftovers(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        card.showExpanded();
+        card.load(application({true, false, true}));
+        QVERIFY(card.row->isExpanded());
+        QCOMPARE(card.row->leftovers()->rowCount(), 3);
+        QCOMPARE(card.leftover(1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(button(*card.row, "expandButton")->symbol(), QStringLiteral("chevron.up"));
     }
 
     // Unticking every target clears the item's flag; ticking any one sets it again.
     void targetChangesKeepTheItemFlagInStep()
     {
-        ItemOwner item(application({true, true}));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.setExpanded(true);
-        row.show();
-        const auto rows = targetRows(row);
+        Card card(application({true, true}));
+        QAbstractItemModelTester tester(card.row->leftovers(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        card.showExpanded();
+        const AppUninstallerRow& row = *card.row;
         QVERIFY(mainCheckBox(row)->isChecked());
 
-        QTest::mouseClick(targetCheckBox(rows[0]), Qt::LeftButton);
-        QVERIFY(item.value.isSelected);
-        QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QVERIFY(!item.value.isSelected);
+        card.click(0);
+        QVERIFY(card.item().isSelected);
+        card.click(1);
+        QVERIFY(!card.item().isSelected);
         QVERIFY(!mainCheckBox(row)->isChecked());
         QCOMPARE(row.fillOpacity(), 0.38);
         QCOMPARE(row.outline(), Theme::blLine());
 
-        QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QVERIFY(item.value.isSelected);
-        QCOMPARE(fixtures::targetFlags(item.value), Flags({false, true}));
+        card.click(1);
+        QVERIFY(card.item().isSelected);
+        QCOMPARE(card.flags(), Flags({false, true}));
         QVERIFY(mainCheckBox(row)->isChecked());
         QCOMPARE(row.fillOpacity(), 0.66);
         QCOMPARE(row.outline(), Theme::withAlpha(Theme::color(Tint::orange), 0.3));
+        QCOMPARE(card.store().selectedBytes(CleanerModule::appUninstaller), int64_t(1000));
+
+        // Space ticks the row that has the list's focus.
+        card.row->leftoverList()->setFocus();
+        card.row->leftoverList()->setCurrentIndex(card.leftover(0));
+        QTest::keyClick(card.row->leftoverList(), Qt::Key_Space);
+        QCOMPARE(card.flags(), Flags({true, true}));
     }
 
     void mainCheckboxSelectsEveryTargetTheBundleIncluded()
     {
-        ItemOwner item(application({false, true, false}));
-        item.value.isSelected = false;
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.setExpanded(true);
-        row.show();
+        CleanupItem value = application({false, true, false});
+        value.isSelected = false;
+        Card card(value);
+        card.showExpanded();
+        const AppUninstallerRow& row = *card.row;
         QTest::mouseClick(mainCheckBox(row), Qt::LeftButton);
-        QVERIFY(item.value.isSelected);
-        QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true, true}));
-        for (auto* target : targetRows(row))
-            QVERIFY(targetCheckBox(target)->isChecked());
+        QVERIFY(card.item().isSelected);
+        QCOMPARE(card.flags(), Flags({true, true, true}));
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(card.leftover(n).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QTest::mouseClick(mainCheckBox(row), Qt::LeftButton);
-        QVERIFY(!item.value.isSelected);
-        QCOMPARE(fixtures::targetFlags(item.value), Flags({false, false, false}));
-        for (auto* target : targetRows(row))
-            QVERIFY(!targetCheckBox(target)->isChecked());
+        QVERIFY(!card.item().isSelected);
+        QCOMPARE(card.flags(), Flags({false, false, false}));
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(card.leftover(n).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     }
 
-    // The owner replaced the targets while the list is shown: a stale row's command names a target that is
-    // gone and changes nothing, and the list follows the item when it is shown next.
+    // With thousands of leftovers a tick is one store write, and the list hears of the one row that
+    // changed; the card's tick is one write too.
+    void aTickIsOneStoreWrite()
+    {
+        Card card(application(Flags(5000, true)));
+        QAbstractItemModelTester tester(card.row->leftovers(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        card.showExpanded();
+        QSignalSpy writes(&card.store(), &CleanerStore::selectionChanged);
+        QSignalSpy announced(card.row->leftovers(), &QAbstractItemModel::dataChanged);
+        card.click(4321);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.front().at(0).value<QModelIndex>().row(), 4321);
+        QCOMPARE(announced.front().at(1).value<QModelIndex>().row(), 4321);
+        QVERIFY(!card.item().targets[4321].isSelected);
+
+        QTest::mouseClick(mainCheckBox(*card.row), Qt::LeftButton);
+        QCOMPARE(writes.size(), 2);
+        QVERIFY(!card.item().isSelected);
+        QCOMPARE(card.leftover(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    }
+
+    // The store's list changed and the card has not been told yet: the rows read nothing of the new
+    // list and a tick writes nothing; the next record shows the new targets.
     void targetsChangedUnderTheList()
     {
-        ItemOwner item(application({true, true, true}));
-        AppUninstallerRow row(item.value, item.onSelect(), item.onSelectTarget());
-        item.follow(row);
-        row.setExpanded(true);
-        row.show();
-        const auto rows = targetRows(row);
-        QCOMPARE(rows.size(), size_t(3));
+        Card card(application({true, true, true}));
+        QAbstractItemModelTester tester(card.row->leftovers(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        card.showExpanded();
+        card.follows = false;
+        CleanupItem replaced = application({true, true});
+        replaced.targets[1] = fixtures::target(QStringLiteral("replacement"), 10, true);
+        card.load(replaced);
+        QCOMPARE(card.row->leftovers()->rowCount(), 3);
+        QVERIFY(!card.leftover(2).data().isValid());
+        QSignalSpy writes(&card.store(), &CleanerStore::selectionChanged);
+        card.click(1);
+        QCOMPARE(writes.size(), 0);
 
-        item.value.targets.pop_back();
-        item.value.targets[1] = fixtures::target(QStringLiteral("replacement"), 10, true);
-        QTest::mouseClick(targetCheckBox(rows[2]), Qt::LeftButton);
-        QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QCOMPARE(fixtures::targetFlags(item.value), Flags({true, true}));
-
-        row.setItem(item.value);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto shown = targetRows(row);
-        QCOMPARE(shown.size(), size_t(2));
-        QCOMPARE(shown[1]->findChild<ElidedLabel*>(QStringLiteral("name"))->text(),
-                 QStringLiteral("replacement"));
-    }
-
-    void targetWritesReachTheStore()
-    {
-        StoreRig rig;
-        const CleanupItem value = application({true, true});
-        rig.fake.onScan = [value](CleanerModule, const StoreEngine::Progress&) {
-            ScanSnapshot snapshot{};
-            snapshot.cleanupItems = {value};
-            return snapshot;
-        };
-        rig.scanNow(CleanerModule::appUninstaller);
-        CleanerStore& store = *rig.store;
-        const Identifier id = store.cleanupItems().front().id;
-        AppUninstallerRow row(
-            store.cleanupItems().front(), [&](bool selected) { store.setItemSelected(id, selected); },
-            [&](const Identifier& target, bool selected) { store.setTargetSelected(id, target, selected); });
-        connect(&store, &CleanerStore::selectionChanged, &row,
-                [&] { row.setItem(store.cleanupItems().front()); });
-        row.setExpanded(true);
-        row.show();
-        auto rows = targetRows(row);
-        QTest::mouseClick(targetCheckBox(rows[0]), Qt::LeftButton);
-        QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QVERIFY(!rig.store->cleanupItems().front().isSelected);
-        QCOMPARE(fixtures::targetFlags(rig.store->cleanupItems().front()), Flags({false, false}));
-        QTest::mouseClick(targetCheckBox(rows[1]), Qt::LeftButton);
-        QVERIFY(rig.store->cleanupItems().front().isSelected);
-        QCOMPARE(fixtures::targetFlags(rig.store->cleanupItems().front()), Flags({false, true}));
-        QCOMPARE(rig.store->selectedBytes(CleanerModule::appUninstaller), int64_t(1000));
+        card.row->setItem(card.item());
+        QCOMPARE(card.row->leftovers()->rowCount(), 2);
+        QCOMPARE(card.leftover(1).data().toString(), QStringLiteral("replacement"));
     }
 };
 

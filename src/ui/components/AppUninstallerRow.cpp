@@ -1,8 +1,11 @@
 #include "ui/components/AppUninstallerRow.h"
 
 #include "engine/Localization.h"
+#include "state/CleanerStore.h"
 #include "ui/components/AppInfoPill.h"
-#include "ui/components/CleanupTargetRow.h"
+#include "ui/components/AppLeftoversDelegate.h"
+#include "ui/components/AppLeftoversModel.h"
+#include "ui/components/CheckRowsView.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
@@ -13,9 +16,9 @@
 #include "ui/components/Workspace.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int iconSide = 46;
+constexpr int margin = 14;
 
 // The running tag: a small label on a faint fill of its colour, radius 6.
 class TintedTag : public QWidget
@@ -42,7 +46,6 @@ private:
     QColor colour_;
 };
 
-// The file manager's icon of the bundle; empty when the desktop has none.
 bool isRunning(const CleanupItem& item)
 {
     return item.appInfo && item.appInfo->isRunning;
@@ -57,18 +60,15 @@ int64_t AppUninstallerRow::leftoverCount(const CleanupItem& item)
     return std::max<int64_t>(int64_t(item.targets.size()), 1) - 1;
 }
 
-AppUninstallerRow::AppUninstallerRow(const CleanupItem& current, std::function<void(bool)> onSelect,
-                                     std::function<void(const Identifier&, bool)> onSelectTarget,
-                                     QWidget* parent)
-    : RowCard(parent), onSelect_(std::move(onSelect)), onSelectTarget_(std::move(onSelectTarget)),
-      item_(current)
+AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& current, QWidget* parent)
+    : RowCard(parent), store_(store), itemId_(current.id)
 {
     setObjectName(QStringLiteral("appUninstallerRow"));
     shownRisk_ = current.risk;
     const QColor orange = Theme::color(Tint::orange);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 14, 14, 14);
+    column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(12);
 
     // The main line.
@@ -116,10 +116,10 @@ AppUninstallerRow::AppUninstallerRow(const CleanupItem& current, std::function<v
     figures->setSpacing(4);
     size_ = Theme::label(QString(), Theme::font(15, QFont::Bold), {}, this);
     size_->setObjectName(QStringLiteral("size"));
-    leftovers_ = Theme::label(QString(), Theme::font(11, QFont::Medium), Theme::blSecondaryText(), this);
-    leftovers_->setObjectName(QStringLiteral("leftoverCount"));
+    leftoverCount_ = Theme::label(QString(), Theme::font(11, QFont::Medium), Theme::blSecondaryText(), this);
+    leftoverCount_->setObjectName(QStringLiteral("leftoverCount"));
     figures->addWidget(size_, 0, Qt::AlignRight);
-    figures->addWidget(leftovers_, 0, Qt::AlignRight);
+    figures->addWidget(leftoverCount_, 0, Qt::AlignRight);
 
     reveal_ = new PlainIconButton(QStringLiteral("magnifyingglass"),
                                   L::tr(QStringLiteral("在 Finder 中显示")), this);
@@ -156,49 +156,83 @@ AppUninstallerRow::AppUninstallerRow(const CleanupItem& current, std::function<v
     divider_->setFrameShape(QFrame::HLine);
     divider_->setFrameShadow(QFrame::Plain);
     Theme::setTextColor(divider_, Theme::withAlpha(Qt::black, 0.1));
-    targetList_ = new QWidget(this);
-    targetList_->setObjectName(QStringLiteral("targetList"));
-    auto* list = new QVBoxLayout(targetList_);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(6);
+    leftovers_ = new AppLeftoversModel(store_, this);
+    leftovers_->setItem(current);
+    leftoverDelegate_ = new AppLeftoversDelegate(this);
+    leftoverList_ = new CheckRowsView(this);
+    leftoverList_->setObjectName(QStringLiteral("leftoverList"));
+    leftoverList_->setFrameShape(QFrame::NoFrame);
+    leftoverList_->setHeaderHidden(true);
+    leftoverList_->setRootIsDecorated(false);
+    leftoverList_->setIndentation(0);
+    leftoverList_->setItemsExpandable(false);
+    leftoverList_->setUniformRowHeights(true);
+    leftoverList_->setSelectionMode(QAbstractItemView::NoSelection);
+    leftoverList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    leftoverList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftoverList_->header()->setStretchLastSection(true);
+    // The card's fill shows through, as behind the widget rows.
+    leftoverList_->setAutoFillBackground(false);
+    leftoverList_->viewport()->setAutoFillBackground(false);
+    leftoverList_->setModel(leftovers_);
+    leftoverList_->setItemDelegate(leftoverDelegate_);
+    connect(leftovers_, &QAbstractItemModel::modelReset, this, &AppUninstallerRow::showExpansion);
 
     column->addLayout(mainLine);
     column->addLayout(pills);
     column->addWidget(divider_);
-    column->addWidget(targetList_);
+    column->addWidget(leftoverList_);
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
         QPointer<AppUninstallerRow> self(this);
         const unsigned before = shownGeneration_;
-        if (onSelect_)
-            onSelect_(checked);
+        store_.setItemSelected(itemId_, checked);
+        // A write the store refused leaves the box as the item is.
         if (self && shownGeneration_ == before)
             checkBox_->setChecked(shownChecked_);
     });
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
-        if (!item_.targets.empty())
-            Workspace::reveal(item_.targets.front().url);
+        if (appURL_)
+            Workspace::reveal(*appURL_);
     });
     connect(expand_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
-    showItem();
+    showItem(current);
 }
 
 void AppUninstallerRow::setItem(const CleanupItem& item)
 {
-    item_ = item;
-    showItem();
+    itemId_ = item.id;
+    leftovers_->setItem(item);
+    showItem(item);
 }
 
 void AppUninstallerRow::setExpanded(bool expanded)
 {
     expanded_ = expanded;
-    showItem();
+    showExpansion();
 }
 
-void AppUninstallerRow::showItem()
+void AppUninstallerRow::showExpansion()
+{
+    const bool expanded = expanded_;
+    expand_->setSymbol(expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
+    divider_->setVisible(expanded);
+    const int rows = leftovers_->rowCount();
+    const bool listed = expanded && rows > 0;
+    if (rows > 0) {
+        // Every row up to the cap; beyond it the list scrolls. Each row holds the gap below it, so the
+        // list is exactly as tall as its rows and the last row's gap stands in for part of the margin.
+        const int shown = std::min(rows, shownLeftovers);
+        leftoverList_->setFixedHeight(shown * leftoverDelegate_->rowHeight());
+    }
+    layout()->setContentsMargins(margin, margin, margin,
+                                 listed ? margin - AppLeftoversDelegate::gap : margin);
+    leftoverList_->setVisible(listed);
+}
+
+void AppUninstallerRow::showItem(const CleanupItem& item)
 {
     ++shownGeneration_;
-    const CleanupItem& item = item_;
     const bool selected = item.isSelected;
     const bool running = isRunning(item);
     const QColor orange = Theme::color(Tint::orange);
@@ -224,7 +258,7 @@ void AppUninstallerRow::showItem()
                                        : L::tr(QStringLiteral("未读取到 Bundle ID")));
     pathLine_->setText(item.appInfo ? item.appInfo->appPath : item.description);
     size_->setText(formattedBytes(item.bytes));
-    leftovers_->setText(L::tr(QStringLiteral("%d 个残留"), {leftoverCount(item)}));
+    leftoverCount_->setText(L::tr(QStringLiteral("%d 个残留"), {leftoverCount(item)}));
 
     const QString none = QStringLiteral("--");
     appPill_->setValue(item.appInfo ? formattedBytes(item.appInfo->appBytes) : none, orange);
@@ -233,13 +267,7 @@ void AppUninstallerRow::showItem()
     statusPill_->setValue(running ? L::tr(QStringLiteral("请先退出")) : L::tr(QStringLiteral("可卸载")),
                           running ? orange : Theme::color(Tint::green));
 
-    const bool expanded = expanded_;
-    expand_->setSymbol(expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
-    divider_->setVisible(expanded);
-    if (expanded)
-        showTargets(item);
-    targetList_->setVisible(expanded && !item.targets.empty());
-
+    showExpansion();
     setLook(selected ? 0.66 : 0.38, selected ? Theme::withAlpha(orange, 0.3) : Theme::blLine());
 }
 
@@ -247,10 +275,10 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
 {
     const std::optional<std::filesystem::path> bundle =
         item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
-    if (iconShown_ && bundle == iconPath_)
+    if (iconShown_ && bundle == appURL_)
         return;
     iconShown_ = true;
-    iconPath_ = bundle;
+    appURL_ = bundle;
     const QPixmap picture =
         bundle ? Icons::applicationIcon(*bundle, iconSide, devicePixelRatioF()) : QPixmap();
     if (!picture.isNull()) {
@@ -260,63 +288,5 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
         // No bundle, or the desktop knows no icon for it.
         icon_->setSymbol(QStringLiteral("app.dashed"), Theme::color(Tint::orange), 26);
         icon_->setBackground(Qt::transparent);
-    }
-}
-
-Binding<CleanupTarget> AppUninstallerRow::targetBinding(size_t index, const CleanupTarget& initial)
-{
-    // The target row reads the target this row shows now, matched by identity: when the targets changed
-    // under it, it keeps what it last read. A write goes to the owner as one call by identifier.
-    auto last = std::make_shared<CleanupTarget>(initial);
-    QPointer<AppUninstallerRow> self(this);
-    return {[self, index, last] {
-                if (self && index < self->item_.targets.size() && self->item_.targets[index].id == last->id)
-                    *last = self->item_.targets[index];
-                return *last;
-            },
-            [self, last](const CleanupTarget& written) {
-                if (!self || written.isSelected == last->isSelected || !self->onSelectTarget_)
-                    return;
-                const unsigned before = self->shownGeneration_;
-                self->onSelectTarget_(written.id, written.isSelected);
-                if (self && self->shownGeneration_ == before)
-                    self->showItem();
-            }};
-}
-
-void AppUninstallerRow::showTargets(const CleanupItem& item)
-{
-    auto* list = targetList_->layout();
-    // Rows are matched to targets by index and identity; a row whose target went away is replaced.
-    size_t index = 0;
-    for (; index < item.targets.size(); ++index) {
-        const CleanupTarget& target = item.targets[index];
-        if (index < targetRows_.size() &&
-            targetRows_[index]->property("targetId").value<QUuid>() == target.id) {
-            targetRows_[index]->setSelectionEnabled(item.isCleanable);
-            targetRows_[index]->refresh();
-            continue;
-        }
-        auto* row = new CleanupTargetRow(targetBinding(index, target), item.isCleanable, targetList_);
-        row->setProperty("targetId", QVariant::fromValue(target.id));
-        if (index < targetRows_.size()) {
-            delete list->replaceWidget(targetRows_[index], row);
-            // Later: the old row may be the one whose checkbox led here.
-            targetRows_[index]->hide();
-            targetRows_[index]->deleteLater();
-            targetRows_[index] = row;
-        } else {
-            list->addWidget(row);
-            targetRows_.push_back(row);
-        }
-        // At once, not at the layout's later show, so the list never draws without it.
-        row->show();
-    }
-    while (targetRows_.size() > index) {
-        CleanupTargetRow* extra = targetRows_.back();
-        targetRows_.pop_back();
-        list->removeWidget(extra);
-        extra->hide();
-        extra->deleteLater();
     }
 }

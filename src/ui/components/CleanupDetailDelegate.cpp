@@ -3,6 +3,7 @@
 #include "engine/Localization.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
+#include "ui/components/PaintedRow.h"
 #include "ui/components/RiskBadge.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -19,6 +20,10 @@
 #include <algorithm>
 
 using RowKind = CleanupDetailModel::RowKind;
+using PaintedRow::drawPair;
+using PaintedRow::elided;
+using PaintedRow::lineHeight;
+using PaintedRow::pairWidth;
 
 namespace {
 // The fonts of the rows, each a fixed size.
@@ -42,20 +47,9 @@ QFont smallFont()
 {
     return Theme::font(10);
 }
-QFont nameFont()
-{
-    return Theme::font(12, QFont::DemiBold);
-}
-
-int lineHeight(const QFont& font)
-{
-    return QFontMetrics(font).height();
-}
 
 constexpr int chevronSide = 18;
 constexpr int headerTile = 30;
-constexpr int targetTile = 28;
-constexpr int revealSide = 22;
 constexpr int glyphSide = 15;
 
 QRect content(const QRect& row)
@@ -63,35 +57,10 @@ QRect content(const QRect& row)
     return row.adjusted(CleanupDetailDelegate::margin, 0, -CleanupDetailDelegate::margin, 0);
 }
 
-// The text cut with an ellipsis only when it does not fit: a column as wide as its text keeps it whole.
-QString elided(const QString& text, const QFont& font, int width)
+// A path row's line: under its header's checkbox, inside the list's margins.
+QRect targetLine(const QRect& row)
 {
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
-}
-
-// Two lines stacked with a gap, drawn left- or right-aligned within a column, centred on the row.
-void drawPair(QPainter& painter, const QRect& column, int centreY, const QString& first,
-              const QFont& firstFont, const QColor& firstColour, const QString& second,
-              const QFont& secondFont, const QColor& secondColour, int gap, Qt::Alignment alignment)
-{
-    const int h1 = lineHeight(firstFont);
-    const int h2 = lineHeight(secondFont);
-    const int top = centreY - (h1 + gap + h2) / 2;
-    painter.setFont(firstFont);
-    painter.setPen(firstColour);
-    painter.drawText(QRect(column.x(), top, column.width(), h1), int(alignment | Qt::AlignVCenter),
-                     elided(first, firstFont, column.width()));
-    painter.setFont(secondFont);
-    painter.setPen(secondColour);
-    painter.drawText(QRect(column.x(), top + h1 + gap, column.width(), h2), int(alignment | Qt::AlignVCenter),
-                     elided(second, secondFont, column.width()));
-}
-
-int pairWidth(const QString& first, const QFont& firstFont, const QString& second, const QFont& secondFont)
-{
-    return std::max(QFontMetrics(firstFont).horizontalAdvance(first),
-                    QFontMetrics(secondFont).horizontalAdvance(second));
+    return content(row).adjusted(CleanupDetailDelegate::pathIndent, 0, 0, 0);
 }
 
 const CleanupDetailModel* detailModel(const QModelIndex& index)
@@ -118,9 +87,6 @@ CleanupDetailDelegate::CleanupDetailDelegate(QObject* parent) : QStyledItemDeleg
     const int headerFigures = lineHeight(headerSizeFont()) + 2 + lineHeight(smallFont());
     // One pixel of divider above each category, then the block's margins of 6.
     categoryHeight_ = 1 + 6 + std::max({headerTile, headerTexts, headerFigures, checkBoxHeight}) + 6;
-    const int targetTexts = lineHeight(nameFont()) + 2 + lineHeight(smallFont());
-    const int targetFigures = lineHeight(headerSizeFont()) + 2 + lineHeight(smallFont());
-    targetHeight_ = 3 + std::max({targetTile, targetTexts, targetFigures, checkBoxHeight, revealSide}) + 3;
 }
 
 QSize CleanupDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -135,9 +101,9 @@ QSize CleanupDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     case RowKind::category:
         return {width, categoryHeight_};
     case RowKind::target:
-        return {width, targetHeight_};
+        return {width, target_.height()};
     }
-    return {width, targetHeight_};
+    return {width, target_.height()};
 }
 
 QRect CleanupDetailDelegate::checkBoxRect(const QRect& row, RowKind kind) const
@@ -147,13 +113,12 @@ QRect CleanupDetailDelegate::checkBoxRect(const QRect& row, RowKind kind) const
         const int top = row.y() + 1;
         return {inner.x() + chevronSide + 6, top, checkBoxWidth_, row.height() - 1};
     }
-    return {inner.x() + pathIndent, row.y(), checkBoxWidth_, row.height()};
+    return target_.checkBoxRect(targetLine(row));
 }
 
 QRect CleanupDetailDelegate::revealRect(const QRect& row) const
 {
-    const QRect inner = content(row);
-    return {inner.right() + 1 - revealSide, row.center().y() - revealSide / 2 + 1, revealSide, revealSide};
+    return CleanupTargetPainter::revealRect(targetLine(row));
 }
 
 void CleanupDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -184,31 +149,6 @@ void CleanupDetailDelegate::paintSection(QPainter& painter, const QRect& row, co
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
 }
 
-void CleanupDetailDelegate::paintCheckBox(QPainter& painter, const QStyleOptionViewItem& option,
-                                          const QRect& box, Qt::CheckState state, bool enabled) const
-{
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    QStyleOptionButton button;
-    button.initFrom(widget);
-    const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, &button, widget);
-    const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, &button, widget);
-    button.rect = QRect(box.x(), box.center().y() - height / 2 + 1, side, height);
-    button.state = QStyle::State_None;
-    if (enabled)
-        button.state |= QStyle::State_Enabled;
-    button.state |= state == Qt::Checked     ? QStyle::State_On
-                    : state == Qt::Unchecked ? QStyle::State_Off
-                                             : QStyle::State_NoChange;
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, &painter, widget);
-    if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(widget);
-        focus.rect = button.rect.adjusted(-2, -2, 2, 2);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, widget);
-    }
-}
-
 void CleanupDetailDelegate::paintCategory(QPainter& painter, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const
 {
@@ -233,8 +173,8 @@ void CleanupDetailDelegate::paintCategory(QPainter& painter, const QStyleOptionV
                       Theme::blSecondaryText(), glyphSide, ratio));
 
     const QRect box = checkBoxRect(row, RowKind::category);
-    paintCheckBox(painter, option, box, Qt::CheckState(index.data(Qt::CheckStateRole).toInt()),
-                  item->isCleanable);
+    PaintedRow::paintCheckBox(painter, option, box, Qt::CheckState(index.data(Qt::CheckStateRole).toInt()),
+                              item->isCleanable);
 
     const QRect tile(box.right() + 1 + 12, centreY - headerTile / 2, headerTile, headerTile);
     const QColor tint = Theme::color(item->tint);
@@ -277,32 +217,7 @@ void CleanupDetailDelegate::paintTarget(QPainter& painter, const QStyleOptionVie
     const CleanupItem* owner = model ? model->item(index) : nullptr;
     if (!target || !owner)
         return;
-    const QRect row = option.rect;
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const int centreY = row.y() + row.height() / 2;
-
-    const QRect box = checkBoxRect(row, RowKind::target);
-    paintCheckBox(painter, option, box, target->isSelected ? Qt::Checked : Qt::Unchecked, owner->isCleanable);
-
-    const QRect tile(box.right() + 1 + 10, centreY - targetTile / 2, targetTile, targetTile);
-    const QColor cyan = Theme::color(Tint::cyan);
-    IconTile::paint(painter, tile, target->symbol, 14, cyan, Theme::withAlpha(cyan, 0.1), 8, ratio);
-
-    const QRect reveal = revealRect(row);
-    painter.drawPixmap(reveal.x() + (revealSide - glyphSide) / 2, reveal.y() + (revealSide - glyphSide) / 2,
-                       Icons::pixmap(QStringLiteral("magnifyingglass"), Theme::blText(), glyphSide, ratio));
-
-    const QString size = index.data(CleanupDetailModel::SizeTextRole).toString();
-    const QString count = index.data(CleanupDetailModel::DetailTextRole).toString();
-    const int figuresWidth = pairWidth(size, headerSizeFont(), count, smallFont());
-    const QRect figures(reveal.x() - 10 - figuresWidth, row.y(), figuresWidth, row.height());
-    drawPair(painter, figures, centreY, size, headerSizeFont(), Theme::blText(), count, smallFont(),
-             Theme::blSecondaryText(), 2, Qt::AlignRight);
-
-    const int textsX = tile.right() + 1 + 10;
-    const QRect texts(textsX, row.y(), std::max(0, figures.x() - 10 - textsX), row.height());
-    drawPair(painter, texts, centreY, target->name, nameFont(), Theme::blText(), target->location,
-             smallFont(), Theme::blSecondaryText(), 2, Qt::AlignLeft);
+    target_.paint(painter, option, targetLine(option.rect), *target, owner->isCleanable);
 }
 
 bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
@@ -315,35 +230,41 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
     const auto toggle = [&] {
         const auto state = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
         // A partly ticked item becomes wholly ticked, as a tri-state box does.
-        return model->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        if (checkable)
+            model->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        return true;
     };
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        // Presses on the controls are theirs alone; the release acts.
-        return checkBoxRect(option.rect, kind).contains(at) ||
-               (kind == RowKind::target && revealRect(option.rect).contains(at));
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
+    if (kind == RowKind::target) {
+        switch (target_.action(event, targetLine(option.rect))) {
+        case CleanupTargetPainter::Action::none:
             return false;
-        const QPoint at = mouse->position().toPoint();
-        if (checkBoxRect(option.rect, kind).contains(at)) {
-            if (checkable)
-                toggle();
+        case CleanupTargetPainter::Action::consumed:
             return true;
-        }
-        if (kind == RowKind::target && revealRect(option.rect).contains(at)) {
+        case CleanupTargetPainter::Action::toggle:
+            return toggle();
+        case CleanupTargetPainter::Action::reveal:
             // No existence test: a path removed since the scan is handed over all the same.
             if (const CleanupDetailModel* detail = detailModel(index))
                 if (const CleanupTarget* target = detail->target(index))
                     Workspace::reveal(target->url);
             return true;
         }
-        if (kind == RowKind::category && option.rect.contains(at)) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Presses on the checkbox are its alone; the release acts.
+        return checkBoxRect(option.rect, kind)
+            .contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        if (checkBoxRect(option.rect, kind).contains(at))
+            return toggle();
+        if (option.rect.contains(at)) {
             emit expansionToggleRequested(index);
             return true;
         }
@@ -353,9 +274,7 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Select)
             return false;
-        if (checkable)
-            toggle();
-        return true;
+        return toggle();
     }
     default:
         return false;
@@ -365,11 +284,9 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
 bool CleanupDetailDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                       const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (event->type() == QEvent::ToolTip && kindOf(index) == RowKind::target &&
-        revealRect(option.rect).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), L::tr(QStringLiteral("在 Finder 中显示")), view);
+    if (kindOf(index) == RowKind::target &&
+        CleanupTargetPainter::showRevealHelp(event, view, targetLine(option.rect)))
         return true;
-    }
     QToolTip::hideText();
     return kindOf(index) == RowKind::target || kindOf(index) == RowKind::category;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ui/components/CleanupDetailModel.h"
+#include "ui/components/CleanupTargetPainter.h"
 
 #include <QStyledItemDelegate>
 
 // Paints the rows of the pre-clean sheet's tree as the sheet's parts look: section titles, category
 // headers (disclosure, checkbox, icon tile, title with risk badge, description, size and path counts) and
-// path rows (checkbox, tile, name and location, size and count, reveal button). A click on a checkbox ticks
+// path rows (CleanupTargetPainter). A click on a checkbox ticks
 // through the model, a click elsewhere on a header asks for the category to open or close, and the
 // magnifier reveals the path in the file manager.
 class CleanupDetailDelegate : public QStyledItemDelegate
@@ -41,12 +42,10 @@ private:
     void paintSection(QPainter& painter, const QRect& row, const QModelIndex& index) const;
     void paintCategory(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintTarget(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    void paintCheckBox(QPainter& painter, const QStyleOptionViewItem& option, const QRect& box,
-                       Qt::CheckState state, bool enabled) const;
 
     int checkBoxWidth_;
     int sectionHeight_;
     int categoryHeight_;
-    int targetHeight_;
+    CleanupTargetPainter target_;
     int candidateHeight_ = 40;
 };

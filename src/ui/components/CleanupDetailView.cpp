@@ -3,9 +3,8 @@
 #include "ui/components/CleanupDetailModel.h"
 
 #include <QMouseEvent>
-#include <QScrollBar>
 
-CleanupDetailView::CleanupDetailView(QWidget* parent) : QTreeView(parent)
+CleanupDetailView::CleanupDetailView(QWidget* parent) : CheckRowsView(parent)
 {
     setMouseTracking(true);
 }
@@ -19,22 +18,5 @@ void CleanupDetailView::mouseMoveEvent(QMouseEvent* event)
         viewport()->setCursor(Qt::PointingHandCursor);
     else
         viewport()->unsetCursor();
-    QTreeView::mouseMoveEvent(event);
-}
-
-void CleanupDetailView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                    const QList<int>& roles)
-{
-    if (roles.size() == 1 && roles.front() == Qt::CheckStateRole && topLeft != bottomRight) {
-        viewport()->update();
-        return;
-    }
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
-}
-
-void CleanupDetailView::updateGeometries()
-{
-    QTreeView::updateGeometries();
-    // The wheel moves the list as far as the scrolling page it replaces did, not by a fraction of a row.
-    verticalScrollBar()->setSingleStep(20);
+    CheckRowsView::mouseMoveEvent(event);
 }

@@ -13,14 +13,8 @@ AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget*
     : ListCard(L::tr(QStringLiteral("应用")), parent), context_(context), count_(setCount(QString())),
       rows_(
           column(), this,
-          [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
-              CleanerStore* store = &context_.store;
-              return new AppUninstallerRow(
-                  item, [store, id](bool selected) { store->setItemSelected(*id, selected); },
-                  [store, id](const Identifier& target, bool selected) {
-                      store->setTargetSelected(*id, target, selected);
-                  },
-                  this);
+          [this](const CleanupItem& item, std::shared_ptr<const Identifier>) -> QWidget* {
+              return new AppUninstallerRow(context_.store, item, this);
           },
           [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {

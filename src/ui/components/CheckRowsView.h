@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QTreeView>
+
+// A tree (or flat list) of delegate-painted rows with checkboxes. A change of check states alone repaints
+// the visible rows: the rows keep their heights, and the tree's own handling measures every changed row
+// with a walk over all rows before it (rows of differing heights), which grows with the square of the
+// rows ticked at once.
+class CheckRowsView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit CheckRowsView(QWidget* parent = nullptr);
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    void updateGeometries() override;
+};
