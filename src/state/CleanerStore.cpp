@@ -173,7 +173,8 @@ int64_t CleanerStore::selectedItemCount(CleanerModule module) const
 
 int64_t CleanerStore::selectedBytes(CleanerModule module) const
 {
-    return CleanerService::selectedBytes(selectedItems(module));
+    return CleanerService::selectedBytes(
+        results_.cleanupItems, [module](const CleanupItem& item) { return isChosen(module, item); });
 }
 
 int64_t CleanerStore::cleanableBytes(CleanerModule module) const
@@ -187,7 +188,8 @@ int64_t CleanerStore::cleanableBytes(CleanerModule module) const
         }
         return sum;
     }
-    return CleanerService::cleanableBytes(items(module));
+    return CleanerService::cleanableBytes(results_.cleanupItems,
+                                          [module](const CleanupItem& item) { return admits(module, item); });
 }
 
 const CleanupItem* CleanerStore::item(const Identifier& itemId) const
