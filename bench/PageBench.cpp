@@ -59,7 +59,7 @@ int benchPage(const std::vector<std::string>& arguments)
 
     std::chrono::steady_clock::time_point arrived;
     bool hasArrived = false;
-    QObject::connect(&view.store(), &CleanerStore::cleanupItemsChanged, &view, [&] {
+    QObject::connect(&view.store(), &CleanerStore::resultsChanged, &view, [&] {
         if (!hasArrived && !view.store().cleanupItems().empty()) {
             arrived = std::chrono::steady_clock::now();
             hasArrived = true;

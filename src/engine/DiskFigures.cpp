@@ -41,11 +41,12 @@ int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
     return sum;
 }
 
-int64_t cleanableBytes(const std::vector<CleanupItem>& items)
+int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& admits)
 {
     std::vector<const CleanupTarget*> targets;
     for (const auto& item : items) {
-        if (!item.isCleanable || item.module == CleanerModule::memoryOptimization)
+        if (!item.isCleanable || item.module == CleanerModule::memoryOptimization ||
+            (admits && !admits(item)))
             continue;
         for (const auto& target : item.targets)
             targets.push_back(&target);
@@ -53,12 +54,12 @@ int64_t cleanableBytes(const std::vector<CleanupItem>& items)
     return distinctBytes(std::move(targets));
 }
 
-int64_t selectedBytes(const std::vector<CleanupItem>& items)
+int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& admits)
 {
     std::vector<const CleanupTarget*> targets;
     int64_t memory = 0;
     for (const auto& item : items) {
-        if (!item.isSelected || !item.isCleanable)
+        if (!item.isSelected || !item.isCleanable || (admits && !admits(item)))
             continue;
         if (item.module == CleanerModule::memoryOptimization) {
             memory += item.selectedBytes();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ int64_t distinctBytes(std::vector<const CleanupTarget*> targets);
 
 // What the disk bar counts as cleanable: every target of the cleanable items, selected or not, each path
 // once. Memory items are left out; their bytes are memory, not disk.
-int64_t cleanableBytes(const std::vector<CleanupItem>& items);
+// Items the admits test turns down are left out, so callers count a part of a list without copying it.
+using ItemTest = std::function<bool(const CleanupItem&)>;
+int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
 
 // What a clean of the items would free: the selected targets of the selected, cleanable items, each path
 // once, plus the estimate of a selected memory item.
-int64_t selectedBytes(const std::vector<CleanupItem>& items);
+int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
 
 } // namespace CleanerService

@@ -94,7 +94,7 @@ bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool
         changed = true;
     }
     if (changed)
-        emit cleanupItemsChanged();
+        emit selectionChanged();
     return changed;
 }
 
@@ -110,7 +110,7 @@ bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier&
     target->isSelected = selected;
     item->isSelected = std::any_of(item->targets.begin(), item->targets.end(),
                                    [](const CleanupTarget& t) { return t.isSelected; });
-    emit cleanupItemsChanged();
+    emit selectionChanged();
     return true;
 }
 
@@ -173,7 +173,8 @@ int64_t CleanerStore::selectedItemCount(CleanerModule module) const
 
 int64_t CleanerStore::selectedBytes(CleanerModule module) const
 {
-    return CleanerService::selectedBytes(selectedItems(module));
+    return CleanerService::selectedBytes(
+        results_.cleanupItems, [module](const CleanupItem& item) { return isChosen(module, item); });
 }
 
 int64_t CleanerStore::cleanableBytes(CleanerModule module) const
@@ -187,7 +188,8 @@ int64_t CleanerStore::cleanableBytes(CleanerModule module) const
         }
         return sum;
     }
-    return CleanerService::cleanableBytes(items(module));
+    return CleanerService::cleanableBytes(results_.cleanupItems,
+                                          [module](const CleanupItem& item) { return admits(module, item); });
 }
 
 const CleanupItem* CleanerStore::item(const Identifier& itemId) const
@@ -261,20 +263,7 @@ void CleanerStore::persistActiveState()
 void CleanerStore::apply(CachedModuleState state, CleanerModule module)
 {
     shownResultsModule_ = module;
-    ScanSnapshot& in = state.results;
-    assign(this, results_.cleanupItems, std::move(in.cleanupItems), &CleanerStore::cleanupItemsChanged);
-    assign(this, results_.fileCandidates, std::move(in.fileCandidates), &CleanerStore::fileCandidatesChanged);
-    assign(this, results_.storageSegments, std::move(in.storageSegments),
-           &CleanerStore::storageSegmentsChanged);
-    assign(this, results_.diskSummary, std::move(in.diskSummary), &CleanerStore::diskSummaryChanged);
-    assign(this, results_.startupCount, in.startupCount, &CleanerStore::startupCountChanged);
-    assign(this, results_.backgroundCount, in.backgroundCount, &CleanerStore::backgroundCountChanged);
-    assign(this, results_.privacyCount, in.privacyCount, &CleanerStore::privacyCountChanged);
-    assign(this, results_.memorySnapshot, in.memorySnapshot, &CleanerStore::memorySnapshotChanged);
-    assign(this, results_.memoryApps, std::move(in.memoryApps), &CleanerStore::memoryAppsChanged);
-    assign(this, results_.startupItems, std::move(in.startupItems), &CleanerStore::startupItemsChanged);
-    assign(this, results_.permissionHints, std::move(in.permissionHints),
-           &CleanerStore::permissionHintsChanged);
+    assign(this, results_, std::move(state.results), &CleanerStore::resultsChanged);
     const QString label = relativeScanLabel(state.scannedAt);
     assign(this, lastScanLabel_, label, &CleanerStore::lastScanLabelChanged);
     assign(this, statusMessage_,
@@ -285,18 +274,10 @@ void CleanerStore::apply(CachedModuleState state, CleanerModule module)
 void CleanerStore::applyNotScannedState(CleanerModule module)
 {
     shownResultsModule_ = module;
-    assign(this, results_.cleanupItems, std::vector<CleanupItem>(), &CleanerStore::cleanupItemsChanged);
-    assign(this, results_.fileCandidates, std::vector<FileCandidate>(), &CleanerStore::fileCandidatesChanged);
-    assign(this, results_.storageSegments, std::vector<StorageSegment>(),
-           &CleanerStore::storageSegmentsChanged);
-    assign(this, results_.diskSummary, L::tr(notScannedDiskSummary), &CleanerStore::diskSummaryChanged);
-    assign(this, results_.startupCount, int64_t(0), &CleanerStore::startupCountChanged);
-    assign(this, results_.backgroundCount, int64_t(0), &CleanerStore::backgroundCountChanged);
-    assign(this, results_.privacyCount, int64_t(0), &CleanerStore::privacyCountChanged);
-    assign(this, results_.memorySnapshot, MemorySnapshot{}, &CleanerStore::memorySnapshotChanged);
-    assign(this, results_.memoryApps, std::vector<MemoryApp>(), &CleanerStore::memoryAppsChanged);
-    assign(this, results_.startupItems, std::vector<StartupItem>(), &CleanerStore::startupItemsChanged);
-    assign(this, results_.permissionHints, engine_.permissionHints(), &CleanerStore::permissionHintsChanged);
+    ScanSnapshot empty{};
+    empty.diskSummary = L::tr(notScannedDiskSummary);
+    empty.permissionHints = engine_.permissionHints();
+    assign(this, results_, std::move(empty), &CleanerStore::resultsChanged);
     assign(this, statusMessage_,
            module == CleanerModule::smartScan ? L::tr(smartScanIntro)
                                               : L::tr(QStringLiteral("尚未扫描，点击扫描此模块。")),

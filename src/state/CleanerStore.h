@@ -21,8 +21,9 @@ class StoreRelay;
 // The main window's state: the results shown for the active module, the progress and status of the running
 // work, the last clean's report and a per-module cache of results. Lives on the GUI thread and is touched
 // only there; scans, cleans and login-item changes run as background tasks that hand their outcome back as
-// queued calls. Every published field has a change signal, emitted after the new value is stored, on every
-// assignment (an equal value included), once per field and in the order of the steps of an operation.
+// queued calls. The results are one record with one change signal, selection writes have their own; the
+// other published fields each have a change signal. A signal comes after the new value is stored, on every
+// assignment (an equal value included), in the order of the steps of an operation.
 class CleanerStore : public QObject
 {
     Q_OBJECT
@@ -81,7 +82,7 @@ public:
     std::vector<PermissionHint> permissionLimitations(CleanerModule module) const;
 
     // Read-only lookups for views that show single items or the module's path totals without copying
-    // the list. The pointer is valid until the next change of cleanupItems.
+    // the list. The pointer is valid until the next resultsChanged.
     const CleanupItem* item(const Identifier& itemId) const;
     // The ticked paths of the module's selected, cleanable items.
     int64_t selectedPathCount(CleanerModule module) const;
@@ -123,16 +124,12 @@ public:
 
 signals:
     void activeModuleChanged();
-    void cleanupItemsChanged();
-    void fileCandidatesChanged();
-    void storageSegmentsChanged();
-    void diskSummaryChanged();
-    void startupCountChanged();
-    void backgroundCountChanged();
-    void privacyCountChanged();
-    void memorySnapshotChanged();
-    void memoryAppsChanged();
-    void startupItemsChanged();
+    // The results record was replaced: a scan's results arrived, a cached page was shown or the page went
+    // back to its not-scanned state. Every accessor of the record may read differently.
+    void resultsChanged();
+    // Selection flags of the shown items changed, nothing else of the record: same items, same targets.
+    void selectionChanged();
+    // The window refreshed the permission hints of the record.
     void permissionHintsChanged();
     void scanProgressChanged();
     void scanStageChanged();

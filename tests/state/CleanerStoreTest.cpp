@@ -95,22 +95,15 @@ private slots:
         store.setStatusMessage(QStringLiteral("same"));
         QCOMPARE(seen, (QStringList{"status:same", "status:same"}));
 
-        // One announcement per field, in the order of the operation's steps.
+        // One announcement per field, in the order of the operation's steps; the whole results record is
+        // one field, already replaced when it is announced.
         QStringList order;
         const auto record = [&](auto signal, const char* name) {
             connect(&store, signal, this, [&order, name] { order << QString::fromLatin1(name); });
         };
         record(&CleanerStore::activeModuleChanged, "activeModule");
-        record(&CleanerStore::cleanupItemsChanged, "cleanupItems");
-        record(&CleanerStore::fileCandidatesChanged, "fileCandidates");
-        record(&CleanerStore::storageSegmentsChanged, "storageSegments");
-        record(&CleanerStore::diskSummaryChanged, "diskSummary");
-        record(&CleanerStore::startupCountChanged, "startupCount");
-        record(&CleanerStore::backgroundCountChanged, "backgroundCount");
-        record(&CleanerStore::privacyCountChanged, "privacyCount");
-        record(&CleanerStore::memorySnapshotChanged, "memorySnapshot");
-        record(&CleanerStore::memoryAppsChanged, "memoryApps");
-        record(&CleanerStore::startupItemsChanged, "startupItems");
+        record(&CleanerStore::resultsChanged, "results");
+        record(&CleanerStore::selectionChanged, "selection");
         record(&CleanerStore::permissionHintsChanged, "permissionHints");
         record(&CleanerStore::scanProgressChanged, "scanProgress");
         record(&CleanerStore::scanStageChanged, "scanStage");
@@ -119,14 +112,37 @@ private slots:
         record(&CleanerStore::statusMessageChanged, "statusMessage");
         record(&CleanerStore::lastScanLabelChanged, "lastScanLabel");
         record(&CleanerStore::latestReportChanged, "latestReport");
+        QStringList readAtResults;
+        connect(&store, &CleanerStore::resultsChanged, this, [&] {
+            readAtResults << store.diskSummary() << QString::number(store.cleanupItems().size())
+                          << QString::number(store.memoryApps().size())
+                          << QString::number(store.permissionHints().size());
+        });
+        rig.fake.onScan = [](CleanerModule, const StoreEngine::Progress&) {
+            return snapshotWith({item(CleanerModule::systemJunk, "junk", {target("a", 10)})});
+        };
+        rig.scanNow(CleanerModule::systemJunk);
+        QCOMPARE(order.count(QStringLiteral("results")), 1);
+        QCOMPARE(readAtResults.at(1), QString::number(store.cleanupItems().size()));
+        QVERIFY(!store.cleanupItems().empty());
+
+        order.clear();
+        readAtResults.clear();
         seen.clear();
+        rig.fake.hints = {fixtures::hint("home", false, {CleanerModule::smartScan})};
         store.show(CleanerModule::smartScan);
-        QCOMPARE(order,
-                 (QStringList{"activeModule", "latestReport", "scanProgress", "scanStage", "cleanupItems",
-                              "fileCandidates", "storageSegments", "diskSummary", "startupCount",
-                              "backgroundCount", "privacyCount", "memorySnapshot", "memoryApps",
-                              "startupItems", "permissionHints", "statusMessage", "lastScanLabel"}));
+        QCOMPARE(order, (QStringList{"activeModule", "latestReport", "scanProgress", "scanStage", "results",
+                                     "statusMessage", "lastScanLabel"}));
+        // The not-scanned record, whole: nothing of the junk scan is left in any of its fields.
+        QCOMPARE(readAtResults, (QStringList{L::tr(QStringLiteral("点击扫描读取磁盘容量")), "0", "0", "1"}));
         QCOMPARE(seen, (QStringList{"status:" + smartIntro}));
+
+        // Back to the junk page: its cached record comes back as one announcement, then the texts saying so.
+        order.clear();
+        store.show(CleanerModule::systemJunk);
+        QCOMPARE(order, (QStringList{"activeModule", "latestReport", "scanProgress", "scanStage", "results",
+                                     "lastScanLabel", "statusMessage"}));
+        QVERIFY(!store.cleanupItems().empty());
     }
 
     void itemIndices_data()
@@ -417,7 +433,9 @@ private slots:
                                       {target("a", 10, false), target("b", 20, false)}, true, false)});
         };
         rig.scanNow(CleanerModule::systemJunk);
-        QSignalSpy changes(rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy changes(rig.store.get(), &CleanerStore::selectionChanged);
+        // A selection write keeps the record's items and targets: the record itself is not announced.
+        QSignalSpy replaced(rig.store.get(), &CleanerStore::resultsChanged);
         const CleanupItem first = rig.store->cleanupItems().at(0);
 
         // A target ticked on its own brings the item's flag along; unticking the last clears it.
@@ -430,6 +448,7 @@ private slots:
         QVERIFY(rig.store->setItemSelected(first.id, true));
         QCOMPARE(rig.store->selectedBytes(CleanerModule::systemJunk), int64_t(30));
         QCOMPARE(changes.count(), 3);
+        QCOMPARE(replaced.count(), 0);
 
         // Identifiers of a replaced scan, or of nothing, write nothing.
         QVERIFY(!rig.store->setTargetSelected(first.id, newIdentifier(), false));

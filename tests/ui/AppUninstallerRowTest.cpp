@@ -78,10 +78,11 @@ struct Card
         load(value);
         row = new AppUninstallerRow(store(), item(), parent);
         owned.reset(parent ? nullptr : row);
-        QObject::connect(&store(), &CleanerStore::cleanupItemsChanged, row, [this] {
-            if (follows)
-                row->setItem(item());
-        });
+        for (auto signal : {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged})
+            QObject::connect(&store(), signal, row, [this] {
+                if (follows)
+                    row->setItem(item());
+            });
     }
     void load(const CleanupItem& value)
     {
@@ -254,7 +255,7 @@ private slots:
         QVERIFY(!mainCheckBox(row)->isEnabled());
 
         QCOMPARE(row.leftovers()->rowCount(), 2);
-        QSignalSpy writes(&card.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&card.store(), &CleanerStore::selectionChanged);
         for (int n = 0; n < 2; ++n) {
             QVERIFY(!(card.leftover(n).flags() & Qt::ItemIsUserCheckable));
             card.click(n);
@@ -459,7 +460,7 @@ private slots:
         QAbstractItemModelTester tester(card.row->leftovers(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         card.showExpanded();
-        QSignalSpy writes(&card.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&card.store(), &CleanerStore::selectionChanged);
         QSignalSpy announced(card.row->leftovers(), &QAbstractItemModel::dataChanged);
         card.click(4321);
         QCOMPARE(writes.size(), 1);
@@ -488,7 +489,7 @@ private slots:
         card.load(replaced);
         QCOMPARE(card.row->leftovers()->rowCount(), 3);
         QVERIFY(!card.leftover(2).data().isValid());
-        QSignalSpy writes(&card.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&card.store(), &CleanerStore::selectionChanged);
         card.click(1);
         QCOMPARE(writes.size(), 0);
 

@@ -161,7 +161,7 @@ private slots:
             items.push_back(item(CleanerModule::trash, QString::number(n), {target("t", 1)}));
         Loaded loaded(items);
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::trash);
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         QVERIFY(sheet.expandedItems().isEmpty());
         sheet.show();
         QCOMPARE(sheet.expandedItems().size(), expanded);
@@ -217,7 +217,7 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(100)));
 
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("deselectAllButton")), Qt::LeftButton);
@@ -283,7 +283,7 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QModelIndex logs = sheet.model()->categoryIndex(2);
         click(sheet, logs);
         QCOMPARE(writes.size(), 1);
@@ -312,7 +312,7 @@ private slots:
         sheet.show();
         sheet.setExpanded(loaded.at(3).id, true);
         const CleanupDetailModel& model = *sheet.model();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         // Caches: clearing its last ticked path clears the item, and its size falls back to the total.
         const QModelIndex caches = model.categoryIndex(0);
         click(sheet, model.index(0, 0, caches));
@@ -372,7 +372,7 @@ private slots:
             opened << url;
             return true;
         };
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QModelIndex row = sheet.model()->index(0, 0, sheet.model()->categoryIndex(category));
         QCOMPARE(bool(row.flags() & Qt::ItemIsUserCheckable), category == 0);
         sheet.view()->scrollTo(row);
@@ -389,7 +389,7 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QUuid logs = loaded.at(3).id;
         QVERIFY(sheet.isExpanded(logs));
         const QModelIndex header = sheet.model()->categoryIndex(2);
@@ -434,7 +434,7 @@ private slots:
                        item(CleanerModule::systemJunk, QStringLiteral("Logs"), {target("l", 1)})});
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         QSignalSpy changes(sheet.model(), &QAbstractItemModel::dataChanged);
         QSignalSpy resets(sheet.model(), &QAbstractItemModel::modelReset);
         const QModelIndex caches = sheet.model()->categoryIndex(0);
@@ -456,7 +456,7 @@ private slots:
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        QSignalSpy writes(&loaded.store(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         sheet.view()->setFocus();
         QTest::keyClick(sheet.view(), Qt::Key_Return);
         QVERIFY(!sheet.isVisible());

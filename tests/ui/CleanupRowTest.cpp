@@ -237,13 +237,13 @@ private slots:
         rig.scanNow(CleanerModule::systemJunk);
         QCOMPARE(rig.store->cleanupItems().size(), size_t(1));
         int announced = 0;
-        connect(rig.store.get(), &CleanerStore::cleanupItemsChanged, this, [&] { ++announced; });
+        connect(rig.store.get(), &CleanerStore::selectionChanged, this, [&] { ++announced; });
 
         CleanerStore& store = *rig.store;
         const Identifier id = store.cleanupItems().front().id;
         CleanupRow row(store.cleanupItems().front(),
                        [&](bool selected) { store.setItemSelected(id, selected); });
-        connect(&store, &CleanerStore::cleanupItemsChanged, &row,
+        connect(&store, &CleanerStore::selectionChanged, &row,
                 [&] { row.setItem(store.cleanupItems().front()); });
         row.show();
         QTest::mouseClick(checkBox(row), Qt::LeftButton);

@@ -127,7 +127,7 @@ private slots:
                       item(CleanerModule::systemJunk, "after", {target("a", 5, false)}, true, false)});
         CleanupListPanel panel(panels.context, QStringLiteral("Items"), nullptr);
         panel.show();
-        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy announced(panels.rig.store.get(), &CleanerStore::selectionChanged);
         auto* box = panel.findChildren<QCheckBox*>(QStringLiteral("selectionCheckBox")).at(1);
         // Whatever the box shows, the click asks for value.
         if (box->isChecked() == value)
@@ -311,7 +311,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(buttons[i]->file().name, QStringLiteral("file%1.iso").arg(i));
 
-        QSignalSpy items(panels.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy items(panels.rig.store.get(), &CleanerStore::selectionChanged);
         QTest::mouseClick(buttons[2], Qt::LeftButton, {}, buttons[2]->rect().center());
         Workspace::hooks() = saved;
         QCOMPARE(opened.size(), size_t(1));
@@ -320,6 +320,32 @@ private slots:
         QVERIFY(!panels.state.showingPreview());
         QCOMPARE(panels.rig.store->statusMessage(), status);
         QVERIFY(at(panels, 0).isSelected);
+    }
+
+    // A rescan that keeps a file among the first six keeps its button, focus included; the texts follow.
+    void previewButtonsSurviveARescan()
+    {
+        PanelRig panels;
+        std::vector<FileCandidate> candidates;
+        for (int i = 0; i < 3; ++i)
+            candidates.push_back(candidate(QStringLiteral("file%1.iso").arg(i)));
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, candidates);
+        FileCandidatesPanel panel(panels.context, nullptr);
+        panel.resize(330, 600);
+        panel.show();
+        FileCandidateButton* kept = panel.findChildren<FileCandidateButton*>().at(2);
+        kept->setFocus(Qt::TabFocusReason);
+
+        std::vector<FileCandidate> rescanned{candidates[2], candidate(QStringLiteral("new.iso"))};
+        rescanned[0].id = newIdentifier();
+        rescanned[0].size = QStringLiteral("3 GB");
+        show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, rescanned);
+        QTRY_COMPARE(panel.findChildren<FileCandidateButton*>().size(), qsizetype(2));
+        const auto buttons = panel.findChildren<FileCandidateButton*>();
+        QCOMPARE(buttons.at(0), kept);
+        QCOMPARE(panel.focusWidget(), kept);
+        QCOMPARE(kept->findChild<QLabel*>(QStringLiteral("size"))->text(), QStringLiteral("3 GB"));
+        QCOMPARE(buttons.at(1)->file().name, QStringLiteral("new.iso"));
     }
 
     // The chevron opens the detail sheet whatever is selected; with nothing to preview it is disabled and the

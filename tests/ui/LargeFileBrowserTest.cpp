@@ -172,7 +172,7 @@ private slots:
         const auto labels = panel.findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(),
                             [](const QLabel* label) { return label->text() == QStringLiteral("暂无结果"); }));
-        QSignalSpy announced(browser.rig.store.get(), &CleanerStore::cleanupItemsChanged);
+        QSignalSpy announced(browser.rig.store.get(), &CleanerStore::selectionChanged);
         panel.findChild<QPushButton*>(QStringLiteral("selectAllInFilter"))->click();
         panel.findChild<QPushButton*>(QStringLiteral("deselectAllInFilter"))->click();
         QCOMPARE(announced.count(), 0);

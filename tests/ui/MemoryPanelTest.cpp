@@ -7,9 +7,12 @@
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/MemoryAppRow.h"
 #include "ui/components/Workspace.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -250,6 +253,49 @@ private slots:
         auto shown = panel();
         QCOMPARE(shown->findChildren<QWidget*>(QStringLiteral("memoryAppRow")).size(), 2);
         QVERIFY(!shown->findChild<QWidget*>(QStringLiteral("memoryAppsEmptyState")));
+    }
+
+    // A rescan keeps the rows of the applications still running: focus on a quit button stays, a press
+    // begun before the rescan ends in a quit, and the row shows the new figures.
+    void applicationRowsSurviveARescan()
+    {
+        MemoryApp editor = memoryApp({5}, QStringLiteral("/Applications/Editor.app"));
+        MemoryApp viewer = memoryApp({6}, QStringLiteral("/Applications/Viewer.app"));
+        viewer.id = QStringLiteral("viewer");
+        viewer.name = QStringLiteral("Viewer");
+        nextApps = {editor, viewer};
+        scanMemory();
+        auto shown = panel();
+        QApplication::setActiveWindow(shown.get());
+        const auto rows = [&] { return shown->findChildren<MemoryAppRow*>(QStringLiteral("memoryAppRow")); };
+        QCOMPARE(rows().size(), 2);
+        MemoryAppRow* row = rows().at(1);
+        auto* quit = child<QAbstractButton>(*row, "quitButton");
+        quit->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), quit);
+
+        viewer.bytes = 9'000'000;
+        viewer.pids = {6, 7};
+        viewer.processCount = 2;
+        MemoryApp other = memoryApp({8}, QStringLiteral("/Applications/Other.app"));
+        other.id = QStringLiteral("other");
+        nextApps = {other, viewer};
+        QTest::mousePress(quit, Qt::LeftButton);
+        scanMemory();
+        QTRY_COMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));
+        QCOMPARE(rows().size(), 2);
+        QCOMPARE(rows().at(1), row);
+        QCOMPARE(QApplication::focusWidget(), quit);
+        QCOMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));
+        QVERIFY(child<QWidget>(*row, "processPill")->isVisibleTo(row));
+        QCOMPARE(row->app().pids, (std::vector<int32_t>{6, 7}));
+
+        // The press ends on the same button: its confirmation asks about the application as read now.
+        QString asked;
+        answerNextAlert(QStringLiteral("cancelButton"), [&](QMessageBox& box) { asked = box.text(); });
+        QTest::mouseRelease(quit, Qt::LeftButton);
+        QCOMPARE(asked, QStringLiteral("退出 Viewer？"));
+        QCOMPARE(shown->focusWidget(), quit);
     }
 
     void aConfirmedQuitFromARowIsReported()

@@ -155,6 +155,26 @@ private slots:
         QCOMPARE(panels.fullDiskAccessOpens, 1);
         QCOMPARE(panels.beginScans, 0);
     }
+
+    // New hints change the shield and the rows in the same card: a press on the recheck button that the
+    // hints arrive during still ends in a recheck, and the button keeps focus.
+    void permissionButtonsSurviveNewHints()
+    {
+        PanelRig panels;
+        PermissionPanel card(panels.context, nullptr);
+        card.show();
+        auto* recheck = card.findChild<QPushButton*>(QStringLiteral("recheckPermissions"));
+        recheck->setFocus(Qt::TabFocusReason);
+        QTest::mousePress(recheck, Qt::LeftButton);
+        panels.rig.store->setPermissionHints({fixtures::hint("mail", false, {CleanerModule::privacy}),
+                                              fixtures::hint("home", true, {CleanerModule::systemJunk})});
+        QTRY_VERIFY(card.findChild<QLabel*>(QStringLiteral("limitedShield")));
+        QCOMPARE(card.findChildren<QWidget*>(QStringLiteral("permissionHint")).size(), qsizetype(2));
+        QCOMPARE(card.findChild<QPushButton*>(QStringLiteral("recheckPermissions")), recheck);
+        QCOMPARE(card.focusWidget(), recheck);
+        QTest::mouseRelease(recheck, Qt::LeftButton);
+        QCOMPARE(panels.rechecks, 1);
+    }
 };
 
 QTEST_MAIN(OverviewPanelsTest)

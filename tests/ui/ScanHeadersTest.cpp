@@ -10,6 +10,7 @@
 #include "ui/main_window/SmartScanHeader.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -88,16 +89,36 @@ private slots:
         QVERIFY(values.at(2) != QStringLiteral("未扫描"));
     }
 
+    // The warning shows only while the scans are limited, and while they are it stays the same strip,
+    // its button keeping focus and a press across store changes.
     void permissionWarningOnlyWhenLimited()
     {
         PanelRig panels;
         panels.rig.store->setPermissionHints({fixtures::hint("mail", true, {CleanerModule::privacy})});
-        SmartScanHeader granted(panels.context, nullptr);
-        QVERIFY(!granted.findChild<QWidget*>(QStringLiteral("permissionWarning")));
+        SmartScanHeader header(panels.context, nullptr);
+        header.show();
+        QVERIFY(!header.findChild<QWidget*>(QStringLiteral("permissionWarning")));
 
         panels.rig.store->setPermissionHints({fixtures::hint("mail", false, {CleanerModule::privacy})});
-        SmartScanHeader limited(panels.context, nullptr);
-        QVERIFY(limited.findChild<QWidget*>(QStringLiteral("permissionWarning")));
+        QTRY_VERIFY(header.findChild<QWidget*>(QStringLiteral("permissionWarning")));
+        auto* button = header.findChild<QPushButton*>(QStringLiteral("openSettings"));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::mousePress(button, Qt::LeftButton);
+        panels.rig.store->setPermissionHints({fixtures::hint("mail", false, {CleanerModule::privacy}),
+                                              fixtures::hint("safari", false, {CleanerModule::privacy})});
+        panels.rig.store->setStatusMessage(QStringLiteral("changed"));
+        QTRY_COMPARE(header.findChild<ElidedLabel*>(QStringLiteral("statusMessage"))->text(),
+                     QStringLiteral("changed"));
+        QCOMPARE(header.findChild<QPushButton*>(QStringLiteral("openSettings")), button);
+        QVERIFY(header.findChild<ElidedLabel*>(QStringLiteral("hint"))
+                    ->text()
+                    .contains(QStringLiteral("safari")));
+        QCOMPARE(header.focusWidget(), button);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCOMPARE(panels.fullDiskAccessOpens, 1);
+
+        panels.rig.store->setPermissionHints({fixtures::hint("mail", true, {CleanerModule::privacy})});
+        QTRY_VERIFY(!header.findChild<QWidget*>(QStringLiteral("permissionWarning")));
     }
 
     void ringFigures_data()

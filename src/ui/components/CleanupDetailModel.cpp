@@ -17,7 +17,8 @@ CleanupDetailModel::CleanupDetailModel(CleanerStore& store, CleanerModule module
     : QAbstractItemModel(parent), store_(store), module_(module), candidates_(store.fileCandidates())
 {
     load();
-    connect(&store_, &CleanerStore::cleanupItemsChanged, this, &CleanupDetailModel::storeChanged);
+    connect(&store_, &CleanerStore::resultsChanged, this, &CleanupDetailModel::storeChanged);
+    connect(&store_, &CleanerStore::selectionChanged, this, &CleanupDetailModel::storeChanged);
 }
 
 void CleanupDetailModel::load()

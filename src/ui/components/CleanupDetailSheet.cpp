@@ -107,7 +107,8 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
         expandedItems_.remove(index.data(CleanupDetailModel::ItemIdRole).toUuid());
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &CleanupDetailSheet::modelReset);
-    connect(&store_, &CleanerStore::cleanupItemsChanged, this, &CleanupDetailSheet::updateSubtitle);
+    connect(&store_, &CleanerStore::resultsChanged, this, &CleanupDetailSheet::updateSubtitle);
+    connect(&store_, &CleanerStore::selectionChanged, this, &CleanupDetailSheet::updateSubtitle);
 
     placeCandidates();
     updateSubtitle();

@@ -17,7 +17,7 @@ class QTreeView;
 // The window-modal review before a clean: the page's items as categories that open into their paths, each
 // with its own checkbox, Select All / Deselect All, the selected totals, and the scan's largest files on
 // top. Every tick is one store command by identifier and only ever changes selection flags; the list and
-// the totals follow the store's change signal in place. Done just closes.
+// the totals follow the store's results and selection signals in place. Done just closes.
 class CleanupDetailSheet : public QDialog
 {
     Q_OBJECT

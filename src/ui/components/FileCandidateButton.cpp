@@ -15,9 +15,15 @@ FileCandidateButton::FileCandidateButton(FileCandidate file, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new FileCandidateRow(file_, this);
+    row_ = new FileCandidateRow(file_, this);
     // The row only draws; every click lands on the button.
-    row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(row);
+    row_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(row_);
     connect(this, &QAbstractButton::clicked, this, [this] { Workspace::reveal(file_.url); });
+}
+
+void FileCandidateButton::setFile(FileCandidate file)
+{
+    file_ = std::move(file);
+    row_->setFile(file_);
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+class FileCandidateRow;
+
 // One of the largest files as a flat button: the whole row is the click target, and a click shows the file
 // in the file manager. Nothing else changes.
 class FileCandidateButton : public QAbstractButton
@@ -13,10 +15,13 @@ public:
     FileCandidateButton(FileCandidate file, QWidget* parent = nullptr);
 
     const FileCandidate& file() const { return file_; }
+    // Another file on the same button.
+    void setFile(FileCandidate file);
 
 protected:
     void paintEvent(QPaintEvent*) override {}
 
 private:
     FileCandidate file_;
+    FileCandidateRow* row_;
 };

@@ -19,31 +19,37 @@ FileCandidateRow::FileCandidateRow(const FileCandidate& file, QWidget* parent) :
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
 
-    auto* tile = new IconTile(30, this);
-    tile->setObjectName(QStringLiteral("iconTile"));
-    tile->setSymbol(file.symbol, indigo, 16);
-    tile->setBackground(Theme::withAlpha(indigo, 0.1));
+    tile_ = new IconTile(30, this);
+    tile_->setObjectName(QStringLiteral("iconTile"));
+    tile_->setBackground(Theme::withAlpha(indigo, 0.1));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new ElidedLabel(QString(), 1, this);
-    name->setObjectName(QStringLiteral("name"));
-    name->setFont(Theme::font(13, QFont::DemiBold));
-    name->setText(file.name);
-    auto* detail = new ElidedLabel(QString(), 1, this);
-    detail->setObjectName(QStringLiteral("detail"));
-    detail->setFont(Theme::font(11));
-    Theme::setTextColor(detail, Theme::blSecondaryText());
-    detail->setText(file.location + QStringLiteral(" · ") + file.modified);
-    texts->addWidget(name);
-    texts->addWidget(detail);
+    name_ = new ElidedLabel(QString(), 1, this);
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setFont(Theme::font(13, QFont::DemiBold));
+    detail_ = new ElidedLabel(QString(), 1, this);
+    detail_->setObjectName(QStringLiteral("detail"));
+    detail_->setFont(Theme::font(11));
+    Theme::setTextColor(detail_, Theme::blSecondaryText());
+    texts->addWidget(name_);
+    texts->addWidget(detail_);
 
     // The size is never shortened.
-    auto* size = Theme::label(file.size, Theme::font(12, QFont::DemiBold), {}, this);
-    size->setObjectName(QStringLiteral("size"));
-    size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    size_ = Theme::label(QString(), Theme::font(12, QFont::DemiBold), {}, this);
+    size_->setObjectName(QStringLiteral("size"));
+    size_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    row->addWidget(tile, 0, Qt::AlignVCenter);
+    row->addWidget(tile_, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
-    row->addWidget(size, 0, Qt::AlignVCenter);
+    row->addWidget(size_, 0, Qt::AlignVCenter);
+    setFile(file);
+}
+
+void FileCandidateRow::setFile(const FileCandidate& file)
+{
+    tile_->setSymbol(file.symbol, Theme::color(Tint::indigo), 16);
+    name_->setText(file.name);
+    detail_->setText(file.location + QStringLiteral(" · ") + file.modified);
+    size_->setText(file.size);
 }

@@ -35,42 +35,30 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    auto* icon = new IconTile(38, this);
-    icon->setObjectName(QStringLiteral("appIcon"));
-    if (app_.path)
-        icon->setPicture(Workspace::fileIcon(QFile::encodeName(*app_.path).toStdString())
-                             .pixmap(QSize(38, 38), devicePixelRatioF()));
-    else
-        icon->setSymbol(QStringLiteral("cpu"), Theme::color(Tint::mint), 20);
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    icon_ = new IconTile(38, this);
+    icon_->setObjectName(QStringLiteral("appIcon"));
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
 
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    auto* name = new ElidedLabel(QString(), 1, this);
-    name->setObjectName(QStringLiteral("appName"));
-    name->setFont(Theme::font(14, QFont::DemiBold));
-    name->setText(app_.name);
-    titleLine->addWidget(name);
-    if (app_.processCount >= 2) {
-        auto* pill = new TagLabel(L::tr(QStringLiteral("%d 个进程"), {app_.processCount}), secondary,
-                                  QColor::fromRgbF(0, 0, 0, 0.06f), this);
-        pill->setObjectName(QStringLiteral("processPill"));
-        titleLine->addWidget(pill);
-    }
+    name_ = new ElidedLabel(QString(), 1, this);
+    name_->setObjectName(QStringLiteral("appName"));
+    name_->setFont(Theme::font(14, QFont::DemiBold));
+    titleLine->addWidget(name_);
+    processes_ = new TagLabel(QString(), secondary, QColor::fromRgbF(0, 0, 0, 0.06f), this);
+    processes_->setObjectName(QStringLiteral("processPill"));
+    titleLine->addWidget(processes_);
     titleLine->addStretch(1);
     names->addLayout(titleLine);
 
-    auto* subtitle = new ElidedLabel(QString(), 1, this);
-    subtitle->setElideMode(Qt::ElideMiddle);
-    subtitle->setObjectName(QStringLiteral("appSubtitle"));
-    subtitle->setText(app_.bundleIdentifier ? *app_.bundleIdentifier
-                      : app_.path           ? *app_.path
-                                            : L::tr(QStringLiteral("运行中的应用")));
-    subtitle->setFont(Theme::font(11));
-    Theme::setTextColor(subtitle, secondary);
-    names->addWidget(subtitle);
+    subtitle_ = new ElidedLabel(QString(), 1, this);
+    subtitle_->setElideMode(Qt::ElideMiddle);
+    subtitle_->setObjectName(QStringLiteral("appSubtitle"));
+    subtitle_->setFont(Theme::font(11));
+    Theme::setTextColor(subtitle_, secondary);
+    names->addWidget(subtitle_);
     row->addLayout(names, 1);
 
     auto* memoryColumn = new QWidget(this);
@@ -78,9 +66,9 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
     auto* memory = new QVBoxLayout(memoryColumn);
     memory->setContentsMargins(0, 0, 0, 0);
     memory->setSpacing(3);
-    auto* bytes = Theme::label(formattedBytes(app_.bytes), Theme::font(15, QFont::Bold), {}, memoryColumn);
-    bytes->setObjectName(QStringLiteral("appMemory"));
-    memory->addWidget(bytes, 0, Qt::AlignRight);
+    bytes_ = Theme::label(QString(), Theme::font(15, QFont::Bold), {}, memoryColumn);
+    bytes_->setObjectName(QStringLiteral("appMemory"));
+    memory->addWidget(bytes_, 0, Qt::AlignRight);
     memory->addWidget(
         Theme::label(L::tr(QStringLiteral("内存占用")), Theme::font(11), secondary, memoryColumn), 0,
         Qt::AlignRight);
@@ -97,13 +85,46 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
                     QStringLiteral("activityMonitorButton"), this);
     connect(monitor, &QAbstractButton::clicked, this, [] { Workspace::openActivityMonitor(); });
     row->addWidget(monitor, 0, Qt::AlignVCenter);
+    showApp();
+}
+
+void MemoryAppRow::setApp(MemoryApp app)
+{
+    const bool samePath = app.path == app_.path;
+    app_ = std::move(app);
+    if (samePath)
+        return showTexts();
+    showApp();
+}
+
+void MemoryAppRow::showApp()
+{
+    if (app_.path)
+        icon_->setPicture(Workspace::fileIcon(QFile::encodeName(*app_.path).toStdString())
+                              .pixmap(QSize(38, 38), devicePixelRatioF()));
+    else
+        icon_->setSymbol(QStringLiteral("cpu"), Theme::color(Tint::mint), 20);
+    showTexts();
+}
+
+void MemoryAppRow::showTexts()
+{
+    name_->setText(app_.name);
+    // Hidden, the pill takes no room in its line, as if it were not there.
+    processes_->setVisible(app_.processCount >= 2);
+    if (app_.processCount >= 2)
+        processes_->setLook(L::tr(QStringLiteral("%d 个进程"), {app_.processCount}), processes_->foreground(),
+                            processes_->background());
+    subtitle_->setText(app_.bundleIdentifier ? *app_.bundleIdentifier
+                       : app_.path           ? *app_.path
+                                             : L::tr(QStringLiteral("运行中的应用")));
+    bytes_->setText(formattedBytes(app_.bytes));
 }
 
 void MemoryAppRow::confirmQuit()
 {
     confirmingQuit_ = true;
-    // The page may be rebuilt while the alert is open, destroying this row: everything the answer needs
-    // is copied first.
+    // A rescan may drop this row while the alert is open: everything the answer needs is copied first.
     const QPointer<MemoryAppRow> self(this);
     const QuitAction onQuit = onQuit_;
     const MemoryApp app = app_;

@@ -5,6 +5,11 @@
 #include <QWidget>
 #include <functional>
 
+class ElidedLabel;
+class IconTile;
+class QLabel;
+class TagLabel;
+
 // One application of the memory page: icon, name, process count, identifier or path and the memory its
 // processes hold, with a quit button (after a confirmation, the app is handed to onQuit) and a button
 // that opens the system's activity monitor.
@@ -17,6 +22,8 @@ public:
     MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent = nullptr);
 
     const MemoryApp& app() const { return app_; }
+    // The same application as a newer scan reads it: the row and its buttons stay, the texts follow.
+    void setApp(MemoryApp app);
     bool isConfirmingQuit() const { return confirmingQuit_; }
 
 protected:
@@ -24,8 +31,15 @@ protected:
 
 private:
     void confirmQuit();
+    void showApp();
+    void showTexts();
 
     MemoryApp app_;
+    IconTile* icon_;
+    ElidedLabel* name_;
+    TagLabel* processes_;
+    ElidedLabel* subtitle_;
+    QLabel* bytes_;
     QuitAction onQuit_;
     bool confirmingQuit_ = false;
 };

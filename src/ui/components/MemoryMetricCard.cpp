@@ -1,5 +1,6 @@
 #include "ui/components/MemoryMetricCard.h"
 
+#include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/MetricCardParts.h"
 #include "ui/components/Theme.h"
@@ -17,8 +18,10 @@ MemoryMetricCard::MemoryMetricCard(const QString& title, const QString& value, c
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
-    row->addWidget(MetricCardParts::iconTile(symbol, color, 14, this), 0, Qt::AlignVCenter);
+    tile_ = MetricCardParts::iconTile(symbol, color, 14, this);
+    row->addWidget(tile_, 0, Qt::AlignVCenter);
     auto* texts = MetricCardParts::texts(value, title, 15, 0.75, this);
+    value_ = findChild<ElidedLabel*>(QStringLiteral("value"), Qt::FindDirectChildrenOnly);
     // A taller card keeps its texts together, centred beside the tile.
     texts->insertStretch(0, 1);
     texts->addStretch(1);
@@ -29,6 +32,17 @@ MemoryMetricCard::MemoryMetricCard(const QString& title, const QString& value, c
                                    Tint color, QWidget* parent)
     : MemoryMetricCard(title, value, symbol, Theme::color(color), parent)
 {
+}
+
+void MemoryMetricCard::setValue(const QString& value, const QColor& color)
+{
+    value_->setText(value);
+    tile_->setColors(color, Theme::withAlpha(color, 0.12));
+}
+
+void MemoryMetricCard::setValue(const QString& value, Tint color)
+{
+    setValue(value, Theme::color(color));
 }
 
 void MemoryMetricCard::paintEvent(QPaintEvent*)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QWidget>
 
+class ElidedLabel;
+class IconTile;
+
 // A figure of the memory panel: icon tile beside the figure and its caption, on a card without outline. The
 // texts are shown as given.
 class MemoryMetricCard : public QWidget
@@ -17,6 +20,14 @@ public:
     MemoryMetricCard(const QString& title, const QString& value, const QString& symbol, Tint color,
                      QWidget* parent = nullptr);
 
+    // Another figure and tint on the same card.
+    void setValue(const QString& value, const QColor& color);
+    void setValue(const QString& value, Tint color);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    IconTile* tile_;
+    ElidedLabel* value_;
 };

@@ -23,6 +23,11 @@ public:
     }
     QSize sizeHint() const override { return {100, 6}; }
     QSize minimumSizeHint() const override { return {0, 6}; }
+    void setLevel(double level)
+    {
+        level_ = level;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -62,12 +67,19 @@ MetricRow::MetricRow(const QString& title, const QString& value, double level, c
     auto* caption = Theme::label(title, Theme::font(13, QFont::Medium), {}, this);
     caption->setObjectName(QStringLiteral("title"));
     caption->setWordWrap(true);
-    auto* figure = Theme::label(value, Theme::font(12, QFont::Bold), Theme::blSecondaryText(), this);
-    figure->setObjectName(QStringLiteral("value"));
+    value_ = Theme::label(value, Theme::font(12, QFont::Bold), Theme::blSecondaryText(), this);
+    value_->setObjectName(QStringLiteral("value"));
     line->addWidget(caption, 1);
-    line->addWidget(figure, 0, Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(value_, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(line);
-    column->addWidget(new LevelBar(level, color, this));
+    bar_ = new LevelBar(level, color, this);
+    column->addWidget(bar_);
+}
+
+void MetricRow::setFigure(const QString& value, double level)
+{
+    value_->setText(value);
+    static_cast<LevelBar*>(bar_)->setLevel(level);
 }
 
 MetricRow::MetricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 // One line of a summary card: title and value over a thin level bar. The texts are shown as given.
 class MetricRow : public QWidget
 {
@@ -19,4 +21,11 @@ public:
     // The filled part of a track of the given width: the level clamped to 0…1 (anything else, a level
     // that is not a number included, counts as 0), never narrower than 8.
     static double fillWidth(double level, double trackWidth);
+
+    // Another figure and level on the same row.
+    void setFigure(const QString& value, double level);
+
+private:
+    QLabel* value_;
+    QWidget* bar_;
 };

@@ -42,12 +42,12 @@ PermissionInlineWarning::PermissionInlineWarning(const std::vector<PermissionHin
     auto* heading = Theme::label(L::tr(QStringLiteral("想让扫描结果更准确？")),
                                  Theme::font(12, QFont::DemiBold), {}, this);
     heading->setObjectName(QStringLiteral("heading"));
-    auto* hint = new ElidedLabel(hintText(limitations), 2, this);
-    hint->setObjectName(QStringLiteral("hint"));
-    hint->setFont(Theme::font(11));
-    Theme::setTextColor(hint, Theme::blSecondaryText());
+    hint_ = new ElidedLabel(hintText(limitations), 2, this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setFont(Theme::font(11));
+    Theme::setTextColor(hint_, Theme::blSecondaryText());
     texts->addWidget(heading);
-    texts->addWidget(hint);
+    texts->addWidget(hint_);
     row->addLayout(texts, 1);
 
     auto* button = new QPushButton(L::tr(QStringLiteral("打开权限设置")), this);
@@ -59,6 +59,11 @@ PermissionInlineWarning::PermissionInlineWarning(const std::vector<PermissionHin
         connect(button, &QPushButton::clicked, this,
                 [onOpenSettings = std::move(onOpenSettings)] { onOpenSettings(); });
     row->addWidget(button, 0, Qt::AlignVCenter);
+}
+
+void PermissionInlineWarning::setLimitations(const std::vector<PermissionHint>& limitations)
+{
+    hint_->setText(hintText(limitations));
 }
 
 void PermissionInlineWarning::paintEvent(QPaintEvent*)

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class ElidedLabel;
+
 // The cyan hint strip naming the locations the scans cannot read, with a button to the Full Disk Access
 // settings. The caller shows it only while the list is not empty.
 class PermissionInlineWarning : public QWidget
@@ -18,7 +20,12 @@ public:
     // The hint sentence in the current language: the titles in list order, joined by the language's
     // separator.
     static QString hintText(const std::vector<PermissionHint>& limitations);
+    // Names other locations in the same strip; its button stays.
+    void setLimitations(const std::vector<PermissionHint>& limitations);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    ElidedLabel* hint_;
 };

@@ -28,10 +28,10 @@ StatusPill::StatusPill(const QString& title, const QString& value, const QColor&
     texts->setSpacing(1);
     auto* caption = Theme::label(title, Theme::font(10), Theme::blSecondaryText(), this);
     caption->setObjectName(QStringLiteral("title"));
-    auto* figure = Theme::label(value, Theme::font(12, QFont::DemiBold), {}, this);
-    figure->setObjectName(QStringLiteral("value"));
+    value_ = Theme::label(value, Theme::font(12, QFont::DemiBold), {}, this);
+    value_->setObjectName(QStringLiteral("value"));
     texts->addWidget(caption);
-    texts->addWidget(figure);
+    texts->addWidget(value_);
     row->addLayout(texts);
 }
 
@@ -39,6 +39,11 @@ StatusPill::StatusPill(const QString& title, const QString& value, Tint color, c
                        QWidget* parent)
     : StatusPill(title, value, Theme::color(color), symbol, parent)
 {
+}
+
+void StatusPill::setValue(const QString& value)
+{
+    value_->setText(value);
 }
 
 void StatusPill::paintEvent(QPaintEvent*)

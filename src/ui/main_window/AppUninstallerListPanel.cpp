@@ -19,7 +19,8 @@ AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget*
           [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("appUninstallerList"));
-    connect(&context.store, &CleanerStore::cleanupItemsChanged, this, &AppUninstallerListPanel::changed);
+    connect(&context.store, &CleanerStore::resultsChanged, this, &AppUninstallerListPanel::changed);
+    connect(&context.store, &CleanerStore::selectionChanged, this, &AppUninstallerListPanel::changed);
     connect(&context.store, &CleanerStore::isScanningChanged, this, &AppUninstallerListPanel::changed);
     connect(&context.state, &WindowState::selectedFilterChanged, this, &AppUninstallerListPanel::changed);
     refresh();

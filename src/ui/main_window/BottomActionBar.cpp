@@ -96,9 +96,9 @@ BottomActionBar::BottomActionBar(PanelContext& context, QWidget* parent) : QWidg
     row_->addWidget(clean_);
 
     CleanerStore* store = &context.store;
-    for (auto signal : {&CleanerStore::cleanupItemsChanged, &CleanerStore::startupItemsChanged,
-                        &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged,
-                        &CleanerStore::scanStageChanged})
+    for (auto signal :
+         {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged, &CleanerStore::isScanningChanged,
+          &CleanerStore::isCleaningChanged, &CleanerStore::scanStageChanged})
         connect(store, signal, this, &BottomActionBar::refresh);
     connect(&context.state, &WindowState::selectedModuleChanged, this, &BottomActionBar::refresh);
     refresh();

@@ -22,7 +22,8 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
           [](QWidget* row, const CleanupItem& item) { static_cast<CleanupRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("cleanupList"));
-    connect(&context.store, &CleanerStore::cleanupItemsChanged, this, &CleanupListPanel::changed);
+    connect(&context.store, &CleanerStore::resultsChanged, this, &CleanupListPanel::changed);
+    connect(&context.store, &CleanerStore::selectionChanged, this, &CleanupListPanel::changed);
     connect(&context.store, &CleanerStore::isScanningChanged, this, &CleanupListPanel::changed);
     connect(&context.state, &WindowState::selectedFilterChanged, this, &CleanupListPanel::changed);
     refresh();

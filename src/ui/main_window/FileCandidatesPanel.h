@@ -2,10 +2,14 @@
 
 #include "ui/main_window/ListCard.h"
 
+#include <vector>
+
+class FileCandidateButton;
 struct PanelContext;
 
 // The "File Preview" card: the first six of the store's largest files, each revealed by a click, and a
-// chevron that opens the pre-clean detail sheet.
+// chevron that opens the pre-clean detail sheet. Follows the store in place: a file still among the first
+// six keeps its button.
 class FileCandidatesPanel : public ListCard
 {
     Q_OBJECT
@@ -13,4 +17,13 @@ public:
     static constexpr int shownCandidates = 6;
 
     FileCandidatesPanel(PanelContext& context, QWidget* parent);
+
+private:
+    void refresh();
+
+    PanelContext& context_;
+    QWidget* viewAll_;
+    QWidget* empty_ = nullptr;
+    bool emptyScanning_ = false;
+    std::vector<FileCandidateButton*> buttons_;
 };

@@ -3,9 +3,11 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Icons.h"
+#include "ui/components/MetricRow.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +22,8 @@ MetricFigure countFigure(const char* title, int64_t count, double divisor, Tint 
 }
 } // namespace
 
-HealthPanel::HealthPanel(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+HealthPanel::HealthPanel(PanelContext& context, QWidget* parent)
+    : GlassPanel(8, parent), store_(context.store)
 {
     setObjectName(QStringLiteral("healthPanel"));
     auto* column = new QVBoxLayout(this);
@@ -30,9 +33,10 @@ HealthPanel::HealthPanel(PanelContext& context, QWidget* parent) : GlassPanel(8,
         L::tr(QStringLiteral("系统健康")),
         PanelText::glyph(QStringLiteral("heart.fill"), Theme::color(Tint::pink), Icons::glyphSize(17), this),
         this));
-    for (const auto& figure : metrics(context.store))
-        column->addWidget(
-            PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));
+    for (const auto& figure : metrics(context.store)) {
+        rows_.push_back(PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));
+        column->addWidget(rows_.back());
+    }
     column->addWidget(PanelText::divider(this));
     auto* footer = new QHBoxLayout;
     footer->addWidget(PanelText::symbolText(QStringLiteral("eye"), QColor(),
@@ -40,6 +44,14 @@ HealthPanel::HealthPanel(PanelContext& context, QWidget* parent) : GlassPanel(8,
                                             Theme::blSecondaryText(), this));
     footer->addStretch();
     column->addLayout(footer);
+    (new ShownRefresh(this, [this] { refresh(); }))->watch(&context.store, &CleanerStore::resultsChanged);
+}
+
+void HealthPanel::refresh()
+{
+    const auto figures = metrics(store_);
+    for (size_t i = 0; i < rows_.size() && i < figures.size(); ++i)
+        rows_[i]->setFigure(figures[i].value, figures[i].level);
 }
 
 std::vector<MetricFigure> HealthPanel::metrics(const CleanerStore& store)

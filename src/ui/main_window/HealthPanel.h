@@ -6,6 +6,7 @@
 #include <vector>
 
 class CleanerStore;
+class MetricRow;
 struct PanelContext;
 
 // The smart-scan page's "系统健康" card: login agents, background folders and privacy traces of the last
@@ -17,4 +18,10 @@ public:
     HealthPanel(PanelContext& context, QWidget* parent);
 
     static std::vector<MetricFigure> metrics(const CleanerStore& store);
+
+private:
+    void refresh();
+
+    const CleanerStore& store_;
+    std::vector<MetricRow*> rows_;
 };

@@ -125,8 +125,7 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
     WindowState* view = &state;
     const auto select = [owner, view](bool selected) {
         // The filters are read when the button is clicked.
-        setSelection(*owner, view->largeFileKind(), view->largeFileAge(), LargeFileFilters::now(),
-                     selected);
+        setSelection(*owner, view->largeFileKind(), view->largeFileAge(), LargeFileFilters::now(), selected);
     };
     auto* selectAll =
         selectionButton(QStringLiteral("selectAllInFilter"), L::tr(QStringLiteral("全选当前筛选")),
@@ -148,7 +147,8 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
                 item, [owner, id](bool selected) { owner->setItemSelected(*id, selected); }, this);
         },
         [](QWidget* row, const CleanupItem& item) { static_cast<LargeFileRow*>(row)->setItem(item); });
-    connect(&store, &CleanerStore::cleanupItemsChanged, this, &LargeFileBrowser::changed);
+    connect(&store, &CleanerStore::resultsChanged, this, &LargeFileBrowser::changed);
+    connect(&store, &CleanerStore::selectionChanged, this, &LargeFileBrowser::changed);
     connect(&store, &CleanerStore::isScanningChanged, this, &LargeFileBrowser::changed);
     connect(&state, &WindowState::largeFileFiltersChanged, this, &LargeFileBrowser::changed);
     refresh();

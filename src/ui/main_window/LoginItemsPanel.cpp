@@ -98,8 +98,8 @@ LoginItemsPanel::LoginItemsPanel(PanelContext& context, QWidget* parent) : QWidg
     column->addWidget(items_);
 
     CleanerStore* store = &context.store;
-    for (auto signal : {&CleanerStore::startupItemsChanged, &CleanerStore::isScanningChanged,
-                        &CleanerStore::isCleaningChanged})
+    for (auto signal :
+         {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged})
         connect(store, signal, this, &LoginItemsPanel::refresh);
     refresh();
 }

@@ -8,11 +8,13 @@
 #include "ui/main_window/LoginItemsPanel.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* parent) : QWidget(parent)
+LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* parent)
+    : QWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("startupSummary"));
     auto* outer = new QVBoxLayout(this);
@@ -29,35 +31,37 @@ LoginItemsSummaryPanel::LoginItemsSummaryPanel(PanelContext& context, QWidget* p
         PanelText::glyph(QStringLiteral("power"), Theme::color(Tint::green), Icons::glyphSize(font()), panel),
         panel));
 
-    const StartupItemCounts counts = startupItemCounts(context.store.startupItems());
+    const char* names[] = {"enabledRow", "disabledRow", "totalRow"};
+    const QString titles[] = {L::tr("已启用"), L::tr("已禁用"), L::tr("总启动项")};
+    const Tint colors[] = {Tint::green, Tint::gray, Tint::cyan};
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i] = new MetricRow(titles[i], QString(), 0, colors[i], panel);
+        rows_[i]->setObjectName(QString::fromLatin1(names[i]));
+        column->addWidget(rows_[i]);
+    }
+    column->addWidget(PanelText::divider(panel));
+
+    status_ = PanelText::text(QString(), Theme::font(12), Theme::blSecondaryText(), panel);
+    status_->setObjectName(QStringLiteral("startupStatusMessage"));
+    // A long message wraps onto as many lines as it needs.
+    status_->setWordWrap(true);
+    column->addWidget(status_);
+
+    (new ShownRefresh(this, [this] { refresh(); }))
+        ->watch(&context.store, &CleanerStore::resultsChanged)
+        ->watch(&context.store, &CleanerStore::statusMessageChanged);
+    refresh();
+}
+
+void LoginItemsSummaryPanel::refresh()
+{
+    const StartupItemCounts counts = startupItemCounts(context_.store.startupItems());
     const auto share = [&](int part) {
         return counts.total == 0 ? 0.0 : double(part) / double(counts.total);
     };
     const auto items = [](int count) { return L::tr("%d 项", {count}); };
-    struct Row
-    {
-        const char* name;
-        QString title;
-        int value;
-        double level;
-        Tint color;
-    };
-    const Row rows[] = {
-        {"enabledRow", L::tr("已启用"), counts.enabled, share(counts.enabled), Tint::green},
-        {"disabledRow", L::tr("已禁用"), counts.disabled, share(counts.disabled), Tint::gray},
-        {"totalRow", L::tr("总启动项"), counts.total, counts.total == 0 ? 0.0 : 1.0, Tint::cyan},
-    };
-    for (const Row& row : rows) {
-        QWidget* metric = new MetricRow(row.title, items(row.value), row.level, row.color, panel);
-        metric->setObjectName(QString::fromLatin1(row.name));
-        column->addWidget(metric);
-    }
-    column->addWidget(PanelText::divider(panel));
-
-    auto* status =
-        PanelText::text(context.store.statusMessage(), Theme::font(12), Theme::blSecondaryText(), panel);
-    status->setObjectName(QStringLiteral("startupStatusMessage"));
-    // A long message wraps onto as many lines as it needs.
-    status->setWordWrap(true);
-    column->addWidget(status);
+    rows_[0]->setFigure(items(counts.enabled), share(counts.enabled));
+    rows_[1]->setFigure(items(counts.disabled), share(counts.disabled));
+    rows_[2]->setFigure(items(counts.total), counts.total == 0 ? 0.0 : 1.0);
+    status_->setText(context_.store.statusMessage());
 }

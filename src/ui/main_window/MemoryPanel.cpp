@@ -11,6 +11,7 @@
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 const QString placeholder = QStringLiteral("--");
@@ -55,24 +57,37 @@ QString bytesOrPlaceholder(const MemorySnapshot& snapshot, int64_t bytes)
     return knownTotal(snapshot) ? formattedBytes(bytes) : placeholder;
 }
 
+} // namespace
+
 // The pressure word and the usage on a tinted capsule.
 class PressureBadge final : public QWidget
 {
 public:
-    PressureBadge(const MemorySnapshot& snapshot, QWidget* parent)
-        : QWidget(parent), color_(Theme::color(MemoryPanel::pressureColor(snapshot)))
+    explicit PressureBadge(QWidget* parent) : QWidget(parent)
     {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(9, 6, 9, 6);
         layout->setSpacing(5);
         const QFont font = Theme::font(12, QFont::DemiBold);
-        layout->addWidget(PanelText::glyph(QStringLiteral("gauge.with.dots.needle.67percent"), color_,
-                                           Icons::glyphSize(font), this));
-        auto* label = PanelText::text(snapshot.pressureTitle() + QStringLiteral(" · ") + usageText(snapshot),
-                                      font, color_, this);
-        label->setObjectName(QStringLiteral("memoryBadgeText"));
-        layout->addWidget(label);
+        glyphSize_ = Icons::glyphSize(font);
+        glyph_ = new QLabel(this);
+        glyph_->setFixedSize(glyphSize_, glyphSize_);
+        glyph_->setAlignment(Qt::AlignCenter);
+        layout->addWidget(glyph_);
+        label_ = PanelText::text(QString(), font, QColor(), this);
+        label_->setObjectName(QStringLiteral("memoryBadgeText"));
+        layout->addWidget(label_);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setSnapshot(const MemorySnapshot& snapshot)
+    {
+        color_ = Theme::color(MemoryPanel::pressureColor(snapshot));
+        glyph_->setPixmap(
+            Icons::pixmap(QStringLiteral("gauge.with.dots.needle.67percent"), color_, glyphSize_));
+        Theme::setTextColor(label_, color_);
+        label_->setText(snapshot.pressureTitle() + QStringLiteral(" · ") + usageText(snapshot));
+        update();
     }
 
 protected:
@@ -84,16 +99,24 @@ protected:
 
 private:
     QColor color_;
+    QLabel* glyph_;
+    QLabel* label_;
+    int glyphSize_;
 };
 
 // A capsule track with a mint-to-pressure fill for the used share.
 class MemoryGauge final : public QWidget
 {
 public:
-    MemoryGauge(const MemorySnapshot& snapshot, QWidget* parent) : QWidget(parent), snapshot_(snapshot)
+    explicit MemoryGauge(QWidget* parent) : QWidget(parent)
     {
         setFixedHeight(12);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setSnapshot(const MemorySnapshot& snapshot)
+    {
+        snapshot_ = snapshot;
+        update();
     }
     QSize sizeHint() const override { return {40, 12}; }
     QSize minimumSizeHint() const override { return {10, 12}; }
@@ -118,8 +141,10 @@ protected:
     }
 
 private:
-    MemorySnapshot snapshot_;
+    MemorySnapshot snapshot_{};
 };
+
+namespace {
 
 // Four cards in one row when they fit at their natural width, else two rows of two.
 class MetricGrid final : public QWidget
@@ -190,51 +215,70 @@ GlassPanel* card(QWidget* parent, int spacing, QVBoxLayout*& column)
     return panel;
 }
 
-QWidget* pressurePanel(const MemorySnapshot& snapshot, QWidget* parent)
+} // namespace
+
+MemoryPanel::MemoryPanel(PanelContext& context, QWidget* parent) : QWidget(parent), context_(context)
+{
+    setObjectName(QStringLiteral("memoryPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addWidget(pressurePanel());
+    column->addWidget(PanelParts::cleanupList(context, L::tr("可优化项目"), this));
+    column->addWidget(appsPanel());
+
+    CleanerStore* store = &context.store;
+    (new ShownRefresh(this, [this] { refresh(); }))
+        ->watch(store, &CleanerStore::resultsChanged)
+        ->watch(store, &CleanerStore::isScanningChanged)
+        ->watch(store, &CleanerStore::isCleaningChanged);
+    refresh();
+}
+
+QWidget* MemoryPanel::pressurePanel()
 {
     QVBoxLayout* column = nullptr;
-    GlassPanel* panel = card(parent, 16, column);
+    GlassPanel* panel = card(this, 16, column);
     panel->setObjectName(QStringLiteral("memoryPressurePanel"));
 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     titles->addWidget(PanelText::text(L::tr("内存状态"), Theme::font(17, QFont::DemiBold), QColor(), panel));
-    auto* total = PanelText::text(L::tr("总内存 %@", {bytesOrPlaceholder(snapshot, snapshot.totalBytes)}),
-                                  Theme::font(12), Theme::blSecondaryText(), panel);
-    total->setObjectName(QStringLiteral("memoryTotal"));
-    titles->addWidget(total);
+    total_ = PanelText::text(QString(), Theme::font(12), Theme::blSecondaryText(), panel);
+    total_->setObjectName(QStringLiteral("memoryTotal"));
+    titles->addWidget(total_);
     header->addLayout(titles);
     header->addStretch();
-    header->addWidget(new PressureBadge(snapshot, panel), 0, Qt::AlignVCenter);
+    badge_ = new PressureBadge(panel);
+    header->addWidget(badge_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
-    auto* gauge = new MemoryGauge(snapshot, panel);
-    gauge->setObjectName(QStringLiteral("memoryGauge"));
-    column->addWidget(gauge);
+    gauge_ = new MemoryGauge(panel);
+    gauge_->setObjectName(QStringLiteral("memoryGauge"));
+    column->addWidget(gauge_);
 
-    const Tint pressure = MemoryPanel::pressureColor(snapshot);
     auto* grid = new MetricGrid(panel);
     grid->setObjectName(QStringLiteral("memoryMetricGrid"));
-    grid->add(new MemoryMetricCard(L::tr("占用比例"), usageText(snapshot), QStringLiteral("percent"),
-                                   pressure, grid));
-    grid->add(new MemoryMetricCard(L::tr("已使用"), bytesOrPlaceholder(snapshot, usedBytes(snapshot)),
-                                   QStringLiteral("chart.pie.fill"), pressure, grid));
-    grid->add(new MemoryMetricCard(L::tr("可用"), bytesOrPlaceholder(snapshot, snapshot.freeBytes),
-                                   QStringLiteral("checkmark.circle.fill"), Tint::green, grid));
-    grid->add(new MemoryMetricCard(L::tr("预计可释放"),
-                                   bytesOrPlaceholder(snapshot, snapshot.reclaimableBytes),
-                                   QStringLiteral("arrow.triangle.2.circlepath"), Tint::mint, grid));
+    const std::array<std::pair<QString, QString>, 4> figures{{
+        {L::tr("占用比例"), QStringLiteral("percent")},
+        {L::tr("已使用"), QStringLiteral("chart.pie.fill")},
+        {L::tr("可用"), QStringLiteral("checkmark.circle.fill")},
+        {L::tr("预计可释放"), QStringLiteral("arrow.triangle.2.circlepath")},
+    }};
+    for (size_t i = 0; i < figures.size(); ++i) {
+        cards_[i] = new MemoryMetricCard(figures[i].first, placeholder, figures[i].second, Tint::green, grid);
+        grid->add(cards_[i]);
+    }
     column->addWidget(grid);
     return panel;
 }
 
-QWidget* appsPanel(PanelContext& context, QWidget* parent)
+QWidget* MemoryPanel::appsPanel()
 {
-    const CleanerStore& store = context.store;
-    QVBoxLayout* column = nullptr;
-    GlassPanel* panel = card(parent, 12, column);
+    GlassPanel* panel = card(this, 12, appsColumn_);
     panel->setObjectName(QStringLiteral("highMemoryAppsPanel"));
+    apps_ = panel;
 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
@@ -258,45 +302,89 @@ QWidget* appsPanel(PanelContext& context, QWidget* parent)
 
     auto* refresh = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新内存状态"), panel);
     refresh->setObjectName(QStringLiteral("memoryRefreshButton"));
-    refresh->setEnabled(!store.isScanning() && !store.isCleaning());
-    QObject::connect(refresh, &SoftIconButton::clicked, [beginScan = context.beginScan] {
+    refresh_ = refresh;
+    QObject::connect(refresh, &SoftIconButton::clicked, [beginScan = context_.beginScan] {
         if (beginScan)
             beginScan();
     });
     header->addWidget(refresh, 0, Qt::AlignVCenter);
-    column->addLayout(header);
-
-    if (store.memoryApps().empty()) {
-        auto* empty = new EmptyStateView(store.isScanning(), panel);
-        empty->setObjectName(QStringLiteral("memoryAppsEmptyState"));
-        empty->setMinimumHeight(110);
-        column->addWidget(empty);
-        return panel;
-    }
-    // The callback may run after this panel was remade; it holds on to the store only.
-    const auto onQuit = [store = QPointer<CleanerStore>(&context.store)](const MemoryApp& app) {
-        if (store)
-            store->quitApplication(app);
-    };
-    for (const MemoryApp& app : store.memoryApps()) {
-        QWidget* row = PanelParts::memoryAppRow(app, onQuit, panel);
-        row->setObjectName(QStringLiteral("memoryAppRow"));
-        column->addWidget(row);
-    }
+    appsColumn_->addLayout(header);
+    firstAppRow_ = appsColumn_->count();
     return panel;
 }
 
-} // namespace
-
-MemoryPanel::MemoryPanel(PanelContext& context, QWidget* parent) : QWidget(parent)
+void MemoryPanel::refresh()
 {
-    setObjectName(QStringLiteral("memoryPanel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
-    column->addWidget(pressurePanel(context.store.memorySnapshot(), this));
-    column->addWidget(PanelParts::cleanupList(context, L::tr("可优化项目"), this));
-    column->addWidget(appsPanel(context, this));
+    const CleanerStore& store = context_.store;
+    refresh_->setEnabled(!store.isScanning() && !store.isCleaning());
+    showSnapshot(store.memorySnapshot());
+    showApps();
+}
+
+void MemoryPanel::showSnapshot(const MemorySnapshot& snapshot)
+{
+    total_->setText(L::tr("总内存 %@", {bytesOrPlaceholder(snapshot, snapshot.totalBytes)}));
+    badge_->setSnapshot(snapshot);
+    gauge_->setSnapshot(snapshot);
+    const Tint pressure = pressureColor(snapshot);
+    cards_[0]->setValue(usageText(snapshot), pressure);
+    cards_[1]->setValue(bytesOrPlaceholder(snapshot, usedBytes(snapshot)), pressure);
+    cards_[2]->setValue(bytesOrPlaceholder(snapshot, snapshot.freeBytes), Tint::green);
+    cards_[3]->setValue(bytesOrPlaceholder(snapshot, snapshot.reclaimableBytes), Tint::mint);
+}
+
+void MemoryPanel::showApps()
+{
+    const CleanerStore& store = context_.store;
+    const auto& apps = store.memoryApps();
+    if (empty_ && (!apps.empty() || emptyScanning_ != store.isScanning())) {
+        delete empty_;
+        empty_ = nullptr;
+    }
+    if (apps.empty() && !empty_) {
+        auto* empty = new EmptyStateView(store.isScanning(), apps_);
+        empty->setObjectName(QStringLiteral("memoryAppsEmptyState"));
+        empty->setMinimumHeight(110);
+        appsColumn_->insertWidget(firstAppRow_, empty);
+        empty->show();
+        empty_ = empty;
+        emptyScanning_ = store.isScanning();
+    }
+
+    // Rows are kept by the application's identifier, so a rescan leaves the focused button where it is;
+    // the answer to a row's confirmation holds on to the store only.
+    const auto onQuit = [store = QPointer<CleanerStore>(&context_.store)](const MemoryApp& app) {
+        if (store)
+            store->quitApplication(app);
+    };
+    std::vector<MemoryAppRow*> shown;
+    shown.reserve(apps.size());
+    for (const MemoryApp& app : apps) {
+        const auto kept = std::find_if(rows_.begin(), rows_.end(), [&app](const MemoryAppRow* row) {
+            return row && row->app().id == app.id;
+        });
+        if (kept != rows_.end()) {
+            shown.push_back(std::exchange(*kept, nullptr));
+            shown.back()->setApp(app);
+        } else {
+            shown.push_back(new MemoryAppRow(app, onQuit, apps_));
+        }
+    }
+    for (MemoryAppRow* gone : rows_)
+        delete gone;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int place = firstAppRow_ + int(i);
+        if (appsColumn_->indexOf(shown[i]) != place) {
+            appsColumn_->removeWidget(shown[i]);
+            appsColumn_->insertWidget(place, shown[i]);
+        }
+        if (!shown[i]->isVisibleTo(apps_))
+            shown[i]->show();
+    }
+    // The children's order follows the rows', as a search through them expects.
+    for (MemoryAppRow* row : shown)
+        row->raise();
+    rows_ = std::move(shown);
 }
 
 Tint MemoryPanel::pressureColor(const MemorySnapshot& snapshot)

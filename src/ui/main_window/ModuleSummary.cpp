@@ -3,44 +3,75 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "ui/components/Icons.h"
+#include "ui/components/MetricRow.h"
+#include "ui/components/PermissionInlineWarning.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
 
-ModuleSummary::ModuleSummary(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+ModuleSummary::ModuleSummary(PanelContext& context, QWidget* parent)
+    : GlassPanel(8, parent), context_(context)
 {
     setObjectName(QStringLiteral("moduleSummary"));
     const CleanerStore& store = context.store;
     const CleanerModule module = context.state.selectedModule();
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(14);
-    column->addLayout(PanelText::header(L::tr(QStringLiteral("模块概览")),
-                                        PanelText::glyph(PanelParts::moduleSymbol(module),
-                                                         Theme::color(PanelParts::moduleTint(module)),
-                                                         Icons::glyphSize(17), this),
-                                        this));
-    for (const auto& figure : metrics(store, module))
-        column->addWidget(
-            PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));
-    column->addWidget(PanelText::divider(this));
-
-    const auto limitations = store.permissionLimitations(module);
-    if (!limitations.empty())
-        column->addWidget(
-            PanelParts::permissionWarning(limitations, context.openFullDiskAccessSettings, this));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(18, 18, 18, 18);
+    column_->setSpacing(14);
+    column_->addLayout(PanelText::header(L::tr(QStringLiteral("模块概览")),
+                                         PanelText::glyph(PanelParts::moduleSymbol(module),
+                                                          Theme::color(PanelParts::moduleTint(module)),
+                                                          Icons::glyphSize(17), this),
+                                         this));
+    for (const auto& figure : metrics(store, module)) {
+        rows_.push_back(PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));
+        column_->addWidget(rows_.back());
+    }
+    column_->addWidget(PanelText::divider(this));
 
     // A long status wraps onto as many lines as it needs.
-    auto* status = PanelText::text(store.statusMessage(), Theme::font(12), Theme::blSecondaryText(), this);
-    status->setObjectName(QStringLiteral("statusMessage"));
-    status->setWordWrap(true);
-    column->addWidget(status);
+    status_ = PanelText::text(QString(), Theme::font(12), Theme::blSecondaryText(), this);
+    status_->setObjectName(QStringLiteral("statusMessage"));
+    status_->setWordWrap(true);
+    column_->addWidget(status_);
+
+    CleanerStore* watched = &context.store;
+    (new ShownRefresh(this, [this] { refresh(); }))
+        ->watch(watched, &CleanerStore::resultsChanged)
+        ->watch(watched, &CleanerStore::selectionChanged)
+        ->watch(watched, &CleanerStore::statusMessageChanged)
+        ->watch(watched, &CleanerStore::permissionHintsChanged);
+    refresh();
+}
+
+void ModuleSummary::refresh()
+{
+    const CleanerStore& store = context_.store;
+    const CleanerModule module = context_.state.selectedModule();
+    const auto figures = metrics(store, module);
+    for (size_t i = 0; i < rows_.size() && i < figures.size(); ++i)
+        rows_[i]->setFigure(figures[i].value, figures[i].level);
+
+    // The warning, once shown, stays the same widget while the module is limited.
+    const auto limitations = store.permissionLimitations(module);
+    if (limitations.empty()) {
+        delete warning_;
+        warning_ = nullptr;
+    } else if (warning_) {
+        warning_->setLimitations(limitations);
+    } else {
+        warning_ = PanelParts::permissionWarning(limitations, context_.openFullDiskAccessSettings, this);
+        column_->insertWidget(column_->indexOf(status_), warning_);
+        warning_->show();
+    }
+    status_->setText(store.statusMessage());
 }
 
 std::vector<MetricFigure> ModuleSummary::metrics(const CleanerStore& store, CleanerModule module)

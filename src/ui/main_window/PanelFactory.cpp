@@ -5,7 +5,6 @@
 #include "ui/components/CleanupResultSheet.h"
 #include "ui/components/Sidebar.h"
 #include "ui/main_window/HealthPanel.h"
-#include "ui/main_window/LiveSection.h"
 #include "ui/main_window/ModuleBody.h"
 #include "ui/main_window/ModuleHeader.h"
 #include "ui/main_window/ModuleSummary.h"
@@ -41,33 +40,19 @@ QWidget* moduleHeader(PanelContext& context, QWidget* parent)
 }
 QWidget* storageOverview(PanelContext& context, QWidget* parent)
 {
-    return PanelParts::live(
-        context.store,
-        {&CleanerStore::storageSegmentsChanged, &CleanerStore::diskSummaryChanged,
-         &CleanerStore::cleanupItemsChanged},
-        [&context](QWidget* parent) { return new StorageOverview(context, parent); }, parent);
+    return new StorageOverview(context, parent);
 }
 QWidget* healthPanel(PanelContext& context, QWidget* parent)
 {
-    return PanelParts::live(
-        context.store,
-        {&CleanerStore::startupCountChanged, &CleanerStore::backgroundCountChanged,
-         &CleanerStore::privacyCountChanged},
-        [&context](QWidget* parent) { return new HealthPanel(context, parent); }, parent);
+    return new HealthPanel(context, parent);
 }
 QWidget* permissionPanel(PanelContext& context, QWidget* parent)
 {
-    return PanelParts::live(
-        context.store, {&CleanerStore::permissionHintsChanged, &CleanerStore::activeModuleChanged},
-        [&context](QWidget* parent) { return new PermissionPanel(context, parent); }, parent);
+    return new PermissionPanel(context, parent);
 }
 QWidget* moduleSummary(PanelContext& context, QWidget* parent)
 {
-    return PanelParts::live(
-        context.store,
-        {&CleanerStore::cleanupItemsChanged, &CleanerStore::statusMessageChanged,
-         &CleanerStore::permissionHintsChanged},
-        [&context](QWidget* parent) { return new ModuleSummary(context, parent); }, parent);
+    return new ModuleSummary(context, parent);
 }
 QWidget* moduleBody(PanelContext& context, QWidget* parent)
 {

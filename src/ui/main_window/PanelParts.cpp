@@ -1,7 +1,6 @@
 #include "ui/main_window/PanelParts.h"
 
 #include "state/CleanerStore.h"
-#include "ui/components/MemoryAppRow.h"
 #include "ui/components/MetricRow.h"
 #include "ui/components/ModuleStyle.h"
 #include "ui/components/PermissionInlineWarning.h"
@@ -11,7 +10,6 @@
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
 #include "ui/main_window/LargeFileBrowser.h"
-#include "ui/main_window/LiveSection.h"
 #include "ui/main_window/LoginItemsPanel.h"
 #include "ui/main_window/LoginItemsSummaryPanel.h"
 #include "ui/main_window/MemoryPanel.h"
@@ -20,15 +18,6 @@
 #include <QWidget>
 
 namespace PanelParts {
-
-LiveSection* live(const CleanerStore& store, std::initializer_list<StoreSignal> watched,
-                  std::function<QWidget*(QWidget* parent)> make, QWidget* parent)
-{
-    auto* section = new LiveSection(std::move(make), parent);
-    for (StoreSignal signal : watched)
-        section->watch(&store, signal);
-    return section;
-}
 
 QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent)
 {
@@ -42,9 +31,7 @@ QWidget* appUninstallerList(PanelContext& context, QWidget* parent)
 
 QWidget* fileCandidates(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store, {&CleanerStore::fileCandidatesChanged, &CleanerStore::isScanningChanged},
-        [&context](QWidget* parent) { return new FileCandidatesPanel(context, parent); }, parent);
+    return new FileCandidatesPanel(context, parent);
 }
 
 QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
@@ -54,47 +41,33 @@ QWidget* largeFileBrowser(PanelContext& context, QWidget* parent)
 
 QWidget* memoryPanel(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store,
-        {&CleanerStore::memoryAppsChanged, &CleanerStore::memorySnapshotChanged,
-         &CleanerStore::isScanningChanged, &CleanerStore::isCleaningChanged},
-        [&context](QWidget* parent) { return new MemoryPanel(context, parent); }, parent);
+    return new MemoryPanel(context, parent);
 }
+
 QWidget* loginItemsPanel(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store,
-        {&CleanerStore::startupItemsChanged, &CleanerStore::isScanningChanged,
-         &CleanerStore::isCleaningChanged},
-        [&context](QWidget* parent) { return new LoginItemsPanel(context, parent); }, parent);
+    return new LoginItemsPanel(context, parent);
 }
 QWidget* startupSummary(PanelContext& context, QWidget* parent)
 {
-    return live(
-        context.store, {&CleanerStore::startupItemsChanged, &CleanerStore::statusMessageChanged},
-        [&context](QWidget* parent) { return new LoginItemsSummaryPanel(context, parent); }, parent);
+    return new LoginItemsSummaryPanel(context, parent);
 }
 
-QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
-                    QWidget* parent)
+StatusPill* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
+                       QWidget* parent)
 {
     return new StatusPill(title, value, color, symbol, parent);
 }
 
-QWidget* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent)
+MetricRow* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent)
 {
     return new MetricRow(title, value, level, color, parent);
 }
 
-QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
-                           std::function<void()> onOpenSettings, QWidget* parent)
+PermissionInlineWarning* permissionWarning(const std::vector<PermissionHint>& limitations,
+                                           std::function<void()> onOpenSettings, QWidget* parent)
 {
     return new PermissionInlineWarning(limitations, std::move(onOpenSettings), parent);
-}
-
-QWidget* memoryAppRow(const MemoryApp& app, std::function<void(const MemoryApp&)> onQuit, QWidget* parent)
-{
-    return new MemoryAppRow(app, std::move(onQuit), parent);
 }
 
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,

@@ -4,22 +4,18 @@
 
 #include <QString>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 class CleanerStore;
-class LiveSection;
+class MetricRow;
+class PermissionInlineWarning;
+class StatusPill;
 class QWidget;
 struct PanelContext;
 
 // Where the module pages take their panels and small components from: one function per place, so that
 // each stand-in below is replaced by its real widget in one line.
 namespace PanelParts {
-
-// A read-only panel made by `make` and made again after any of the store's signals.
-using StoreSignal = void (CleanerStore::*)();
-LiveSection* live(const CleanerStore& store, std::initializer_list<StoreSignal> watched,
-                  std::function<QWidget*(QWidget* parent)> make, QWidget* parent);
 
 // Panels of the pages; each follows the store.
 QWidget* cleanupList(PanelContext& context, const QString& title, QWidget* parent);
@@ -31,13 +27,11 @@ QWidget* loginItemsPanel(PanelContext& context, QWidget* parent);
 QWidget* startupSummary(PanelContext& context, QWidget* parent);
 
 // Components.
-QWidget* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
-                    QWidget* parent);
-QWidget* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent);
-QWidget* permissionWarning(const std::vector<PermissionHint>& limitations,
-                           std::function<void()> onOpenSettings, QWidget* parent);
-// onQuit is called once the user has confirmed.
-QWidget* memoryAppRow(const MemoryApp& app, std::function<void(const MemoryApp&)> onQuit, QWidget* parent);
+StatusPill* statusPill(const QString& title, const QString& value, Tint color, const QString& symbol,
+                       QWidget* parent);
+MetricRow* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent);
+PermissionInlineWarning* permissionWarning(const std::vector<PermissionHint>& limitations,
+                                           std::function<void()> onOpenSettings, QWidget* parent);
 // onSetEnabled is called with the wanted state once the user has confirmed.
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,
                         std::function<void(const StartupItem&, bool enabled)> onSetEnabled, QWidget* parent);

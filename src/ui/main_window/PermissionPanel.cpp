@@ -6,12 +6,14 @@
 #include "ui/components/Icons.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QWidget* hintRow(const PermissionHint& hint, QWidget* parent)
@@ -55,24 +57,21 @@ QPushButton* wideButton(const QString& symbol, const QString& text, QWidget* par
 }
 } // namespace
 
-PermissionPanel::PermissionPanel(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+PermissionPanel::PermissionPanel(PanelContext& context, QWidget* parent)
+    : GlassPanel(8, parent), context_(context)
 {
     setObjectName(QStringLiteral("permissionPanel"));
-    const CleanerStore& store = context.store;
-    const bool limited = !store.permissionLimitations(context.state.selectedModule()).empty();
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
-    auto* shield = limited ? PanelText::glyph(QStringLiteral("exclamationmark.shield.fill"),
-                                              Theme::color(Tint::orange), Icons::glyphSize(17), this)
-                           : PanelText::glyph(QStringLiteral("checkmark.shield.fill"),
-                                              Theme::color(Tint::green), Icons::glyphSize(17), this);
-    shield->setObjectName(limited ? QStringLiteral("limitedShield") : QStringLiteral("grantedShield"));
-    column->addLayout(PanelText::header(L::tr(QStringLiteral("权限状态")), shield, this));
+    shield_ = PanelText::glyph(QStringLiteral("checkmark.shield.fill"), Theme::color(Tint::green),
+                               Icons::glyphSize(17), this);
+    column->addLayout(PanelText::header(L::tr(QStringLiteral("权限状态")), shield_, this));
 
-    for (const auto& hint : activeHints(store))
-        column->addWidget(hintRow(hint, this));
+    hints_ = new QVBoxLayout;
+    hints_->setContentsMargins(0, 0, 0, 0);
+    hints_->setSpacing(column->spacing());
+    column->addLayout(hints_);
 
     auto* openSettings =
         wideButton(QStringLiteral("lock.open"), L::tr(QStringLiteral("打开完全磁盘访问权限")), this);
@@ -91,6 +90,39 @@ PermissionPanel::PermissionPanel(PanelContext& context, QWidget* parent) : Glass
             recheckPermissions();
     });
     column->addWidget(recheck);
+
+    (new ShownRefresh(this, [this] { refresh(); }))
+        ->watch(&context.store, &CleanerStore::resultsChanged)
+        ->watch(&context.store, &CleanerStore::permissionHintsChanged)
+        ->watch(&context.store, &CleanerStore::activeModuleChanged);
+    refresh();
+}
+
+void PermissionPanel::refresh()
+{
+    const CleanerStore& store = context_.store;
+    const bool limited = !store.permissionLimitations(context_.state.selectedModule()).empty();
+    shield_->setPixmap(limited ? Icons::pixmap(QStringLiteral("exclamationmark.shield.fill"),
+                                               Theme::color(Tint::orange), Icons::glyphSize(17))
+                               : Icons::pixmap(QStringLiteral("checkmark.shield.fill"),
+                                               Theme::color(Tint::green), Icons::glyphSize(17)));
+    shield_->setObjectName(limited ? QStringLiteral("limitedShield") : QStringLiteral("grantedShield"));
+
+    // The rows hold nothing to focus or press: new hints give new rows.
+    std::vector<PermissionHint> hints = activeHints(store);
+    const auto same = [](const PermissionHint& a, const PermissionHint& b) {
+        return a.title == b.title && a.description == b.description && a.isGranted == b.isGranted &&
+               a.symbol == b.symbol;
+    };
+    if (std::equal(hints.begin(), hints.end(), shownHints_.begin(), shownHints_.end(), same))
+        return;
+    while (QLayoutItem* item = hints_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto& hint : hints)
+        hints_->addWidget(hintRow(hint, this));
+    shownHints_ = std::move(hints);
 }
 
 std::vector<PermissionHint> PermissionPanel::activeHints(const CleanerStore& store)

@@ -34,14 +34,20 @@ QStringList whiteSpacePieces(const QString& text)
 }
 } // namespace
 
-ProgressRing::ProgressRing(PanelContext& context, QWidget* parent) : QWidget(parent)
+ProgressRing::ProgressRing(PanelContext& context, QWidget* parent) : QWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("progressRing"));
     setFixedSize(150, 150);
-    const CleanerStore& store = context.store;
+    refresh();
+}
+
+void ProgressRing::refresh()
+{
+    const CleanerStore& store = context_.store;
     figures_ = figuresFor(store.isScanning(), store.scanProgress(), !store.cleanupItems().empty(),
-                          store.cleanableBytes(context.state.selectedModule()));
+                          store.cleanableBytes(context_.state.selectedModule()));
     setAccessibleName(figures_.number + QLatin1Char(' ') + figures_.unit);
+    update();
 }
 
 ProgressRing::Figures ProgressRing::figuresFor(bool scanning, double progress, bool hasItems,

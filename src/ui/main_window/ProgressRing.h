@@ -22,6 +22,8 @@ public:
     ProgressRing(PanelContext& context, QWidget* parent);
 
     const Figures& figures() const { return figures_; }
+    // Reads the store again.
+    void refresh();
 
     // What the ring shows for a scan state, the store's progress, whether any items are shown and the
     // selected module's cleanable bytes.
@@ -36,5 +38,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    PanelContext& context_;
     Figures figures_;
 };

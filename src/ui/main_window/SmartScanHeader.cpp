@@ -3,88 +3,111 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "ui/components/ElidedLabel.h"
-#include "ui/main_window/LiveSection.h"
+#include "ui/components/PermissionInlineWarning.h"
+#include "ui/components/StatusPill.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ProgressRing.h"
 #include "ui/main_window/ScanButton.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+SmartScanHeader::SmartScanHeader(PanelContext& context, QWidget* parent)
+    : GlassPanel(8, parent), context_(context)
 {
     setObjectName(QStringLiteral("smartScanHeader"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(22, 22, 22, 22);
     row->setSpacing(22);
-    // The ring and the texts are read-only and made again on a change; the button stays.
-    auto* figures =
-        new LiveSection([&context](QWidget* parent) { return figuresPart(context, parent); }, this);
-    const CleanerStore* store = &context.store;
-    for (auto signal : {&CleanerStore::isScanningChanged, &CleanerStore::scanProgressChanged,
-                        &CleanerStore::cleanupItemsChanged, &CleanerStore::statusMessageChanged,
-                        &CleanerStore::permissionHintsChanged, &CleanerStore::lastScanLabelChanged,
-                        &CleanerStore::activeModuleChanged})
-        figures->watch(store, signal);
-    row->addWidget(figures, 1);
+    row->addWidget(figuresPart(), 1);
 
     row->addSpacing(12);
     row->addWidget(
         new ScanButton(context, L::tr(QStringLiteral("开始扫描")), QStringLiteral("play.fill"), this), 0,
         Qt::AlignVCenter);
+
+    const CleanerStore* store = &context.store;
+    auto* refresher = new ShownRefresh(this, [this] { refresh(); });
+    for (auto signal :
+         {&CleanerStore::isScanningChanged, &CleanerStore::scanProgressChanged, &CleanerStore::resultsChanged,
+          &CleanerStore::statusMessageChanged, &CleanerStore::permissionHintsChanged,
+          &CleanerStore::lastScanLabelChanged, &CleanerStore::activeModuleChanged})
+        refresher->watch(store, signal);
+    refresh();
 }
 
-QWidget* SmartScanHeader::figuresPart(PanelContext& context, QWidget* parent)
+QWidget* SmartScanHeader::figuresPart()
 {
-    const CleanerStore& store = context.store;
-    const CleanerModule module = context.state.selectedModule();
-    auto* part = new QWidget(parent);
+    auto* part = new QWidget(this);
     part->setObjectName(QStringLiteral("smartScanFigures"));
     auto* row = new QHBoxLayout(part);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(22);
-    row->addWidget(new ProgressRing(context, part), 0, Qt::AlignVCenter);
+    ring_ = new ProgressRing(context_, part);
+    row->addWidget(ring_, 0, Qt::AlignVCenter);
 
     // Centred beside the ring, however tall the ring and the column are.
-    auto* column = new QVBoxLayout;
-    column->setSpacing(14);
-    column->addStretch();
+    texts_ = new QVBoxLayout;
+    texts_->setSpacing(14);
+    texts_->addStretch();
     auto* title = PanelText::symbolText(QStringLiteral("checkmark.seal.fill"), Theme::color(Tint::green),
-                                        headline(store, module), Theme::font(18, QFont::DemiBold),
-                                        Theme::blText(), part, PanelText::Wrapping::wraps);
+                                        QString(), Theme::font(18, QFont::DemiBold), Theme::blText(), part,
+                                        PanelText::Wrapping::wraps);
     title->setObjectName(QStringLiteral("headerTitle"));
-    column->addWidget(title);
+    title_ = title->findChild<ElidedLabel*>();
+    texts_->addWidget(title);
 
-    auto* status =
-        PanelText::lines(store.statusMessage(), 2, Theme::font(13), Theme::blSecondaryText(), part);
-    status->setObjectName(QStringLiteral("statusMessage"));
-    column->addWidget(status);
-
-    const auto limitations = store.permissionLimitations(module);
-    if (!limitations.empty())
-        column->addWidget(
-            PanelParts::permissionWarning(limitations, context.openFullDiskAccessSettings, part));
+    status_ = PanelText::lines(QString(), 2, Theme::font(13), Theme::blSecondaryText(), part);
+    status_->setObjectName(QStringLiteral("statusMessage"));
+    texts_->addWidget(status_);
 
     auto* pills = new QHBoxLayout;
     pills->setSpacing(10);
     pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("磁盘状态")), L::tr(QStringLiteral("良好")),
                                             Tint::green, QStringLiteral("internaldrive"), part));
-    pills->addWidget(
-        PanelParts::statusPill(L::tr(QStringLiteral("可处理项")),
-                               QString::number(store.itemIndices(module, CleanupFilter::all).size()),
-                               Tint::cyan, QStringLiteral("shield"), part));
-    pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("上次扫描")), store.lastScanLabel(),
-                                            Tint::orange, QStringLiteral("clock"), part));
+    itemCount_ = PanelParts::statusPill(L::tr(QStringLiteral("可处理项")), QString(), Tint::cyan,
+                                        QStringLiteral("shield"), part);
+    pills->addWidget(itemCount_);
+    lastScan_ = PanelParts::statusPill(L::tr(QStringLiteral("上次扫描")), QString(), Tint::orange,
+                                       QStringLiteral("clock"), part);
+    pills->addWidget(lastScan_);
     pills->addStretch();
-    column->addLayout(pills);
-    column->addStretch();
-    row->addLayout(column, 1);
+    texts_->addLayout(pills);
+    texts_->addStretch();
+    row->addLayout(texts_, 1);
     return part;
+}
+
+void SmartScanHeader::refresh()
+{
+    const CleanerStore& store = context_.store;
+    const CleanerModule module = context_.state.selectedModule();
+    ring_->refresh();
+    title_->setText(headline(store, module));
+    status_->setText(store.statusMessage());
+
+    // The warning, once shown, stays the same widget while the scans are limited; it stands under the
+    // status line.
+    const auto limitations = store.permissionLimitations(module);
+    if (limitations.empty()) {
+        delete warning_;
+        warning_ = nullptr;
+    } else if (warning_) {
+        warning_->setLimitations(limitations);
+    } else {
+        warning_ = PanelParts::permissionWarning(limitations, context_.openFullDiskAccessSettings,
+                                                 status_->parentWidget());
+        texts_->insertWidget(texts_->indexOf(status_) + 1, warning_);
+        warning_->show();
+    }
+    itemCount_->setValue(QString::number(store.itemIndices(module, CleanupFilter::all).size()));
+    lastScan_->setValue(store.lastScanLabel());
 }
 
 QString SmartScanHeader::headline(const CleanerStore& store, CleanerModule module)

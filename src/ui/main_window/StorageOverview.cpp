@@ -5,6 +5,7 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/PanelText.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/StorageSegmentBar.h"
 
 #include <QGridLayout>
@@ -61,11 +62,10 @@ QWidget* legendCell(const StorageSegment& segment, QWidget* parent)
 }
 } // namespace
 
-StorageOverview::StorageOverview(PanelContext& context, QWidget* parent) : GlassPanel(8, parent)
+StorageOverview::StorageOverview(PanelContext& context, QWidget* parent)
+    : GlassPanel(8, parent), store_(context.store)
 {
     setObjectName(QStringLiteral("storageOverview"));
-    const CleanerStore& store = context.store;
-    const auto segments = activeSegments(store);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
@@ -78,13 +78,14 @@ StorageOverview::StorageOverview(PanelContext& context, QWidget* parent) : Glass
                                             QColor(), this));
     header->addStretch();
     // Its whole width while there is room; then it wraps rather than widening the card.
-    auto* summary = PanelText::lines(store.diskSummary(), ElidedLabel::noLineLimit,
-                                     Theme::font(13, QFont::Medium), Theme::blSecondaryText(), this);
-    summary->setObjectName(QStringLiteral("diskSummary"));
-    header->addWidget(summary);
+    summary_ = PanelText::lines(store_.diskSummary(), ElidedLabel::noLineLimit,
+                                Theme::font(13, QFont::Medium), Theme::blSecondaryText(), this);
+    summary_->setObjectName(QStringLiteral("diskSummary"));
+    header->addWidget(summary_);
     column->addLayout(header);
 
-    column->addWidget(new StorageSegmentBar(segments, this));
+    bar_ = new StorageSegmentBar({}, this);
+    column->addWidget(bar_);
 
     legend_ = new QWidget(this);
     legend_->setObjectName(QStringLiteral("storageLegend"));
@@ -92,11 +93,38 @@ StorageOverview::StorageOverview(PanelContext& context, QWidget* parent) : Glass
     legendGrid_->setContentsMargins(0, 0, 0, 0);
     legendGrid_->setHorizontalSpacing(legendSpacing);
     legendGrid_->setVerticalSpacing(12);
-    for (const auto& segment : segments)
-        legendCells_.push_back(legendCell(segment, legend_));
-    // One row until the first layout tells the real width.
-    arrangeLegend(int(std::max<size_t>(legendCells_.size(), 1)));
     column->addWidget(legend_);
+    refresh();
+
+    (new ShownRefresh(this, [this] { refresh(); }))->watch(&context.store, &CleanerStore::resultsChanged);
+}
+
+void StorageOverview::refresh()
+{
+    summary_->setText(store_.diskSummary());
+    std::vector<StorageSegment> segments = activeSegments(store_);
+    bar_->setSegments(segments);
+    // The legend's cells hold nothing to focus or press: the same labels and colours keep their cells and
+    // show the new values, others give new cells.
+    const auto sameKind = [](const StorageSegment& a, const StorageSegment& b) {
+        return a.label == b.label && a.color == b.color;
+    };
+    if (std::equal(segments.begin(), segments.end(), shownSegments_.begin(), shownSegments_.end(),
+                   sameKind)) {
+        for (size_t i = 0; i < segments.size(); ++i)
+            legendCells_[i]->findChild<QLabel*>(QStringLiteral("legendValue"))->setText(segments[i].value);
+    } else {
+        for (QWidget* cell : legendCells_)
+            delete cell;
+        legendCells_.clear();
+        for (const auto& segment : segments) {
+            legendCells_.push_back(legendCell(segment, legend_));
+            legendCells_.back()->show();
+        }
+        // One row until the first layout tells the real width.
+        arrangeLegend(legendColumns_ > 0 ? legendColumns_ : int(std::max<size_t>(legendCells_.size(), 1)));
+    }
+    shownSegments_ = std::move(segments);
 }
 
 std::vector<StorageSegment> StorageOverview::activeSegments(const CleanerStore& store)

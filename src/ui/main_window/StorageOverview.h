@@ -6,11 +6,13 @@
 #include <vector>
 
 class CleanerStore;
+class ElidedLabel;
+class StorageSegmentBar;
 class QGridLayout;
 struct PanelContext;
 
 // The smart-scan page's disk card: the volume and the store's disk summary, the segment bar and a legend
-// that puts as many 120-point columns side by side as fit.
+// that puts as many 120-point columns side by side as fit. Follows the store in place.
 class StorageOverview final : public GlassPanel
 {
     Q_OBJECT
@@ -26,8 +28,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void refresh();
     void arrangeLegend(int columns);
 
+    const CleanerStore& store_;
+    ElidedLabel* summary_;
+    StorageSegmentBar* bar_;
+    std::vector<StorageSegment> shownSegments_;
     QWidget* legend_;
     QGridLayout* legendGrid_;
     std::vector<QWidget*> legendCells_;

@@ -19,6 +19,12 @@ StorageSegmentBar::StorageSegmentBar(std::vector<StorageSegment> segments, QWidg
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void StorageSegmentBar::setSegments(std::vector<StorageSegment> segments)
+{
+    segments_ = std::move(segments);
+    update();
+}
+
 std::vector<double> StorageSegmentBar::segmentWidths(const std::vector<StorageSegment>& segments,
                                                      double barWidth)
 {

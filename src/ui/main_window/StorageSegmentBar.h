@@ -13,6 +13,8 @@ class StorageSegmentBar final : public QWidget
 public:
     StorageSegmentBar(std::vector<StorageSegment> segments, QWidget* parent);
 
+    void setSegments(std::vector<StorageSegment> segments);
+
     static std::vector<double> segmentWidths(const std::vector<StorageSegment>& segments, double barWidth);
 
     QSize sizeHint() const override { return {200, 18}; }
