@@ -4,6 +4,7 @@
 #include "state/CleanerStore.h"
 #include "ui/components/AppUninstallerRow.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QLabel>
@@ -19,31 +20,18 @@ AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget*
           [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("appUninstallerList"));
-    connect(&context.store, &CleanerStore::resultsChanged, this, &AppUninstallerListPanel::changed);
-    connect(&context.store, &CleanerStore::selectionChanged, this, &AppUninstallerListPanel::changed);
-    connect(&context.store, &CleanerStore::isScanningChanged, this, &AppUninstallerListPanel::changed);
-    connect(&context.state, &WindowState::selectedFilterChanged, this, &AppUninstallerListPanel::changed);
+    // The rows follow each store command before it returns.
+    (new ShownRefresh(
+         this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
+        ->watch(&context.store, &CleanerStore::resultsChanged)
+        ->watch(&context.store, &CleanerStore::selectionChanged)
+        ->watch(&context.store, &CleanerStore::isScanningChanged)
+        ->watch(&context.state, &WindowState::selectedFilterChanged);
     refresh();
-}
-
-void AppUninstallerListPanel::changed()
-{
-    if (isVisible())
-        refresh();
-    else
-        stale_ = true;
-}
-
-void AppUninstallerListPanel::showEvent(QShowEvent* event)
-{
-    ListCard::showEvent(event);
-    if (stale_)
-        refresh();
 }
 
 void AppUninstallerListPanel::refresh()
 {
-    stale_ = false;
     const CleanerStore& store = context_.store;
     // The page is only shown for the uninstaller, so this counts the selected applications.
     count_->setText(

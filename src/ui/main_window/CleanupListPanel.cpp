@@ -4,6 +4,7 @@
 #include "state/CleanerStore.h"
 #include "ui/components/CleanupRow.h"
 #include "ui/main_window/PanelContext.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QLabel>
@@ -22,31 +23,18 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
           [](QWidget* row, const CleanupItem& item) { static_cast<CleanupRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("cleanupList"));
-    connect(&context.store, &CleanerStore::resultsChanged, this, &CleanupListPanel::changed);
-    connect(&context.store, &CleanerStore::selectionChanged, this, &CleanupListPanel::changed);
-    connect(&context.store, &CleanerStore::isScanningChanged, this, &CleanupListPanel::changed);
-    connect(&context.state, &WindowState::selectedFilterChanged, this, &CleanupListPanel::changed);
+    // The rows follow each store command before it returns.
+    (new ShownRefresh(
+         this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
+        ->watch(&context.store, &CleanerStore::resultsChanged)
+        ->watch(&context.store, &CleanerStore::selectionChanged)
+        ->watch(&context.store, &CleanerStore::isScanningChanged)
+        ->watch(&context.state, &WindowState::selectedFilterChanged);
     refresh();
-}
-
-void CleanupListPanel::changed()
-{
-    if (isVisible())
-        refresh();
-    else
-        stale_ = true;
-}
-
-void CleanupListPanel::showEvent(QShowEvent* event)
-{
-    ListCard::showEvent(event);
-    if (stale_)
-        refresh();
 }
 
 void CleanupListPanel::refresh()
 {
-    stale_ = false;
     const CleanerStore& store = context_.store;
     count_->setText(L::tr(QStringLiteral("%d 项已选择"), {store.selectedItemCount(module_)}));
     rows_.show(store.cleanupItems(), store.itemIndices(module_, context_.state.selectedFilter()),

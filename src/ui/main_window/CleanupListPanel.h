@@ -21,17 +21,11 @@ public:
 
     const ItemRowSet& rows() const { return rows_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // Shows the store's items now, or when next shown.
-    void changed();
     void refresh();
 
     PanelContext& context_;
     CleanerModule module_;
     QLabel* count_;
     ItemRowSet rows_;
-    bool stale_ = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/main_window/ItemRowSet.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/SegmentedPicker.h"
+#include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QPushButton>
@@ -147,33 +148,20 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
                 item, [owner, id](bool selected) { owner->setItemSelected(*id, selected); }, this);
         },
         [](QWidget* row, const CleanupItem& item) { static_cast<LargeFileRow*>(row)->setItem(item); });
-    connect(&store, &CleanerStore::resultsChanged, this, &LargeFileBrowser::changed);
-    connect(&store, &CleanerStore::selectionChanged, this, &LargeFileBrowser::changed);
-    connect(&store, &CleanerStore::isScanningChanged, this, &LargeFileBrowser::changed);
-    connect(&state, &WindowState::largeFileFiltersChanged, this, &LargeFileBrowser::changed);
+    // The rows follow each store command before it returns.
+    (new ShownRefresh(
+         this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
+        ->watch(&store, &CleanerStore::resultsChanged)
+        ->watch(&store, &CleanerStore::selectionChanged)
+        ->watch(&store, &CleanerStore::isScanningChanged)
+        ->watch(&state, &WindowState::largeFileFiltersChanged);
     refresh();
 }
 
 LargeFileBrowser::~LargeFileBrowser() = default;
 
-void LargeFileBrowser::changed()
-{
-    if (isVisible())
-        refresh();
-    else
-        stale_ = true;
-}
-
-void LargeFileBrowser::showEvent(QShowEvent* event)
-{
-    ListCard::showEvent(event);
-    if (stale_)
-        refresh();
-}
-
 void LargeFileBrowser::refresh()
 {
-    stale_ = false;
     const CleanerStore& store = context_.store;
     const WindowState& state = context_.state;
     const auto indices =

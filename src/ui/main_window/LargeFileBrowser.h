@@ -29,15 +29,10 @@ public:
     static void setSelection(CleanerStore& store, LargeFileKindFilter kind, LargeFileAgeFilter age,
                              const QDateTime& now, bool selected);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void changed();
     void refresh();
 
     PanelContext& context_;
     QLabel* count_;
     std::unique_ptr<ItemRowSet> rows_;
-    bool stale_ = false;
 };

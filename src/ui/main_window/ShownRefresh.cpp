@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
-ShownRefresh::ShownRefresh(QWidget* panel, std::function<void()> refresh)
-    : QObject(panel), panel_(panel), refresh_(std::move(refresh))
+ShownRefresh::ShownRefresh(QWidget* panel, std::function<void()> refresh, Timing timing)
+    : QObject(panel), panel_(panel), refresh_(std::move(refresh)), timing_(timing)
 {
     pending_.setSingleShot(true);
     pending_.setInterval(0);
@@ -18,7 +18,9 @@ void ShownRefresh::changed()
         stale_ = true;
         return;
     }
-    if (!pending_.isActive())
+    if (timing_ == Timing::atOnce)
+        run();
+    else if (!pending_.isActive())
         pending_.start();
 }
 

@@ -6,14 +6,17 @@
 
 class QWidget;
 
-// Runs a panel's refresh after the signals it watches: once per pass of the event loop however many
-// arrive, and while the panel is hidden (its page is not shown) only when it is shown again, since a page
+// Runs a panel's refresh after the signals it watches: while the panel is shown, once per pass of the event
+// loop however many arrive (or at once, for lists whose rows must follow each store command before it
+// returns), and while the panel is hidden (its page is not shown) only when it is shown again, since a page
 // reads the module it stands for only while it is the one shown. The panel updates its own widgets.
 class ShownRefresh final : public QObject
 {
     Q_OBJECT
 public:
-    ShownRefresh(QWidget* panel, std::function<void()> refresh);
+    enum class Timing { nextPass, atOnce };
+
+    ShownRefresh(QWidget* panel, std::function<void()> refresh, Timing timing = Timing::nextPass);
 
     template <typename Sender, typename Signal> ShownRefresh* watch(const Sender* sender, Signal signal)
     {
@@ -30,6 +33,7 @@ private:
 
     QWidget* panel_;
     std::function<void()> refresh_;
+    Timing timing_;
     QTimer pending_;
     bool stale_ = false;
 };
