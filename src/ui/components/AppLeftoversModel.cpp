@@ -1,11 +1,7 @@
 #include "ui/components/AppLeftoversModel.h"
 
 #include "state/CleanerStore.h"
-
-namespace {
-// Beyond this many separate runs of changed rows one range covering them all is cheaper for the view.
-constexpr size_t maximumRuns = 32;
-} // namespace
+#include "ui/components/TargetFlags.h"
 
 AppLeftoversModel::AppLeftoversModel(CleanerStore& store, QObject* parent)
     : QAbstractListModel(parent), store_(store)
@@ -16,10 +12,7 @@ void AppLeftoversModel::load(const CleanupItem& item)
 {
     itemId_ = item.id;
     cleanable_ = item.isCleanable;
-    flags_.clear();
-    flags_.reserve(item.targets.size());
-    for (const CleanupTarget& target : item.targets)
-        flags_.push_back(target.isSelected);
+    flags_ = TargetFlags::of(item.targets);
 }
 
 void AppLeftoversModel::setItem(const CleanupItem& item)
@@ -32,19 +25,7 @@ void AppLeftoversModel::setItem(const CleanupItem& item)
         endResetModel();
         return;
     }
-    std::vector<std::pair<int, int>> runs;
-    for (size_t t = 0; t < flags_.size(); ++t) {
-        if (flags_[t] == item.targets[t].isSelected)
-            continue;
-        flags_[t] = item.targets[t].isSelected;
-        if (!runs.empty() && runs.back().second == int(t) - 1)
-            runs.back().second = int(t);
-        else
-            runs.emplace_back(int(t), int(t));
-    }
-    if (runs.size() > maximumRuns)
-        runs = {{runs.front().first, runs.back().second}};
-    for (const auto& [first, last] : runs)
+    for (const auto& [first, last] : TargetFlags::update(flags_, item.targets))
         emit dataChanged(index(first), index(last), {Qt::CheckStateRole});
 }
 

@@ -3,14 +3,13 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "ui/components/CleanupDetailCategoryHeader.h"
+#include "ui/components/TargetFlags.h"
 
 #include <algorithm>
 
 namespace {
 // Internal id of a top-level row; a path row carries its category's number plus one.
 constexpr quintptr topLevel = 0;
-// Beyond this many separate runs of changed paths one range covering them all is cheaper for the view.
-constexpr size_t maximumRuns = 32;
 } // namespace
 
 CleanupDetailModel::CleanupDetailModel(CleanerStore& store, CleanerModule module, QObject* parent)
@@ -29,11 +28,8 @@ void CleanupDetailModel::load()
         const CleanupItem& item = items[i];
         if (module_ != CleanerModule::smartScan && item.module != module_)
             continue;
-        Category category{item.id, int(i), {}, CleanupDetailCategoryHeader::checkState(item)};
-        category.flags.reserve(item.targets.size());
-        for (const CleanupTarget& target : item.targets)
-            category.flags.push_back(target.isSelected);
-        categories_.push_back(std::move(category));
+        categories_.push_back(Category{item.id, int(i), TargetFlags::of(item.targets),
+                                       CleanupDetailCategoryHeader::checkState(item)});
     }
 }
 
@@ -70,19 +66,7 @@ void CleanupDetailModel::storeChanged()
         Category& category = categories_[c];
         const CleanupItem& item = items[size_t(category.storeIndex)];
         const QModelIndex parentIndex = categoryIndex(int(c));
-        std::vector<std::pair<int, int>> runs;
-        for (size_t t = 0; t < item.targets.size(); ++t) {
-            if (category.flags[t] == item.targets[t].isSelected)
-                continue;
-            category.flags[t] = item.targets[t].isSelected;
-            if (!runs.empty() && runs.back().second == int(t) - 1)
-                runs.back().second = int(t);
-            else
-                runs.emplace_back(int(t), int(t));
-        }
-        if (runs.size() > maximumRuns)
-            runs = {{runs.front().first, runs.back().second}};
-        for (const auto& [first, last] : runs)
+        for (const auto& [first, last] : TargetFlags::update(category.flags, item.targets))
             emit dataChanged(index(first, 0, parentIndex), index(last, 0, parentIndex), {Qt::CheckStateRole});
         // The header's figures follow the item's flag as well as its paths.
         category.state = CleanupDetailCategoryHeader::checkState(item);

@@ -59,18 +59,10 @@ void ModuleSummary::refresh()
     for (size_t i = 0; i < rows_.size() && i < figures.size(); ++i)
         rows_[i]->setFigure(figures[i].value, figures[i].level);
 
-    // The warning, once shown, stays the same widget while the module is limited.
-    const auto limitations = store.permissionLimitations(module);
-    if (limitations.empty()) {
-        delete warning_;
-        warning_ = nullptr;
-    } else if (warning_) {
-        warning_->setLimitations(limitations);
-    } else {
-        warning_ = PanelParts::permissionWarning(limitations, context_.openFullDiskAccessSettings, this);
-        column_->insertWidget(column_->indexOf(status_), warning_);
-        warning_->show();
-    }
+    // The warning stands above the status line.
+    PanelParts::keepPermissionWarning(warning_, store.permissionLimitations(module),
+                                      context_.openFullDiskAccessSettings, column_,
+                                      column_->indexOf(status_));
     status_->setText(store.statusMessage());
 }
 

@@ -15,6 +15,7 @@
 #include "ui/main_window/MemoryPanel.h"
 #include "ui/main_window/PanelContext.h"
 
+#include <QBoxLayout>
 #include <QWidget>
 
 namespace PanelParts {
@@ -68,6 +69,21 @@ PermissionInlineWarning* permissionWarning(const std::vector<PermissionHint>& li
                                            std::function<void()> onOpenSettings, QWidget* parent)
 {
     return new PermissionInlineWarning(limitations, std::move(onOpenSettings), parent);
+}
+
+void keepPermissionWarning(PermissionInlineWarning*& warning, const std::vector<PermissionHint>& limitations,
+                           const std::function<void()>& onOpenSettings, QBoxLayout* layout, int index)
+{
+    if (limitations.empty()) {
+        delete warning;
+        warning = nullptr;
+    } else if (warning) {
+        warning->setLimitations(limitations);
+    } else {
+        warning = permissionWarning(limitations, onOpenSettings, layout->parentWidget());
+        layout->insertWidget(index, warning);
+        warning->show();
+    }
 }
 
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,

@@ -9,6 +9,7 @@
 class CleanerStore;
 class MetricRow;
 class PermissionInlineWarning;
+class QBoxLayout;
 class StatusPill;
 class QWidget;
 struct PanelContext;
@@ -32,6 +33,10 @@ StatusPill* statusPill(const QString& title, const QString& value, Tint color, c
 MetricRow* metricRow(const QString& title, const QString& value, double level, Tint color, QWidget* parent);
 PermissionInlineWarning* permissionWarning(const std::vector<PermissionHint>& limitations,
                                            std::function<void()> onOpenSettings, QWidget* parent);
+// Keeps a panel's warning in step with the limitations: none while there are none, then one made at
+// `index` of the layout and kept, the same widget, while there are any.
+void keepPermissionWarning(PermissionInlineWarning*& warning, const std::vector<PermissionHint>& limitations,
+                           const std::function<void()>& onOpenSettings, QBoxLayout* layout, int index);
 // onSetEnabled is called with the wanted state once the user has confirmed.
 QWidget* startupItemRow(const StartupItem& item, bool isWorking,
                         std::function<void(const StartupItem&, bool enabled)> onSetEnabled, QWidget* parent);

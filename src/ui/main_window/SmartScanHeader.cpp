@@ -92,20 +92,10 @@ void SmartScanHeader::refresh()
     title_->setText(headline(store, module));
     status_->setText(store.statusMessage());
 
-    // The warning, once shown, stays the same widget while the scans are limited; it stands under the
-    // status line.
-    const auto limitations = store.permissionLimitations(module);
-    if (limitations.empty()) {
-        delete warning_;
-        warning_ = nullptr;
-    } else if (warning_) {
-        warning_->setLimitations(limitations);
-    } else {
-        warning_ = PanelParts::permissionWarning(limitations, context_.openFullDiskAccessSettings,
-                                                 status_->parentWidget());
-        texts_->insertWidget(texts_->indexOf(status_) + 1, warning_);
-        warning_->show();
-    }
+    // The warning stands under the status line.
+    PanelParts::keepPermissionWarning(warning_, store.permissionLimitations(module),
+                                      context_.openFullDiskAccessSettings, texts_,
+                                      texts_->indexOf(status_) + 1);
     itemCount_->setValue(QString::number(store.itemIndices(module, CleanupFilter::all).size()));
     lastScan_->setValue(store.lastScanLabel());
 }
