@@ -9,12 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QMouseEvent>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 
 // One application card of the uninstaller list over a store whose item has N leftover paths: expanding
 // its list, ticking one leftover and ticking the card, each five times, timed from the click until the
@@ -22,12 +19,6 @@
 // path once expanded.
 
 namespace {
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double timed(QWidget& row, const std::function<void()>& step)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -36,32 +27,12 @@ double timed(QWidget& row, const std::function<void()>& step)
     row.repaint();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-
-void click(QWidget* widget, const QPoint& at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-long heapBytes()
-{
-    return long(mallinfo2().uordblks);
-}
 } // namespace
 
 int benchLeftovers(const std::vector<std::string>& arguments)
 {
     const int n = arguments.empty() ? 100 : std::stoi(arguments[0]);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "brimlora-bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const auto app = benchApplication();
 
     CleanupItem item{newIdentifier(),
                      CleanerModule::appUninstaller,

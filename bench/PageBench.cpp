@@ -14,12 +14,7 @@
 int benchPage(const std::vector<std::string>& arguments)
 {
     const int n = arguments.empty() ? 100000 : std::stoi(arguments[0]);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "brimlora-bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const auto app = benchApplication();
 
     const QString title = QStringLiteral("Trash of the bench");
     ScanSnapshot snapshot{};

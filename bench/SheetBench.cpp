@@ -8,14 +8,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -71,18 +68,6 @@ long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// Bytes the heap hands out now: unlike the resident size it does not hide what reuses freed memory.
-long heapBytes()
-{
-    return long(mallinfo2().uordblks);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Runs step and waits until the subtitle differs from what it showed before, then paints the sheet.
 double timed(CleanupDetailSheet& sheet, const std::function<void()>& step)
 {
@@ -95,16 +80,6 @@ double timed(CleanupDetailSheet& sheet, const std::function<void()>& step)
     QCoreApplication::processEvents();
     sheet.repaint();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void click(QWidget* viewport, const QPoint& at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
 }
 
 // Clicks the checkbox of a row of the sheet's tree.
@@ -124,12 +99,7 @@ int benchSheet(const std::vector<std::string>& arguments)
     const QString png = arguments.size() > 1 ? QString::fromStdString(arguments[1]) : QString();
     if (arguments.size() > 2)
         L::setCurrent(arguments[2] == "en" ? AppLanguage::english : AppLanguage::chinese);
-    if (png.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "brimlora-bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const auto app = benchApplication(png.isEmpty());
 
     ScanSnapshot snapshot{};
     snapshot.cleanupItems = {

@@ -1,28 +1,17 @@
 #include "engine/QuitRequest.h"
 
 #include "engine/Localization.h"
+#include "support/StoreFixtures.h"
 
 #include <QtTest>
 
+using fixtures::memoryApp;
 using platform::RunningApplication;
 Q_DECLARE_METATYPE(MemoryApp)
 Q_DECLARE_METATYPE(RunningApplication)
 
 namespace {
 constexpr int32_t ownPid = 900;
-
-MemoryApp memoryApp(std::vector<int32_t> pids, std::optional<QString> path = {},
-                    std::optional<QString> bundleIdentifier = {})
-{
-    return MemoryApp{QStringLiteral("app"),
-                     QStringLiteral("Editor"),
-                     std::move(bundleIdentifier),
-                     std::move(path),
-                     4'000'000,
-                     int64_t(pids.size()),
-                     std::move(pids),
-                     false};
-}
 
 RunningApplication process(int32_t pid, std::optional<std::filesystem::path> bundle = {},
                            std::optional<QString> bundleIdentifier = {},

@@ -77,6 +77,19 @@ PermissionHint hint(const QString& title, bool granted, std::vector<CleanerModul
                           std::move(affected), QString()};
 }
 
+MemoryApp memoryApp(std::vector<int32_t> pids, std::optional<QString> path,
+                    std::optional<QString> bundleIdentifier)
+{
+    return MemoryApp{QStringLiteral("app"),
+                     QStringLiteral("Editor"),
+                     std::move(bundleIdentifier),
+                     std::move(path),
+                     4'000'000,
+                     int64_t(pids.size()),
+                     std::move(pids),
+                     false};
+}
+
 StartupItem startupItem(const QString& name, bool enabled)
 {
     return StartupItem{QStringLiteral("/agents/") + name,

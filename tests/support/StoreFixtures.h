@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Records for store tests, built without the engine.
@@ -22,6 +23,9 @@ CleanupItem item(CleanerModule module, const QString& title, std::vector<Cleanup
 ScanSnapshot snapshot(CleanerModule module, const QString& tag, int64_t bytes = 1000);
 PermissionHint hint(const QString& title, bool granted, std::vector<CleanerModule> affected);
 StartupItem startupItem(const QString& name, bool enabled);
+// "Editor", 4 MB, one process per pid.
+MemoryApp memoryApp(std::vector<int32_t> pids, std::optional<QString> path = {},
+                    std::optional<QString> bundleIdentifier = {});
 // The titles of the items, in order, for comparing lists.
 QStringList titlesOf(const std::vector<CleanupItem>& items);
 

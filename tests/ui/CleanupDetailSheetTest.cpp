@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "support/RowFixtures.h"
 #include "support/StoreFixtures.h"
 #include "ui/components/CleanupDetailDelegate.h"
 #include "ui/components/CleanupDetailModel.h"
@@ -200,15 +201,9 @@ private slots:
 
         // A click on one reveals it and leaves the sheet open.
         sheet.show();
-        QList<QUrl> opened;
-        const auto saved = Workspace::hooks().openUrl;
-        Workspace::hooks().openUrl = [&](const QUrl& url) {
-            opened << url;
-            return true;
-        };
+        RecordedWorkspace workspace;
         QTest::mouseClick(sheet.findChildren<FileCandidateButton*>()[2], Qt::LeftButton);
-        Workspace::hooks().openUrl = saved;
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(workspace.opened.size(), size_t(1));
         QVERIFY(sheet.isVisible());
     }
 
@@ -366,21 +361,15 @@ private slots:
         Loaded loaded(mixedItems());
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::systemJunk);
         sheet.show();
-        QList<QUrl> opened;
-        const auto saved = Workspace::hooks().openUrl;
-        Workspace::hooks().openUrl = [&](const QUrl& url) {
-            opened << url;
-            return true;
-        };
+        RecordedWorkspace workspace;
         QSignalSpy writes(&loaded.store(), &CleanerStore::selectionChanged);
         const QModelIndex row = sheet.model()->index(0, 0, sheet.model()->categoryIndex(category));
         QCOMPARE(bool(row.flags() & Qt::ItemIsUserCheckable), category == 0);
         sheet.view()->scrollTo(row);
         const QRect reveal = sheet.delegate()->revealRect(sheet.view()->visualRect(row));
         QTest::mouseClick(sheet.view()->viewport(), Qt::LeftButton, {}, reveal.center());
-        Workspace::hooks().openUrl = saved;
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.front(), Workspace::fileUrl(sheet.model()->target(row)->url.parent_path()));
+        QCOMPARE(workspace.opened.size(), size_t(1));
+        QCOMPARE(workspace.opened.front(), Workspace::fileUrl(sheet.model()->target(row)->url.parent_path()));
         QCOMPARE(writes.size(), 0);
     }
 

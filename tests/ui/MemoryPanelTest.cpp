@@ -6,6 +6,7 @@
 #include "support/AlertDriver.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
+#include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/MemoryAppRow.h"
 #include "ui/components/Workspace.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 
+using fixtures::memoryApp;
 using platform::RunningApplication;
 
 Q_DECLARE_METATYPE(MemorySnapshot)
@@ -35,19 +37,6 @@ MemorySnapshot snapshotOf(int64_t total, int64_t free, int64_t reclaimable = 0)
     s.freeBytes = free;
     s.reclaimableBytes = reclaimable;
     return s;
-}
-
-MemoryApp memoryApp(std::vector<int32_t> pids, std::optional<QString> path = {},
-                    std::optional<QString> bundleIdentifier = {})
-{
-    return MemoryApp{QStringLiteral("app"),
-                     QStringLiteral("Editor"),
-                     std::move(bundleIdentifier),
-                     std::move(path),
-                     4'000'000,
-                     int64_t(pids.size()),
-                     std::move(pids),
-                     false};
 }
 
 RunningApplication running(int32_t pid, std::optional<std::filesystem::path> bundle = {},
