@@ -2,18 +2,43 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <unistd.h>
+
+namespace {
+
+bool isWindowCommand(const char* name)
+{
+    return std::strcmp(name, "sheet") == 0 || std::strcmp(name, "leftovers") == 0 ||
+           std::strcmp(name, "page") == 0;
+}
+
+std::string siblingProgram(const char* name)
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(name) : self.parent_path() / name).string();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
-        {"tree", benchTree},     {"stats", benchStats}, {"memory", benchMemory},
-        {"scan", benchScan},     {"home", benchHome},   {"figures", benchFigures},
-        {"plist", benchPlist},   {"deep", benchDeep},   {"stall", benchStall},
-        {"cancel", benchCancel}, {"sheet", benchSheet}, {"leftovers", benchLeftovers},
-        {"page", benchPage},
+        {"tree", benchTree},   {"stats", benchStats},     {"memory", benchMemory}, {"scan", benchScan},
+        {"home", benchHome},   {"figures", benchFigures}, {"plist", benchPlist},   {"deep", benchDeep},
+        {"stall", benchStall}, {"cancel", benchCancel},
     };
+    // The window benchmarks live in brimlora-bench-ui beside this program; the walks stay free of the
+    // widget libraries, whose loading would otherwise be timed with every run.
+    if (argc >= 2 && isWindowCommand(argv[1])) {
+        const std::string program = siblingProgram("brimlora-bench-ui");
+        ::execv(program.c_str(), argv);
+        std::perror(program.c_str());
+        return 2;
+    }
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
                      "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "

@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "WidgetBench.h"
 #include "state/CleanerStore.h"
 #include "ui/components/AppLeftoversDelegate.h"
 #include "ui/components/AppLeftoversModel.h"

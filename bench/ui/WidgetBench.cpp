@@ -1,4 +1,4 @@
-#include "Bench.h"
+#include "WidgetBench.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "WidgetBench.h"
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "ui/components/CleanupDetailDelegate.h"
