@@ -28,6 +28,8 @@ struct ApplicationScan
     std::vector<std::filesystem::path> residualURLs;
     PathStats residualStats;
     std::optional<QDateTime> modified;
+    // Each leftover's own figures, as measured for residualStats; empty when not measured.
+    std::vector<PathStats> residualMeasures = {};
 };
 
 // Bundles no larger than this (allocated bytes of the bundle alone) are not listed.

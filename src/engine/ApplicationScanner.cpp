@@ -137,8 +137,11 @@ std::vector<CleanupTarget> appTargets(const ApplicationScan& scan, bool selected
     std::vector<CleanupTarget> targets;
     targets.reserve(scan.residualURLs.size() + 1);
     targets.push_back(target(scan.appURL, scan.appStats, selected));
-    for (const auto& url : scan.residualURLs)
-        targets.push_back(target(url, std::nullopt, selected));
+    const bool measured = scan.residualMeasures.size() == scan.residualURLs.size();
+    for (size_t i = 0; i < scan.residualURLs.size(); ++i)
+        targets.push_back(target(scan.residualURLs[i],
+                                 measured ? std::optional(scan.residualMeasures[i]) : std::nullopt,
+                                 selected));
     return targets;
 }
 
@@ -163,12 +166,14 @@ std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)
         const auto metadata = appMetadata(bundle);
         auto residuals = residualPaths(metadata);
         PathStats residualStats;
-        for (const auto& measured : stats(residuals)) {
+        std::vector<PathStats> residualMeasures = stats(residuals);
+        for (const auto& measured : residualMeasures) {
             residualStats.bytes += measured.bytes;
             residualStats.files += measured.files;
         }
         scans.push_back({bundle, metadata.displayName, metadata.bundleIdentifier, appStats,
-                         std::move(residuals), residualStats, modificationDate(bundle)});
+                         std::move(residuals), residualStats, modificationDate(bundle),
+                         std::move(residualMeasures)});
     }
 
     std::stable_sort(scans.begin(), scans.end(), [](const ApplicationScan& a, const ApplicationScan& b) {

@@ -43,10 +43,19 @@ std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads)
     }
 
     platform::throwIfCancelled();
+    std::vector<std::string> standardized;
+    standardized.reserve(roots.size());
+    for (const auto& root : roots)
+        standardized.push_back(standardizedPath(root));
+    // Linked folders may lead to the same place, or one into another: each file is searched once.
+    const std::vector<std::string_view> keys(standardized.begin(), standardized.end());
+    const std::vector<char> covered = coveredPaths(keys, false);
     std::vector<std::filesystem::path> walked;
     walked.reserve(roots.size());
-    for (const auto& root : roots)
-        walked.emplace_back(standardizedPath(root));
+    for (size_t i = 0; i < standardized.size(); ++i) {
+        if (!covered[i])
+            walked.emplace_back(standardized[i]);
+    }
     // Gathered per thread and put back in the sequential walk's order, so equal sizes keep the order
     // in which a single thread would have found them.
     platform::WalkFindings<ScannedPath> findings;

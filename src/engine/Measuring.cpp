@@ -308,7 +308,10 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
     CleanupTarget result;
     result.id = newIdentifier();
     result.url = url;
-    result.identity = platform::identityOf(url);
+    // One lstat for the identity, the date and the icon, so they describe the same file; a path too long
+    // for a plain lstat is read through its folders.
+    const auto status = platform::entryStatus(url);
+    result.identity = status ? std::optional(status->identity()) : platform::identityOf(url);
     const std::string standardized = detail::standardizedPath(url);
     const std::filesystem::path clean(standardized);
     const std::string name = clean.filename().native();
@@ -316,7 +319,6 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
     result.location = displayPath(clean.parent_path());
     result.bytes = sums.bytes;
     result.files = sums.files;
-    const auto status = platform::entryStatus(url); // one lstat for the date and the icon
     if (status)
         result.modifiedAt = detail::modificationTime(*status);
     result.modified = relativeDate(result.modifiedAt);

@@ -88,6 +88,16 @@ private slots:
         QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{outside});
     }
 
+    // Two standard folders linked to one place, or one into another, give each file once.
+    void linkedFoldersSharingAPlaceListAFileOnce()
+    {
+        TemporaryHome home;
+        const auto big = home.writeFile("Documents/Desktop/big.bin", QByteArray(64 * kib, 'b'));
+        home.makeSymlink("Desktop", home / "Documents/Desktop");
+        home.makeSymlink("Movies", home / "Documents");
+        QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{big});
+    }
+
     void largestTwelveWithStableTies()
     {
         TemporaryHome home;

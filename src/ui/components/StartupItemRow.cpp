@@ -106,6 +106,7 @@ void StartupItemRow::showItem()
         if (item_.appURL) {
             // The application's own picture, on no tile.
             icon_->setPicture(Workspace::fileIcon(*item_.appURL).pixmap(QSize(38, 38), devicePixelRatioF()));
+            icon_->setBackground(Qt::transparent);
         } else {
             icon_->setSymbol(QStringLiteral("power"), green, 20);
             icon_->setBackground(Theme::withAlpha(green, 0.12));
