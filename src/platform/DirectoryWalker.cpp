@@ -188,19 +188,10 @@ int openBelow(int rootFd, const std::string& relative)
         if (errno == ENOSYS)
             withoutOpenat2.store(true, std::memory_order_relaxed);
     }
-    int current = rootFd;
-    size_t begin = 0;
-    while (true) {
-        const size_t slash = relative.find('/', begin);
-        const std::string name = relative.substr(begin, slash - begin);
-        const int next = ::openat(current, name.c_str(), folderFlags);
-        if (current != rootFd)
-            ::close(current);
-        if (next < 0 || slash == std::string::npos)
-            return next;
-        current = next;
-        begin = slash + 1;
-    }
+    FolderDescriptor opened;
+    if (openFolderBelow(rootFd, relative, opened))
+        return -1;
+    return opened.release();
 }
 
 // A root's own folder, kept open while folders below it wait in the queue: they are reopened from it.

@@ -2,6 +2,7 @@
 
 #include "platform/SafetyError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,15 +52,14 @@ std::vector<std::string> componentsOf(const std::filesystem::path& path)
     return parts;
 }
 
-std::error_code openComponents(const std::vector<std::string>& parts, std::size_t count,
-                               FolderDescriptor& opened)
+// The first count parts below base, which stays open and is not taken over.
+std::error_code openComponentsBelow(int base, const std::vector<std::string>& parts, std::size_t count,
+                                    FolderDescriptor& opened)
 {
-    FolderDescriptor folder(::open("/", folderFlags));
-    if (!folder.isOpen())
-        return lastError();
+    FolderDescriptor folder;
     for (std::size_t i = 0; i < count; ++i) {
         FolderDescriptor next;
-        if (const auto error = openComponent(folder.get(), parts[i].c_str(), next))
+        if (const auto error = openComponent(i == 0 ? base : folder.get(), parts[i].c_str(), next))
             return error;
         folder = std::move(next);
     }
@@ -67,7 +67,32 @@ std::error_code openComponents(const std::vector<std::string>& parts, std::size_
     return {};
 }
 
+std::error_code openComponents(const std::vector<std::string>& parts, std::size_t count,
+                               FolderDescriptor& opened)
+{
+    FolderDescriptor root(::open("/", folderFlags));
+    if (!root.isOpen())
+        return lastError();
+    if (count == 0) {
+        opened = std::move(root);
+        return {};
+    }
+    return openComponentsBelow(root.get(), parts, count, opened);
+}
+
 } // namespace
+
+std::error_code openFolderBelow(int base, const std::string& relative, FolderDescriptor& opened)
+{
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (begin <= relative.size()) {
+        const std::size_t slash = std::min(relative.find('/', begin), relative.size());
+        parts.push_back(relative.substr(begin, slash - begin));
+        begin = slash + 1;
+    }
+    return openComponentsBelow(base, parts, parts.size(), opened);
+}
 
 void FolderDescriptor::reset(int fd)
 {

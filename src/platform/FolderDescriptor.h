@@ -49,6 +49,10 @@ private:
 // The entry type of an lstat mode (st_mode).
 EntryType entryTypeOfMode(unsigned mode);
 
+// The folder at relative ("a/b/c") below the open folder base, one component at a time, refusing a link
+// in any of them.
+std::error_code openFolderBelow(int base, const std::string& relative, FolderDescriptor& opened);
+
 std::error_code openFolderFromRoot(const std::filesystem::path& folder, FolderDescriptor& opened);
 
 // Opens the folder holding target (as openFolderFromRoot) and gives the target's own name in it.
