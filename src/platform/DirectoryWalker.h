@@ -34,8 +34,9 @@ struct EntryStatus
     int32_t modifiedNanoseconds = 0;
     uint64_t device = 0;
     uint64_t inode = 0;
+    int64_t birthNanoseconds = 0; // 0 where the file system records no birth time
 
-    FileIdentity identity() const { return {device, inode, type}; }
+    FileIdentity identity() const { return {device, inode, type, birthNanoseconds}; }
 };
 
 // lstat of the path itself; nothing when it cannot be read.

@@ -152,7 +152,7 @@ std::error_code identityAt(int parent, const std::string& name, FileIdentity& id
     };
     if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return lastError();
-    identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), entryTypeOfMode(info.st_mode)};
+    identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), entryTypeOfMode(info.st_mode), 0};
     return {};
 }
 
