@@ -42,8 +42,10 @@ MemorySnapshot snapshotOf(int64_t total, int64_t free, int64_t reclaimable = 0)
 RunningApplication running(int32_t pid, std::optional<std::filesystem::path> bundle = {},
                            std::optional<QString> bundleIdentifier = {})
 {
-    return RunningApplication{pid, std::move(bundle), std::move(bundleIdentifier), QStringLiteral("Editor"),
-                              false};
+    return RunningApplication{.pid = pid,
+                              .bundlePath = std::move(bundle),
+                              .bundleIdentifier = std::move(bundleIdentifier),
+                              .localizedName = QStringLiteral("Editor")};
 }
 
 // Every text the widget shows, in child order.
