@@ -13,9 +13,4 @@ struct Binding
 
     T operator()() const { return get(); }
     void operator()(const T& value) const { set(value); }
-
-    static Binding constant(T value)
-    {
-        return {[value] { return value; }, [](const T&) {}};
-    }
 };
