@@ -9,7 +9,6 @@
 #include "ui/components/Workspace.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 Sidebar::Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languageManager, QWidget* parent)
@@ -48,11 +47,8 @@ Sidebar::Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languag
         auto* row = new SidebarRow(
             module, false,
             [this, module] {
-                // The owner may rebuild its page, and with it this sidebar, on the write.
-                const QPointer<Sidebar> self(this);
                 selectedModule_.set(module);
-                if (self)
-                    refresh();
+                refresh();
             },
             this);
         rows_.push_back(row);

@@ -7,8 +7,6 @@
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget* parent)
     : ListCard(L::tr(QStringLiteral("应用")), parent), context_(context), count_(setCount(QString())),

@@ -7,8 +7,6 @@
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget* parent)
     : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),

@@ -1,23 +1,30 @@
 #include "ui/main_window/ContentView.h"
 
 #include "state/CleanerStore.h"
+#include "ui/components/CleanupDetailSheet.h"
+#include "ui/components/CleanupResultSheet.h"
 #include "ui/components/ModuleStyle.h"
+#include "ui/components/Sidebar.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/BottomActionBar.h"
 #include "ui/main_window/CleanConfirmation.h"
-#include "ui/main_window/PanelFactory.h"
-#include "ui/main_window/PanelParts.h"
+#include "ui/main_window/CleanupListPanel.h"
+#include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/HealthPanel.h"
+#include "ui/main_window/ModuleBody.h"
+#include "ui/main_window/ModuleHeader.h"
+#include "ui/main_window/PermissionPanel.h"
+#include "ui/main_window/SmartScanHeader.h"
+#include "ui/main_window/StorageOverview.h"
 #include "ui/main_window/SystemSettings.h"
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -149,7 +156,7 @@ void ContentView::moduleChanged()
     store_->show(module);
     if (module != sidebarModule_) {
         sidebarModule_ = module;
-        PanelFactory::refreshSidebar(sidebar_);
+        sidebar_->refresh();
     }
 }
 
@@ -221,7 +228,7 @@ void ContentView::buildSidebar()
 {
     Binding<CleanerModule> selected{[this] { return state_->selectedModule(); },
                                     [this](const CleanerModule& module) { setSelectedModule(module); }};
-    sidebar_ = PanelFactory::sidebar(std::move(selected), languageManager_, this);
+    sidebar_ = new Sidebar(std::move(selected), languageManager_, this);
     sidebarModule_ = state_->selectedModule();
     frame_->insertWidget(0, sidebar_);
 }
@@ -293,25 +300,25 @@ QScrollArea* ContentView::buildPage(CleanerModule module)
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(18);
     if (moduleStyle(module).body == PageBody::smartScan) {
-        stack->addWidget(PanelFactory::smartScanHeader(context_, page));
+        stack->addWidget(new SmartScanHeader(context_, page));
         auto* columns = new QHBoxLayout;
         columns->setSpacing(18);
         QWidget* left = column(page, QStringLiteral("leftColumn"));
-        left->layout()->addWidget(PanelFactory::storageOverview(context_, left));
-        left->layout()->addWidget(PanelParts::cleanupList(context_, L::tr("推荐清理"), left));
+        left->layout()->addWidget(new StorageOverview(context_, left));
+        left->layout()->addWidget(new CleanupListPanel(context_, L::tr("推荐清理"), left));
         finishColumn(left);
         QWidget* right = column(page, QStringLiteral("rightColumn"));
         right->setFixedWidth(330);
-        right->layout()->addWidget(PanelFactory::healthPanel(context_, right));
-        right->layout()->addWidget(PanelFactory::permissionPanel(context_, right));
-        right->layout()->addWidget(PanelParts::fileCandidates(context_, right));
+        right->layout()->addWidget(new HealthPanel(context_, right));
+        right->layout()->addWidget(new PermissionPanel(context_, right));
+        right->layout()->addWidget(new FileCandidatesPanel(context_, right));
         finishColumn(right);
         columns->addWidget(left, 1);
         columns->addWidget(right, 0);
         stack->addLayout(columns);
     } else {
-        stack->addWidget(PanelFactory::moduleHeader(context_, page));
-        stack->addWidget(PanelFactory::moduleBody(context_, page));
+        stack->addWidget(new ModuleHeader(context_, page));
+        stack->addWidget(new ModuleBody(context_, page));
     }
     stack->addStretch(1);
     scroll->setWidget(page);
@@ -345,7 +352,7 @@ void ContentView::syncPresentations()
 
 void ContentView::presentDetailSheet()
 {
-    QDialog* sheet = PanelFactory::detailSheet(context_, this);
+    QDialog* sheet = new CleanupDetailSheet(context_.store, context_.state.selectedModule(), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, this, [this] { state_->setShowingPreview(false); });
@@ -355,7 +362,7 @@ void ContentView::presentDetailSheet()
 
 void ContentView::presentResultSheet(const CleanupReport& report)
 {
-    QDialog* sheet = PanelFactory::resultSheet(
+    QDialog* sheet = new CleanupResultSheet(
         report, report.module, [this, cleaned = report.module] { rescanFromResult(cleaned); },
         [this] { openTrash(); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class Sidebar;
 class WindowState;
 
 // The root widget of one main window: the sidebar, a hairline, and the column of top bar, scrolling page
@@ -92,7 +93,7 @@ private:
     QTimer presentationTimer_;
 
     QHBoxLayout* frame_ = nullptr;
-    QPointer<QWidget> sidebar_;
+    QPointer<Sidebar> sidebar_;
     QWidget* mainContent_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -9,7 +9,6 @@
 #include "ui/components/Theme.h"
 #include "ui/main_window/ListCard.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 
 #include <QHBoxLayout>

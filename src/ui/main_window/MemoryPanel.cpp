@@ -8,8 +8,8 @@
 #include "ui/components/MemoryMetricCard.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
+#include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
@@ -224,7 +224,7 @@ MemoryPanel::MemoryPanel(PanelContext& context, QWidget* parent) : QWidget(paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
     column->addWidget(pressurePanel());
-    column->addWidget(PanelParts::cleanupList(context, L::tr("可优化项目"), this));
+    column->addWidget(new CleanupListPanel(context, L::tr("可优化项目"), this));
     column->addWidget(appsPanel());
 
     CleanerStore* store = &context.store;
