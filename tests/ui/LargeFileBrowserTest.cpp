@@ -243,11 +243,10 @@ private slots:
         selectAll = english.findChild<QPushButton*>(QStringLiteral("selectAllInFilter"));
         deselectAll = english.findChild<QPushButton*>(QStringLiteral("deselectAllInFilter"));
         english.resize(300, english.heightForWidth(300));
-        QApplication::processEvents();
-        QVERIFY(!filters->isSideBySide());
-        QVERIFY(!selection->isSideBySide());
-        QVERIFY(ages->y() > kinds->y());
-        QVERIFY(deselectAll->y() > selectAll->y());
+        QTRY_VERIFY(!filters->isSideBySide());
+        QTRY_VERIFY(!selection->isSideBySide());
+        QTRY_VERIFY(ages->y() > kinds->y());
+        QTRY_VERIFY(deselectAll->y() > selectAll->y());
         QCOMPARE(deselectAll->x(), 0); // leading
         QCOMPARE(filters->height(), filters->heightForWidth(filters->width()));
         QVERIFY(kinds->geometry().right() < filters->width());
