@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "support/AlertDriver.h"
+#include "support/LayoutOrder.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
 #include "support/StoreFixtures.h"
@@ -258,8 +259,8 @@ private slots:
         scanMemory();
         auto shown = panel();
         QApplication::setActiveWindow(shown.get());
-        const auto rows = [&] { return shown->findChildren<MemoryAppRow*>(QStringLiteral("memoryAppRow")); };
-        QCOMPARE(rows().size(), 2);
+        const auto rows = [&] { return inLayoutOrder<MemoryAppRow>(*shown); };
+        QCOMPARE(rows().size(), size_t(2));
         MemoryAppRow* row = rows().at(1);
         auto* quit = child<QAbstractButton>(*row, "quitButton");
         quit->setFocus(Qt::TabFocusReason);
@@ -274,7 +275,7 @@ private slots:
         QTest::mousePress(quit, Qt::LeftButton);
         scanMemory();
         QTRY_COMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));
-        QCOMPARE(rows().size(), 2);
+        QCOMPARE(rows().size(), size_t(2));
         QCOMPARE(rows().at(1), row);
         QCOMPARE(QApplication::focusWidget(), quit);
         QCOMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));

@@ -7,12 +7,11 @@
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
-
 CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget* parent)
     : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),
       count_(setCount(QString())),
       rows_(
-          column(), this,
+          column(),
           [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
               CleanerStore* store = &context_.store;
               return new CleanupRow(
