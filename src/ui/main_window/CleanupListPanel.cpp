@@ -15,7 +15,7 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
           [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
               CleanerStore* store = &context_.store;
               return new CleanupRow(
-                  item, [store, id](bool selected) { store->setItemSelected(*id, selected); }, this);
+                  item, [store, id](bool selected) { return store->setItemSelected(*id, selected); }, this);
           },
           [](QWidget* row, const CleanupItem& item) { static_cast<CleanupRow*>(row)->setItem(item); })
 {
