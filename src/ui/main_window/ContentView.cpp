@@ -154,10 +154,6 @@ void ContentView::moduleChanged()
     showPage(module);
     state_->setSelectedFilter(CleanupFilter::all);
     store_->show(module);
-    if (module != sidebarModule_) {
-        sidebarModule_ = module;
-        sidebar_->refresh();
-    }
 }
 
 void ContentView::beginScan()
@@ -226,10 +222,8 @@ void ContentView::languageChanged(AppLanguage language)
 
 void ContentView::buildSidebar()
 {
-    Binding<CleanerModule> selected{[this] { return state_->selectedModule(); },
-                                    [this](const CleanerModule& module) { setSelectedModule(module); }};
-    sidebar_ = new Sidebar(std::move(selected), languageManager_, this);
-    sidebarModule_ = state_->selectedModule();
+    sidebar_ = new Sidebar(*store_, languageManager_, this);
+    connect(sidebar_, &Sidebar::moduleChosen, this, &ContentView::setSelectedModule);
     frame_->insertWidget(0, sidebar_);
 }
 

@@ -88,7 +88,6 @@ private:
     PanelContext context_;
     AppLanguage shownLanguage_;
     CleanerModule shownModule_ = CleanerModule::smartScan;
-    CleanerModule sidebarModule_ = CleanerModule::smartScan;
 
     QTimer presentationTimer_;
 
