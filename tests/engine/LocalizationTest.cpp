@@ -289,22 +289,24 @@ private slots:
         QCOMPARE(int(LanguageManager::initialLanguage(stored, preferred)), expected);
     }
 
-    void assignmentPersistsAndAnnouncesEveryTime()
+    void assignmentPersistsEveryTimeAndAnnouncesAChange()
     {
         QStandardPaths::setTestModeEnabled(true);
         QSettings settings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
         auto& manager = LanguageManager::shared();
+        manager.setLanguage(AppLanguage::chinese);
         QSignalSpy spy(&manager, &LanguageManager::languageChanged);
         manager.setLanguage(AppLanguage::english);
         QCOMPARE(L::tr("退出"), QStringLiteral("Quit"));
         settings.remove(QLatin1String(LanguageManager::settingsKey));
-        manager.setLanguage(AppLanguage::english); // the same value is still written
+        manager.setLanguage(AppLanguage::english); // the same value is still written, not announced
         settings.sync();
         QCOMPARE(settings.value(QLatin1String(LanguageManager::settingsKey)).toString(),
                  QStringLiteral("en"));
-        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.count(), 1);
         manager.setLanguage(AppLanguage::chinese);
         QCOMPARE(L::tr("退出"), QStringLiteral("退出"));
+        QCOMPARE(spy.count(), 2);
     }
 
     void bytes_data()

@@ -284,7 +284,7 @@ private slots:
         QTRY_COMPARE(statusText(*view), view->store().statusMessage());
         QPointer<QWidget> before = view->page();
 
-        // The manager announces every assignment; the same language changes nothing.
+        // The same language again changes nothing.
         language.setLanguage(AppLanguage::chinese);
         QCOMPARE(view->page(), before.data());
         QVERIFY(view->store().isScanning());

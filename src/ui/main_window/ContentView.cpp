@@ -54,7 +54,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
                          std::shared_ptr<TaskLauncher> launcher, QWidget* parent)
     : QWidget(parent), languageManager_(languageManager), permissionHints_(engine.permissionHints),
       store_(std::make_unique<CleanerStore>(std::move(engine), std::move(launcher))),
-      state_(new WindowState(this)), context_(makeContext()), shownLanguage_(languageManager.language())
+      state_(new WindowState(this)), context_(makeContext())
 {
     setObjectName(QStringLiteral("contentView"));
     // The default text colour of the whole window.
@@ -139,17 +139,12 @@ CleanupFilter ContentView::selectedFilter() const
 
 void ContentView::setSelectedModule(CleanerModule module)
 {
-    if (module == state_->selectedModule())
-        return;
     state_->setSelectedModule(module);
 }
 
 void ContentView::moduleChanged()
 {
     const CleanerModule module = state_->selectedModule();
-    if (module == shownModule_)
-        return;
-    shownModule_ = module;
     // The page is shown first, so that what the store announces next lands on it.
     showPage(module);
     state_->setSelectedFilter(CleanupFilter::all);
@@ -207,12 +202,8 @@ void ContentView::appear()
     store_->show(CleanerModule::smartScan);
 }
 
-void ContentView::languageChanged(AppLanguage language)
+void ContentView::languageChanged()
 {
-    // The manager announces every assignment; only a real change resets and rebuilds.
-    if (language == shownLanguage_)
-        return;
-    shownLanguage_ = language;
     store_->resetForLanguageChange();
     // The sidebar, the bars and the pages are built anew in the new language, from their top.
     retireSidebar();

@@ -68,7 +68,7 @@ protected:
 private:
     PanelContext makeContext();
     void appear();
-    void languageChanged(AppLanguage language);
+    void languageChanged();
     void moduleChanged();
     void buildSidebar();
     void retireSidebar();
@@ -86,8 +86,6 @@ private:
     std::unique_ptr<CleanerStore> store_;
     WindowState* state_;
     PanelContext context_;
-    AppLanguage shownLanguage_;
-    CleanerModule shownModule_ = CleanerModule::smartScan;
 
     QTimer presentationTimer_;
 
