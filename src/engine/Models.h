@@ -179,6 +179,8 @@ struct PermissionHint
     QString symbol;
     std::vector<CleanerModule> affectedModules;
     QString recommendation;
+
+    bool operator==(const PermissionHint&) const = default;
 };
 
 struct ScanSnapshot
@@ -218,4 +220,5 @@ struct CleanupReport
     CleanerModule module = CleanerModule::smartScan;
 
     QString message() const;
+    bool operator==(const CleanupReport&) const = default;
 };

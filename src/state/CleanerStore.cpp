@@ -15,10 +15,12 @@
 
 namespace {
 
-// Stores the value, then announces it; equal values are announced too.
+// Stores the value and announces a change; an equal value changes nothing.
 template <typename Field, typename Value>
 void assign(CleanerStore* store, Field& field, Value&& value, void (CleanerStore::*changed)())
 {
+    if (field == value)
+        return;
     field = std::forward<Value>(value);
     emit(store->*changed)();
 }
@@ -263,7 +265,8 @@ void CleanerStore::persistActiveState()
 void CleanerStore::apply(CachedModuleState state, CleanerModule module)
 {
     shownResultsModule_ = module;
-    assign(this, results_, std::move(state.results), &CleanerStore::resultsChanged);
+    results_ = std::move(state.results);
+    emit resultsChanged();
     const QString label = relativeScanLabel(state.scannedAt);
     assign(this, lastScanLabel_, label, &CleanerStore::lastScanLabelChanged);
     assign(this, statusMessage_,
@@ -277,7 +280,8 @@ void CleanerStore::applyNotScannedState(CleanerModule module)
     ScanSnapshot empty{};
     empty.diskSummary = L::tr(notScannedDiskSummary);
     empty.permissionHints = engine_.permissionHints();
-    assign(this, results_, std::move(empty), &CleanerStore::resultsChanged);
+    results_ = std::move(empty);
+    emit resultsChanged();
     assign(this, statusMessage_,
            module == CleanerModule::smartScan ? L::tr(smartScanIntro)
                                               : L::tr(QStringLiteral("尚未扫描，点击扫描此模块。")),
