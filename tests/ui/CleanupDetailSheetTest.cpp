@@ -262,8 +262,8 @@ private slots:
                                QString::number(checkState(index)),
                                QString::number(bool(index.flags() & Qt::ItemIsUserCheckable))};
         };
-        // One of two paths ticked reads partly checked.
-        QCOMPARE(figures(0), (QStringList{formattedBytes(100), "1/2 个路径", "1", "1"}));
+        // One of two paths ticked reads ticked, as the item's row on the page does.
+        QCOMPARE(figures(0), (QStringList{formattedBytes(100), "1/2 个路径", "2", "1"}));
         QCOMPARE(figures(1), (QStringList{formattedBytes(9000), "0/1 个路径", "2", "0"})); // preview only
         QCOMPARE(figures(2), (QStringList{formattedBytes(30), "0/2 个路径", "0", "1"}));
         QCOMPARE(figures(3), (QStringList{formattedBytes(0), "0/0 个路径", "0", "1"}));
@@ -289,12 +289,16 @@ private slots:
         QCOMPARE(checkState(sheet.model()->index(1, 0, logs)), Qt::Checked);
         QCOMPARE(sheet.selectedPathCount(), 3);
 
-        // A partly ticked item is ticked whole, then cleared.
+        // A partly ticked item reads ticked, so a click clears it with all its paths; the next ticks it
+        // whole.
         const QModelIndex caches = sheet.model()->categoryIndex(0);
-        click(sheet, caches);
-        QVERIFY(loaded.at(0).targets[1].isSelected);
+        QCOMPARE(checkState(caches), Qt::Checked);
         click(sheet, caches);
         QVERIFY(!loaded.at(0).isSelected && !loaded.at(0).targets[0].isSelected);
+        QCOMPARE(checkState(caches), Qt::Unchecked);
+        click(sheet, caches);
+        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets[0].isSelected &&
+                loaded.at(0).targets[1].isSelected);
         // Not cleanable: the click changes nothing.
         click(sheet, sheet.model()->categoryIndex(1));
         QCOMPARE(writes.size(), 3);
@@ -322,7 +326,7 @@ private slots:
         QVERIFY(loaded.at(3).isSelected);
         QVERIFY(!loaded.at(3).targets[0].isSelected);
         QVERIFY(loaded.at(3).targets[1].isSelected);
-        QCOMPARE(checkState(logs), Qt::PartiallyChecked);
+        QCOMPARE(checkState(logs), Qt::Checked);
         QCOMPARE(sheet.selectedPathCount(), 1);
         QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(20)));
 
