@@ -233,6 +233,11 @@ private slots:
             CleanupResultSheet sheet(shown, CleanerModule::smartScan, {}, {});
             QCOMPARE(label(sheet, "resultTitle"), headline);
             QCOMPARE(label(sheet, "resultSubtitle"), sentence);
+            // Shown whole inside the sheet, however long.
+            sheet.show();
+            auto* subtitle = sheet.findChild<QLabel*>(QStringLiteral("resultSubtitle"));
+            QVERIFY(subtitle->mapTo(&sheet, QPoint(subtitle->width(), 0)).x() <= sheet.width() - 24);
+            QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
         }
     }
 

@@ -152,6 +152,8 @@ CleanupResultSheet::CleanupResultSheet(CleanupReport report, CleanerModule modul
     headline->addWidget(titleLabel);
     QLabel* subtitleLabel = Theme::label(subtitle(), Theme::font(13), Theme::blSecondaryText(), this);
     subtitleLabel->setObjectName(QStringLiteral("resultSubtitle"));
+    // A sentence that says what failed may be longer than the sheet is wide: it wraps, never cut.
+    subtitleLabel->setWordWrap(true);
     headline->addWidget(subtitleLabel);
     header->addLayout(headline, 1);
     page->addLayout(header);
