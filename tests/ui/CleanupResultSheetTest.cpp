@@ -237,6 +237,7 @@ private slots:
             sheet.show();
             auto* subtitle = sheet.findChild<QLabel*>(QStringLiteral("resultSubtitle"));
             QVERIFY(subtitle->mapTo(&sheet, QPoint(subtitle->width(), 0)).x() <= sheet.width() - 24);
+            QVERIFY(subtitle->minimumSizeHint().width() <= subtitle->width());
             QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
         }
     }
