@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-#include <filesystem>
 
 class QFont;
 
@@ -19,7 +18,4 @@ bool hasGlyph(const QString& symbol);
 int glyphSize(double pointSize);
 // The same for a font; the theme's fonts are sized in pixels, others in points.
 int glyphSize(const QFont& font);
-// An application's own picture; null where the desktop offers only its generic folder or file picture,
-// so that the caller shows its fallback symbol.
-QPixmap applicationIcon(const std::filesystem::path& bundle, int side, qreal devicePixelRatio);
 } // namespace Icons
