@@ -46,11 +46,17 @@ bool SingleInstance::handOver()
 
 bool SingleInstance::listen()
 {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    // No socket options: with them Qt binds elsewhere and renames the socket into place, over a running
+    // instance's. The runtime folder is the user's own already.
     if (server_.listen(name_))
         return true;
-    // Nobody answered handOver(), so a socket file left there is a dead instance's.
-    if (server_.serverError() == QAbstractSocket::AddressInUseError && QLocalServer::removeServer(name_))
-        return server_.listen(name_);
-    return false;
+    if (server_.serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // Taken since handOver() found nobody: an instance that started at the same moment answers now; a
+    // socket file that nobody answers is a dead instance's.
+    QLocalSocket probe;
+    probe.connectToServer(name_);
+    if (probe.waitForConnected(handOverTimeoutMs))
+        return false;
+    return QLocalServer::removeServer(name_) && server_.listen(name_);
 }

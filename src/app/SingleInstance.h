@@ -18,7 +18,7 @@ public:
     // True when a running instance took the request to show its window; this start then has nothing to do.
     bool handOver();
     // Takes the name for this instance, replacing a socket that a crashed instance left behind; false
-    // when it cannot be taken.
+    // when it cannot be taken, or when another instance took it first.
     bool listen();
 
 signals:

@@ -17,9 +17,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brimlora.Brimlora"));
 
     SingleInstance instance;
-    if (instance.handOver())
+    // An instance that started at the same moment may take the name between the two looks.
+    if (instance.handOver() || (!instance.listen() && instance.handOver()))
         return 0;
-    instance.listen();
 
     BrimloraApp app(StatusBarController::shared(), defaultStoreEngine(), ThreadLauncher::shared());
     QObject::connect(&instance, &SingleInstance::activationRequested, &StatusBarController::shared(),

@@ -32,6 +32,9 @@ private slots:
         QVERIFY(!first.handOver());
         QVERIFY(first.listen());
         QSignalSpy asked(&first, &SingleInstance::activationRequested);
+        // A start that comes between the other's two looks does not take the live instance's name.
+        SingleInstance rival(name());
+        QVERIFY(!rival.listen());
 
         SingleInstance second(name());
         QVERIFY(second.handOver());

@@ -3,10 +3,25 @@
 #include "platform/Services.h"
 #include "support/TemporaryHome.h"
 
+#include <QDBusConnection>
+#include <QDBusError>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Plays the desktop's file manager on a private bus.
+class FakeFileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+public slots:
+    void ShowItems(const QStringList& uris, const QString&) { shown = uris; }
+};
 
 // The desktop hand-offs: settings links tried in order, reveal falling back from the file manager's
 // selection to the folder, and a file manager that cannot be reached announced.
@@ -15,6 +30,8 @@ class WorkspaceTest : public QObject
     Q_OBJECT
 
     Workspace::Hooks saved;
+    QProcess bus;
+    QTemporaryDir busFolder;
     std::vector<QUrl> asked;
     std::vector<QUrl> shown;
     std::vector<QUrl> folders;
@@ -42,6 +59,34 @@ class WorkspaceTest : public QObject
     }
 
 private slots:
+    // A session bus of the test's own, with no services to start, so no real file manager can answer.
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        QFile config(busFolder.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                     "\"http://www.freedesktop.org/standards/dbus/1.0/"
+                     "busconfig.dtd\">\n<busconfig><type>session</type><auth>EXTERNAL</auth>"
+                     "<listen>unix:dir=" +
+                     busFolder.path().toUtf8() +
+                     "</listen><policy context=\"default\">"
+                     "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow "
+                     "own=\"*\"/></policy></busconfig>\n");
+        config.close();
+        bus.start(daemon, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address")});
+        QVERIFY(bus.waitForReadyRead(10000));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
+    }
+    void cleanupTestCase()
+    {
+        bus.kill();
+        bus.waitForFinished();
+    }
+
     void init()
     {
         saved = Workspace::hooks();
@@ -153,6 +198,42 @@ private slots:
         QCOMPARE(folders.front(), Workspace::fileUrl(trash ? home.path() / ".Trash" : home.path()));
         QVERIFY(shown.empty());
         QCOMPARE(said.count(), opens ? 0 : 1);
+    }
+
+    // The desktop's own reveal asks the file manager service on the session bus for the file, byte for byte.
+    void fileManagerServiceSelectsTheFile_data()
+    {
+        QTest::addColumn<bool>("serviceRuns");
+        QTest::newRow("service runs") << true;
+        QTest::newRow("no service") << false;
+    }
+
+    void fileManagerServiceSelectsTheFile()
+    {
+        if (bus.state() != QProcess::Running)
+            QSKIP("no dbus-daemon");
+        QFETCH(bool, serviceRuns);
+        QDBusConnection connection = QDBusConnection::sessionBus();
+        QVERIFY2(connection.isConnected(), qPrintable(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS") +
+                                                      connection.lastError().message()));
+        FakeFileManager fake;
+        const QString service = QStringLiteral("org.freedesktop.FileManager1");
+        if (serviceRuns) {
+            QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fake,
+                                              QDBusConnection::ExportAllSlots));
+            QVERIFY(connection.registerService(service));
+        }
+        const std::filesystem::path file = std::string("/home/u/a b/r\xe9sum\xe9.pdf");
+        std::optional<bool> answered;
+        Workspace::systemHooks().showItem(Workspace::fileUrl(file), [&](bool done) { answered = done; });
+        QTRY_VERIFY(answered.has_value());
+        QCOMPARE(*answered, serviceRuns);
+        QCOMPARE(fake.shown, serviceRuns ? QStringList{QStringLiteral("file:///home/u/a%20b/r%E9sum%E9.pdf")}
+                                         : QStringList());
+        if (serviceRuns) {
+            connection.unregisterService(service);
+            connection.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+        }
     }
 
     // The desktop's own folder opener answers with xdg-open's exit status; a stand-in xdg-open on PATH
