@@ -7,7 +7,7 @@
 
 class QFont;
 
-// The one icon lookup: a symbol name as the engine and the views write it (for example "doc.zipper") to a
+// The one glyph lookup: a symbol name as the engine and the views write it (for example "doc.zipper") to a
 // tinted glyph. Unknown names get a fallback glyph, never an empty picture.
 namespace Icons {
 QPixmap pixmap(const QString& symbol, const QColor& tint, int size, qreal devicePixelRatio = 2.0);
