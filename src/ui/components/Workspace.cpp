@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -42,6 +43,8 @@ void showItemThroughFileManager(const QUrl& file, Answer answer)
                      });
 }
 
+constexpr qint64 xdgOpenAnswersWithinMs = 5000;
+
 // xdg-open in place of QDesktopServices, whose answer says only that a launcher started: whether the
 // folder opened shows in xdg-open's exit status. It may run the file manager in the foreground, so it is
 // not waited for, and it is not parented, so quitting does not end a file manager it started.
@@ -58,9 +61,14 @@ void openFolderThroughXdgOpen(const QUrl& folder, Answer answer)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     auto shared = std::make_shared<Answer>(std::move(answer));
+    QElapsedTimer running;
+    running.start();
     QObject::connect(process, &QProcess::finished, process,
-                     [process, shared](int exitCode, QProcess::ExitStatus status) {
-                         (*shared)(status == QProcess::NormalExit && exitCode == 0);
+                     [process, shared, running](int exitCode, QProcess::ExitStatus status) {
+                         // A file manager that xdg-open ran in the foreground for a while did open; how
+                         // it ended later says nothing about that.
+                         const bool ranOn = running.hasExpired(xdgOpenAnswersWithinMs);
+                         (*shared)(ranOn || (status == QProcess::NormalExit && exitCode == 0));
                          process->deleteLater();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process,
