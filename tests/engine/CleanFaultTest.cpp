@@ -367,7 +367,7 @@ std::map<QString, FaultCase> faultCases()
         .fault = [](World& w) { swapForLink(w, "~/Library/Caches", "@/Caches"); },
         .outcomes = {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
         .failures = 2,
-        .firstFailure = "A folder on the way is a link"};
+        .firstFailure = "A folder in the path is a symbolic link"};
     cases["grandparent swapped for a link"] = {
         .modules = junk,
         .beforeScan = none,
@@ -376,7 +376,7 @@ std::map<QString, FaultCase> faultCases()
                      {"~/Library/Caches/tool.cache", Outcome::kept},
                      {"~/Library/Logs/old.log", Outcome::kept}},
         .failures = 3,
-        .firstFailure = "A folder on the way is a link"};
+        .firstFailure = "A folder in the path is a symbolic link"};
     cases["trash swapped for a link"] = {.modules = junkAndTrash,
                                          .beforeScan = none,
                                          .fault = [](World& w) { swapForLink(w, "~/.Trash", "@/Trash"); },
@@ -387,7 +387,7 @@ std::map<QString, FaultCase> faultCases()
                                                       {"~/.Trash/note.txt", Outcome::kept},
                                                       {"~/.Trash/tool.cache", Outcome::kept}},
                                          .failures = 6,
-                                         .firstFailure = "The Trash folder is a link"};
+                                         .firstFailure = "The Trash is a symbolic link"};
     cases["trash entry swapped for a link"] = {
         .modules = trashOnly,
         .beforeScan = none,
@@ -445,7 +445,7 @@ std::map<QString, FaultCase> faultCases()
                                                   {"~/Library/Caches/tool.cache", Outcome::kept},
                                                   {"~/Library/Logs/old.log", Outcome::kept}},
                                      .failures = 3,
-                                     .firstFailure = "The Trash folder is a link"};
+                                     .firstFailure = "The Trash is a symbolic link"};
     cases["trash that is a file"] = {.modules = junk,
                                      .beforeScan =
                                          [](World& w) {
@@ -458,7 +458,7 @@ std::map<QString, FaultCase> faultCases()
                                                   {"~/Library/Caches/tool.cache", Outcome::kept},
                                                   {"~/Library/Logs/old.log", Outcome::kept}},
                                      .failures = 3,
-                                     .firstFailure = "The Trash folder is not a folder"};
+                                     .firstFailure = "The Trash is not a folder"};
     cases["home through a link"] = {.modules = junkAndTrash,
                                     .beforeScan =
                                         [](World& w) {
@@ -802,7 +802,7 @@ private slots:
         const Manifest disabledState = world.manifest();
         const auto refused = CleanerService::enableStartupItem(item);
         QVERIFY(!refused.succeeded);
-        QVERIFY2(refused.message.contains(QLatin1String("LaunchAgents folder is a link")),
+        QVERIFY2(refused.message.contains(QLatin1String("LaunchAgents folder is a symbolic link")),
                  qPrintable(refused.message));
         QVERIFY(world.manifest() == disabledState);
 
@@ -818,17 +818,18 @@ private slots:
     {
         QTest::addColumn<std::error_code>("error");
         QTest::addColumn<QString>("english");
-        QTest::newRow("link on the way")
-            << std::error_code(platform::SafetyError::linkOnTheWay) << "A folder on the way is a link";
+        QTest::newRow("link on the way") << std::error_code(platform::SafetyError::linkOnTheWay)
+                                         << "A folder in the path is a symbolic link";
         QTest::newRow("changed") << std::error_code(platform::SafetyError::changedSinceScan)
                                  << "Changed since the scan";
         QTest::newRow("trash is a link")
-            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash folder is a link";
+            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash is a symbolic link";
         QTest::newRow("trash is no folder")
-            << std::error_code(platform::SafetyError::notAFolder) << "The Trash folder is not a folder";
-        QTest::newRow("other file system") << std::make_error_code(std::errc::cross_device_link)
-                                           << "The item is on another file system than the Trash, so it was "
-                                              "left in place.";
+            << std::error_code(platform::SafetyError::notAFolder) << "The Trash is not a folder";
+        QTest::newRow("other file system")
+            << std::make_error_code(std::errc::cross_device_link)
+            << "It is on a different file system from the Trash, so it was left "
+               "in place.";
         QTest::newRow("no permission")
             << std::make_error_code(std::errc::permission_denied) << "Permission denied";
     }
