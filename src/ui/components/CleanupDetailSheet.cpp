@@ -35,7 +35,6 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
     setWindowModality(Qt::WindowModal);
     setWindowTitle(L::tr(QStringLiteral("清理前详情")));
     setFixedSize(900, 640);
-    Theme::setTextColor(this, Theme::blText());
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

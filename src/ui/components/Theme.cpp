@@ -2,9 +2,11 @@
 
 #include "ui/components/Icons.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleFactory>
 #include <QtMath>
 #include <algorithm>
 
@@ -20,6 +22,72 @@ QColor blSecondaryText()
 QColor blLine()
 {
     return QColor::fromRgbF(0, 0, 0, 0.08f);
+}
+
+QColor accent()
+{
+    return color(Tint::blue);
+}
+
+QPalette applicationPalette()
+{
+    const QColor text = blText();
+    const QColor window = QColor::fromRgbF(0.95f, 0.96f, 0.97f);
+    const QColor button = QColor(250, 250, 252);
+    const QColor dimmed = QColor(160, 166, 173);
+    const QColor accentColour = accent();
+
+    QPalette palette;
+    const auto set = [&](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour) {
+        palette.setColor(group, role, colour);
+    };
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        set(group, QPalette::Window, window);
+        set(group, QPalette::WindowText, disabled ? dimmed : text);
+        set(group, QPalette::Base, disabled ? window : Qt::white);
+        set(group, QPalette::AlternateBase, QColor(244, 245, 247));
+        set(group, QPalette::ToolTipBase, Qt::white);
+        set(group, QPalette::ToolTipText, text);
+        set(group, QPalette::PlaceholderText, dimmed);
+        set(group, QPalette::Text, disabled ? dimmed : text);
+        set(group, QPalette::Button, button);
+        set(group, QPalette::ButtonText, disabled ? dimmed : text);
+        set(group, QPalette::BrightText, Qt::white);
+        set(group, QPalette::Light, Qt::white);
+        set(group, QPalette::Midlight, QColor(236, 237, 240));
+        set(group, QPalette::Mid, QColor(196, 199, 204));
+        set(group, QPalette::Dark, QColor(150, 154, 160));
+        set(group, QPalette::Shadow, QColor(90, 94, 100));
+        set(group, QPalette::Highlight, disabled ? color(Tint::gray) : accentColour);
+        set(group, QPalette::HighlightedText, Qt::white);
+        set(group, QPalette::Link, accentColour);
+        set(group, QPalette::LinkVisited, color(Tint::purple));
+    }
+    return palette;
+}
+
+void install(QApplication& application)
+{
+    // A desktop style may draw from its own colour scheme instead of the palette; Fusion draws from it.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        application.setStyle(style);
+    application.setPalette(applicationPalette());
+}
+
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRect& rect, double radius)
+{
+    if (!widget.hasFocus())
+        return;
+    painter.save();
+    painter.setOpacity(1);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent(), 2));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(rect).adjusted(1, 1, -1, -1);
+    const double r = std::clamp(radius - 1, 0.0, std::min(ring.width(), ring.height()) / 2);
+    painter.drawRoundedRect(ring, r, r);
+    painter.restore();
 }
 
 QColor color(Tint tint)

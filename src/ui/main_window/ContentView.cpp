@@ -50,13 +50,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
       state_(new WindowState(this)), context_(makeContext()), shownLanguage_(languageManager.language())
 {
     setObjectName(QStringLiteral("contentView"));
-    // The default text colour of the whole window.
-    QPalette colours = palette();
-    // Disabled controls keep the style's dimmed colours.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            colours.setColor(group, role, Theme::blText());
-    setPalette(colours);
+    // The window's text colour is the application palette's (Theme::applicationPalette()).
 
     frame_ = new QHBoxLayout(this);
     frame_->setContentsMargins(0, 0, 0, 0);
