@@ -13,6 +13,7 @@
 #include "ui/main_window/WindowState.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -394,6 +395,48 @@ private slots:
         QVERIFY(box->hasFocus());
         // The rescan's item is selected again, and the row says so.
         QVERIFY(box->isChecked());
+    }
+
+    // Every control that Tab reaches, on every scanned page, is named for assistive tools and shows when it
+    // has the focus.
+    void everyFocusStopIsNamedAndMarked_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        for (const CleanerModule module : Enums::allModules())
+            QTest::newRow(qPrintable(Enums::rawValue(module))) << module;
+    }
+    void everyFocusStopIsNamedAndMarked()
+    {
+        QFETCH(CleanerModule, module);
+        auto view = scannedView(module);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        // As after the user's first Tab: from then on the style marks the focus.
+        view->setAttribute(Qt::WA_KeyboardFocusChange);
+        QStringList faults;
+        int stops = 0;
+        for (QWidget* widget : view->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(view.get()) || !widget->isEnabled() ||
+                !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+                continue;
+            ++stops;
+            const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
+                                  widget->objectName();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+                faults << where + QStringLiteral(": no accessible name");
+            view->setFocus(Qt::OtherFocusReason);
+            settle();
+            const QImage before = widget->grab().toImage();
+            widget->setFocus(Qt::TabFocusReason);
+            settle();
+            if (!widget->hasFocus())
+                faults << where + QStringLiteral(": takes no focus");
+            else if (widget->grab().toImage() == before)
+                faults << where + QStringLiteral(": no focus mark");
+        }
+        QVERIFY(stops > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 
     // While a modal alert is open, the page behind it follows the store.

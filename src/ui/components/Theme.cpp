@@ -82,11 +82,16 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, const QRect& rect,
     painter.save();
     painter.setOpacity(1);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(accent(), 2));
     painter.setBrush(Qt::NoBrush);
     const QRectF ring = QRectF(rect).adjusted(1, 1, -1, -1);
     const double r = std::clamp(radius - 1, 0.0, std::min(ring.width(), ring.height()) / 2);
+    painter.setPen(QPen(accent(), 2));
     painter.drawRoundedRect(ring, r, r);
+    // A thin white line inside keeps the ring apart from a fill of a colour near the accent's.
+    const QRectF inner = ring.adjusted(1.5, 1.5, -1.5, -1.5);
+    const double innerRadius = std::max(0.0, r - 1.5);
+    painter.setPen(QPen(Theme::withAlpha(Qt::white, 0.9), 1));
+    painter.drawRoundedRect(inner, innerRadius, innerRadius);
     painter.restore();
 }
 
@@ -279,6 +284,7 @@ void PrimaryActionButton::paintEvent(QPaintEvent*)
         painter.drawText(content, Qt::AlignCenter,
                          metrics.elidedText(text(), Qt::ElideRight, content.width()));
     }
+    Theme::paintFocusRing(painter, *this, rect(), radius);
 }
 
 SoftIconButton::SoftIconButton(const QString& symbol, const QString& help, QWidget* parent)
@@ -311,4 +317,5 @@ void SoftIconButton::paintEvent(QPaintEvent*)
     const int glyph = Icons::glyphSize(15);
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
                        Icons::pixmap(symbol_, Theme::blText(), glyph, devicePixelRatioF()));
+    Theme::paintFocusRing(painter, *this, rect(), 8);
 }

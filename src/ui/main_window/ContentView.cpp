@@ -273,6 +273,9 @@ QScrollArea* ContentView::buildPage(CleanerModule module)
 {
     auto* scroll = new QScrollArea(pages_);
     scroll->setObjectName(QStringLiteral("pageScrollArea"));
+    // The page is no Tab stop of its own: Tab goes from control to control, and the area scrolls to
+    // each one as it takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
