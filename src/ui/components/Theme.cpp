@@ -77,7 +77,8 @@ void install(QApplication& application)
 
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QRect& rect, double radius)
 {
-    if (!widget.hasFocus())
+    // As the style does: the mark shows once the keyboard has moved the focus in this window.
+    if (!widget.hasFocus() || !widget.window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     painter.save();
     painter.setOpacity(1);

@@ -25,7 +25,8 @@ QColor accent();
 QPalette applicationPalette();
 // Makes that palette, with a style that draws from it, the application's own; called once at start-up.
 void install(QApplication& application);
-// Draws the focus mark, a 2-point accent ring inside the rectangle, where the widget has keyboard focus.
+// Draws the focus mark, a 2-point accent ring inside the rectangle, where the widget has the focus and the
+// keyboard has moved it in its window.
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QRect& rect, double radius);
 // The platform's standard named colours.
 QColor color(Tint tint);

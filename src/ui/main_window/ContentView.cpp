@@ -71,6 +71,16 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     pages_ = new QStackedWidget(mainContent_);
     pages_->setObjectName(QStringLiteral("pages"));
     column_->addWidget(pages_, 1);
+    // Whatever moves the focus onto a page, from the bars too, the page scrolls to show it.
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+        for (QWidget* above = now ? now->parentWidget() : nullptr; above; above = above->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(above);
+                scroll && scroll->objectName() == QLatin1String("pageScrollArea")) {
+                scroll->ensureWidgetVisible(now);
+                return;
+            }
+        }
+    });
     frame_->addWidget(mainContent_, 1);
 
     // Sheets and alerts open and close from the event loop: a confirmation's own handler may still be
