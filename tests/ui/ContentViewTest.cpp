@@ -111,6 +111,43 @@ class ContentViewTest : public QObject
         return view;
     }
 
+    // What is wrong with the Tab stops in a window: a control without an accessible name, or (where
+    // marks are checked) one that looks the same with the focus as without. Empty when there are Tab
+    // stops and none is wrong.
+    static QStringList focusFaults(QWidget& window, bool checkMarks = true)
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return {QStringLiteral("window not active")};
+        // As after the user's first Tab: from then on the focus is marked.
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        QStringList faults;
+        int stops = 0;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&window) || !widget->isEnabled() ||
+                !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+                continue;
+            ++stops;
+            const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
+                                  widget->objectName();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+                faults << where + QStringLiteral(": no accessible name");
+            window.setFocus(Qt::OtherFocusReason);
+            settle();
+            const QImage before = widget->grab().toImage();
+            widget->setFocus(Qt::TabFocusReason);
+            settle();
+            if (!widget->hasFocus())
+                faults << where + QStringLiteral(": takes no focus");
+            else if (checkMarks && widget->grab().toImage() == before)
+                faults << where + QStringLiteral(": no focus mark");
+        }
+        if (stops == 0)
+            faults << QStringLiteral("no Tab stops");
+        return faults;
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -409,33 +446,20 @@ private slots:
     {
         QFETCH(CleanerModule, module);
         auto view = scannedView(module);
-        view->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(view.get()));
-        // As after the user's first Tab: from then on the style marks the focus.
-        view->setAttribute(Qt::WA_KeyboardFocusChange);
-        QStringList faults;
-        int stops = 0;
-        for (QWidget* widget : view->findChildren<QWidget*>()) {
-            if (!widget->isVisibleTo(view.get()) || !widget->isEnabled() ||
-                !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
-                continue;
-            ++stops;
-            const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
-                                  widget->objectName();
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-            if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-                faults << where + QStringLiteral(": no accessible name");
-            view->setFocus(Qt::OtherFocusReason);
-            settle();
-            const QImage before = widget->grab().toImage();
-            widget->setFocus(Qt::TabFocusReason);
-            settle();
-            if (!widget->hasFocus())
-                faults << where + QStringLiteral(": takes no focus");
-            else if (widget->grab().toImage() == before)
-                faults << where + QStringLiteral(": no focus mark");
-        }
-        QVERIFY(stops > 0);
+        const QStringList faults = focusFaults(*view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    }
+
+    void everyFocusStopOfTheDetailSheetIsNamed()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        QTest::mouseClick(part<QAbstractButton>(*view, "previewButton"), Qt::LeftButton);
+        settle();
+        QDialog* sheet = openDialog("cleanupDetailSheet");
+        QVERIFY(sheet);
+        const QStringList faults = focusFaults(*sheet, false);
+        sheet->reject();
+        settle();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 

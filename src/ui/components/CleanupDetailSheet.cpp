@@ -79,6 +79,7 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
     delegate_ = new CleanupDetailDelegate(this);
     view_ = new CleanupDetailView(this);
     view_->setObjectName(QStringLiteral("detailList"));
+    view_->setAccessibleName(L::tr(QStringLiteral("清理前详情")));
     view_->setFrameShape(QFrame::NoFrame);
     view_->setHeaderHidden(true);
     // The delegate draws the disclosure and the paths' indent itself, inside the list's page margins.
