@@ -8,6 +8,7 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/SidebarRow.h"
+#include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
@@ -149,7 +150,12 @@ class ContentViewTest : public QObject
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The style and palette the program starts with.
+        Theme::install(*qApp);
+    }
 
     void init()
     {
@@ -450,14 +456,14 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 
-    void everyFocusStopOfTheDetailSheetIsNamed()
+    void everyFocusStopOfTheDetailSheetIsNamedAndMarked()
     {
         auto view = scannedView(CleanerModule::systemJunk);
         QTest::mouseClick(part<QAbstractButton>(*view, "previewButton"), Qt::LeftButton);
         settle();
         QDialog* sheet = openDialog("cleanupDetailSheet");
         QVERIFY(sheet);
-        const QStringList faults = focusFaults(*sheet, false);
+        const QStringList faults = focusFaults(*sheet);
         sheet->reject();
         settle();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));

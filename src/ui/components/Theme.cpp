@@ -6,6 +6,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QtMath>
 #include <algorithm>
@@ -67,11 +69,28 @@ QPalette applicationPalette()
     return palette;
 }
 
+namespace {
+// Fusion, with the accent focus ring on push buttons too: Fusion marks a focused button only by its
+// border, which a default button already has.
+class FocusMarkingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && widget)
+            paintFocusRing(*painter, *widget, option->rect, 4);
+    }
+};
+} // namespace
+
 void install(QApplication& application)
 {
     // A desktop style may draw from its own colour scheme instead of the palette; Fusion draws from it.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        application.setStyle(style);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        application.setStyle(new FocusMarkingStyle(fusion));
     application.setPalette(applicationPalette());
 }
 
