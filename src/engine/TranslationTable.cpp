@@ -411,6 +411,9 @@ std::span<const TranslationPair> translationPairs()
         {"停用启动项的文件夹不是文件夹", "The folder of disabled login items is not a folder"},
         {"启动项文件夹是一个链接", "The LaunchAgents folder is a link"},
         {"启动项文件夹不是文件夹", "The LaunchAgents folder is not a folder"},
+        {"配置与目标文件夹位于不同的文件系统，已保留在原处。",
+         "The config is on a different file system from the folder it was to move to, so it was left in "
+         "place."},
         {"项目与废纸篓位于不同的文件系统，已保留在原处。",
          "The item is on another file system than the Trash, so it was left in place."},
         {"没有权限", "Permission denied"},
