@@ -9,6 +9,7 @@ int benchStats(const std::vector<std::string>& arguments);
 int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);
+int benchTrash(const std::vector<std::string>& arguments);
 int benchCancel(const std::vector<std::string>& arguments);
 int benchStall(const std::vector<std::string>& arguments);
 int benchFigures(const std::vector<std::string>& arguments);
