@@ -14,6 +14,7 @@ int benchCancel(const std::vector<std::string>& arguments);
 int benchStall(const std::vector<std::string>& arguments);
 int benchFigures(const std::vector<std::string>& arguments);
 int benchPlist(const std::vector<std::string>& arguments);
+int benchPlistText(const std::vector<std::string>& arguments);
 int benchDeep(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
