@@ -5,8 +5,10 @@
 #include "platform/FolderDescriptor.h"
 #include "platform/RealPaths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 
 namespace CleanerService {
 
@@ -280,56 +282,77 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         return std::nullopt;
 
     // The listing and each entry's lstat come from one walk that goes no deeper, so the examining is
-    // spread over the walk's threads; each entry keeps its place in the listing.
+    // spread over the walk's threads; each entry keeps its place in the listing. Names are kept in one
+    // text per thread and the entries in chunks, so that what is held until the targets are made stays
+    // a small part of what the targets take.
     struct Listed
     {
-        uint32_t position;
-        std::string name;
         platform::EntryStatus status;
+        uint32_t position;
+        uint32_t nameStart;
+        uint32_t nameLength;
         bool examined;
     };
-    std::vector<std::vector<Listed>> perWorker(size_t(platform::walkWorkers()));
+    struct Found
+    {
+        std::deque<Listed> entries;
+        std::string names;
+    };
+    std::vector<Found> perWorker(size_t(platform::walkWorkers()));
     platform::WalkOptions walk;
     walk.includeHidden = includeHidden;
     walk.statEveryEntry = true;
     walk.threads = 0;
     const platform::WalkResult walked =
         platform::walkTree(*real, walk, [&](const platform::WalkEntry& entry) {
-            perWorker[size_t(entry.worker)].push_back(
-                {entry.order.size() > 1 ? entry.order[1] : 0, std::string(entry.name),
-                 entry.status ? *entry.status : platform::EntryStatus{}, entry.status != nullptr});
+            Found& found = perWorker[size_t(entry.worker)];
+            found.entries.push_back({entry.status ? *entry.status : platform::EntryStatus{},
+                                     entry.order.size() > 1 ? entry.order[1] : 0,
+                                     uint32_t(found.names.size()), uint32_t(entry.name.size()),
+                                     entry.status != nullptr});
+            found.names.append(entry.name);
             return platform::WalkAction::skipDescendants;
         });
     if (walked == platform::WalkResult::notWalked)
         return std::nullopt;
-    std::vector<Listed*> inOrder;
-    for (auto& listed : perWorker) {
-        for (auto& entry : listed)
-            inOrder.push_back(&entry);
+    // Each thread's entries in listing order, then taken from the fronts in turn: an entry's chunk is
+    // freed once its target is made.
+    size_t listed = 0;
+    for (Found& found : perWorker) {
+        const auto byPosition = [](const Listed& a, const Listed& b) { return a.position < b.position; };
+        if (!std::is_sorted(found.entries.begin(), found.entries.end(), byPosition))
+            std::sort(found.entries.begin(), found.entries.end(), byPosition);
+        listed += found.entries.size();
     }
-    std::sort(inOrder.begin(), inOrder.end(),
-              [](const Listed* a, const Listed* b) { return a->position < b->position; });
+    const auto next = [&perWorker]() -> Found* {
+        Found* first = nullptr;
+        for (Found& found : perWorker) {
+            if (!found.entries.empty() &&
+                (!first || found.entries.front().position < first->entries.front().position))
+                first = &found;
+        }
+        return first;
+    };
 
     const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
     const std::string prefix = real->native() == "/" ? real->native() : real->native() + '/';
     const QString location = displayPath(*real);
     std::vector<CleanupTarget> targets;
-    targets.reserve(inOrder.size());
     std::vector<size_t> folders; // the targets still to be measured
-    for (Listed* entry : inOrder) {
+    targets.reserve(listed);
+    while (Found* found = next()) {
+        const Listed entry = found->entries.front();
+        found->entries.pop_front();
         // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
-        std::string path = prefix + entry->name;
-        if (!entry->examined ||
-            (entry->status.type == platform::EntryType::symlink && !platform::pathExists(path)))
+        const std::string name = found->names.substr(entry.nameStart, entry.nameLength);
+        std::string path = prefix + name;
+        if (!entry.examined ||
+            (entry.status.type == platform::EntryType::symlink && !platform::pathExists(path)))
             continue;
-        if (entry->status.type == platform::EntryType::directory)
+        if (entry.status.type == platform::EntryType::directory)
             folders.push_back(targets.size());
-        targets.push_back(
-            listedTarget(std::move(path), entry->name, location, entry->status, targetSelected));
-        entry->name = std::string();
+        targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected));
     }
-    const size_t listed = inOrder.size();
-    inOrder = {};
     perWorker = {};
 
     // Folders are measured in one walk.
