@@ -40,10 +40,10 @@ int main(int argc, char** argv)
         return 2;
     }
     if (argc < 2 || !commands.count(argv[1])) {
-        std::fprintf(stderr,
-                     "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
-                     "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR | "
-                     "sheet N [PNG [en|zh]] | leftovers N | page N\n");
+        std::fprintf(stderr, "usage: brimlora-bench tree DIR N [bushy|small|flat|chain] | stats DIR | memory "
+                             "| scan HOME | home DIR N | "
+                             "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR | "
+                             "sheet N [PNG [en|zh]] | leftovers N | page N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));
