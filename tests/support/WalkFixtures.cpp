@@ -74,7 +74,7 @@ std::filesystem::path buildWalkFixture(const QString& name, const TemporaryHome&
             if (i % 700 == 0)
                 home.writeFile(at("folder" + std::to_string(i) + "/inner"));
             else
-                home.writeFile(at((i % 900 == 1 ? ".file" : "file") + std::to_string(i)));
+                home.writeFile(at(std::string(i % 900 == 1 ? ".file" : "file").append(std::to_string(i))));
         }
     } else if (name == "wide") {
         for (int i = 0; i < 1500; ++i)
