@@ -377,7 +377,8 @@ public:
             piece.root = std::move(root);
             pending_.push_back(std::move(piece));
         }
-        helpers_ = options_.threads == 0 ? pool_.threads() : std::min(options_.threads - 1, pool_.threads());
+        helpers_ =
+            options_.threads == 0 ? pool_.coreThreads() : std::min(options_.threads - 1, pool_.coreThreads());
         pool_.offer(*this, helpers_);
         // Whatever way this leaves, no pool thread may still hold the walk afterwards.
         const struct Offered
@@ -442,9 +443,20 @@ private:
             result_ = why;
     }
 
+    // Blocks read from the disk by this thread so far; nothing where the kernel does not say.
+    static std::optional<long> blocksRead()
+    {
+        rusage usage{};
+        if (::getrusage(RUSAGE_THREAD, &usage) != 0)
+            return std::nullopt;
+        return usage.ru_inblock;
+    }
+
     void runPiece(Piece piece, int slot)
     {
         WorkerState& worker = workers_[size_t(slot)];
+        const bool watch = mayWiden_ && !widened_.load(std::memory_order_relaxed);
+        const std::optional<long> before = watch ? blocksRead() : std::nullopt;
         try {
             if (piece.batch)
                 runBatch(piece, worker);
@@ -459,6 +471,13 @@ private:
         worker.children.names.clear();
         worker.children.entries.clear();
         piece = {};
+        // A piece that had to wait for the disk: the cache is cold, and the walk takes the further
+        // threads of the pool, so that more calls wait at the disk at once.
+        if (before) {
+            const std::optional<long> after = blocksRead();
+            if (after && *after > *before && !widened_.exchange(true))
+                pool_.widen(*this);
+        }
         {
             std::lock_guard lock(mutex_);
             --inFlight_;
@@ -756,6 +775,8 @@ private:
     const std::stop_token token_;
     std::vector<WorkerState> workers_;
     int helpers_ = 0;
+    const bool mayWiden_ = options_.threads == 0;
+    std::atomic<bool> widened_{false};
     const int budget_;
     std::atomic<int> held_{0};
 
