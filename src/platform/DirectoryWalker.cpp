@@ -315,6 +315,8 @@ constexpr int64_t pollInterval = 100;
 // A folder is listed by one thread; past the first this many entries the rest go out in batches of the
 // same size, so that one big folder's examining is spread over the pool.
 constexpr size_t batchEntries = 2048;
+// 512-byte blocks read from the disk that tell a walk it meets a cold cache: 128 KiB.
+constexpr long coldBlocks = 256;
 // Batches of one folder out at a time while it is still being read (all go out once it is read).
 constexpr int batchesWhileListing = 1;
 
@@ -471,11 +473,15 @@ private:
         worker.children.names.clear();
         worker.children.entries.clear();
         piece = {};
-        // A piece that had to wait for the disk: the cache is cold, and the walk takes the further
-        // threads of the pool, so that more calls wait at the disk at once.
+        // Pieces that had to wait for the disk: the cache is cold, and the walk takes the further
+        // threads of the pool, so that more calls wait at the disk at once. A stray block or two read
+        // in a warm walk does not count.
         if (before) {
             const std::optional<long> after = blocksRead();
-            if (after && *after > *before && !widened_.exchange(true))
+            if (after && *after > *before &&
+                blocksRead_.fetch_add(*after - *before, std::memory_order_relaxed) + (*after - *before) >=
+                    coldBlocks &&
+                !widened_.exchange(true))
                 pool_.widen(*this);
         }
         {
@@ -777,6 +783,7 @@ private:
     int helpers_ = 0;
     const bool mayWiden_ = options_.threads == 0;
     std::atomic<bool> widened_{false};
+    std::atomic<long> blocksRead_{0}; // 512-byte blocks the walk's pieces read from the disk
     const int budget_;
     std::atomic<int> held_{0};
 
