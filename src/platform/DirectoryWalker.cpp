@@ -445,20 +445,18 @@ private:
             result_ = why;
     }
 
-    // Blocks read from the disk by this thread so far; nothing where the kernel does not say.
-    static std::optional<long> blocksRead()
+    // 512-byte blocks read from the disk by this thread so far; -1 where the kernel does not say.
+    static long blocksRead()
     {
         rusage usage{};
-        if (::getrusage(RUSAGE_THREAD, &usage) != 0)
-            return std::nullopt;
-        return usage.ru_inblock;
+        return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : -1;
     }
 
     void runPiece(Piece piece, int slot)
     {
         WorkerState& worker = workers_[size_t(slot)];
         const bool watch = mayWiden_ && !widened_.load(std::memory_order_relaxed);
-        const std::optional<long> before = watch ? blocksRead() : std::nullopt;
+        const long before = watch ? blocksRead() : -1;
         try {
             if (piece.batch)
                 runBatch(piece, worker);
@@ -476,11 +474,9 @@ private:
         // Pieces that had to wait for the disk: the cache is cold, and the walk takes the further
         // threads of the pool, so that more calls wait at the disk at once. A stray block or two read
         // in a warm walk does not count.
-        if (before) {
-            const std::optional<long> after = blocksRead();
-            if (after && *after > *before &&
-                blocksRead_.fetch_add(*after - *before, std::memory_order_relaxed) + (*after - *before) >=
-                    coldBlocks &&
+        if (before >= 0) {
+            const long read = blocksRead() - before;
+            if (read > 0 && blocksRead_.fetch_add(read, std::memory_order_relaxed) + read >= coldBlocks &&
                 !widened_.exchange(true))
                 pool_.widen(*this);
         }
