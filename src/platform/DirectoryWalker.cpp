@@ -306,8 +306,7 @@ struct alignas(64) WorkerState
 {
     std::string path;
     std::vector<uint32_t> order;
-    Batch children; // subfolders to enter, met in the current listing
-    std::vector<char> buffer = std::vector<char>(64 * 1024);
+    Batch children;      // subfolders to enter, met in the current listing
     int64_t entries = 0; // entries met on this thread, for the cancellation poll
 };
 
@@ -331,32 +330,40 @@ int descriptorBudget()
 }
 
 // Reads a folder's entries straight from the kernel, a large buffer at a time: a folder of many
-// thousands of names takes a few calls, not one per 32 KB as readdir's.
+// thousands of names takes a few calls, not one per 32 KB as readdir's. The buffer is the thread's own,
+// kept from walk to walk.
 class Entries
 {
 public:
-    Entries(int fd, std::vector<char>& buffer) : fd_(fd), buffer_(buffer) {}
+    explicit Entries(int fd) : fd_(fd)
+    {
+        if (!buffer)
+            buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    }
 
     const dirent64* next()
     {
         if (at_ >= end_) {
-            const ssize_t read = ::getdents64(fd_, buffer_.data(), buffer_.size());
+            const ssize_t read = ::getdents64(fd_, buffer.get(), bufferSize);
             if (read <= 0)
                 return nullptr;
             at_ = 0;
             end_ = size_t(read);
         }
-        const auto* entry = reinterpret_cast<const dirent64*>(buffer_.data() + at_);
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at_);
         at_ += entry->d_reclen;
         return entry;
     }
 
 private:
+    static constexpr size_t bufferSize = 64 * 1024;
+    static thread_local std::unique_ptr<char[]> buffer;
     int fd_;
-    std::vector<char>& buffer_;
     size_t at_ = 0;
     size_t end_ = 0;
 };
+
+thread_local std::unique_ptr<char[]> Entries::buffer;
 
 class Walk final : public WalkPool::Job
 {
@@ -649,7 +656,7 @@ private:
         const size_t base = worker.path.size();
         const size_t depth = worker.order.size();
         worker.order.push_back(0);
-        Entries entries(fd.get(), worker.buffer);
+        Entries entries(fd.get());
         std::unique_ptr<Batch> batch;
         std::vector<Piece> batches;
         uint32_t position = 0;
