@@ -42,8 +42,8 @@ int main(int argc, char** argv)
     }
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
-                     "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
-                     "trash HOME N | "
+                     "usage: brimlora-bench tree DIR N [bushy|small|flat|chain] | stats DIR | memory | "
+                     "scan HOME | home DIR N | trash HOME N | "
                      "figures N | plist LEVELS FANOUT | plist-text REFERENCES BYTES | deep DIR LEVELS | "
                      "stall HOME | cancel DIR | "
                      "sheet N [PNG [en|zh]] | leftovers N | page N\n");

@@ -28,6 +28,17 @@ std::vector<char> coveredPaths(const std::vector<std::string_view>& standardized
 // full).
 bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, bool trashRules = true);
 
+// The part of a walked entry's path that the skip test needs to see. A walk does not go below a skipped
+// entry, so below the root's own entries a cut-off substring can only end in the entry's name or the
+// separator before it: looking at that end alone keeps the test's cost flat however deep the walk goes.
+inline std::string_view walkedPathToTest(const platform::WalkEntry& entry)
+{
+    constexpr size_t longestSubstring = sizeof("/Library/Mobile Documents/") - 1;
+    const size_t tail = entry.name.size() + longestSubstring;
+    return entry.depth <= 1 || entry.path.size() <= tail ? entry.path
+                                                         : entry.path.substr(entry.path.size() - tail);
+}
+
 // True when the standardized path contains "/.Trash/" or "/.Trashes/".
 bool liesInTrash(std::string_view standardized);
 
