@@ -23,8 +23,6 @@
 namespace platform {
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // DT_UNKNOWN (some file systems never fill d_type) leaves the type to fstatat.
 std::optional<EntryType> typeOfDirent(unsigned char type)
 {
@@ -61,7 +59,7 @@ bool isDotOrDotDot(const char* name)
 
 DIR* openFolderAt(int parent, const char* name)
 {
-    const int fd = ::openat(parent, name, folderFlags);
+    const int fd = ::openat(parent, name, folderOpenFlags);
     if (fd < 0)
         return nullptr;
     DIR* dir = ::fdopendir(fd);
@@ -79,16 +77,28 @@ std::string rootPrefix(const std::filesystem::path& root)
     return prefix;
 }
 
+// One entry looked at with statx, so that its identity carries the birth time.
+std::optional<EntryStatus> lookedAt(int folder, const std::string& name)
+{
+    EntryLook look;
+    if (name.empty() || lookAt(folder, name, look))
+        return std::nullopt;
+    EntryStatus status;
+    status.type = look.identity.type;
+    status.allocatedBytes = look.allocatedBytes;
+    status.modifiedSeconds = look.modifiedSeconds;
+    status.modifiedNanoseconds = look.modifiedNanoseconds;
+    status.device = look.identity.device;
+    status.inode = look.identity.inode;
+    status.birthNanoseconds = look.identity.birthNanoseconds;
+    return status;
+}
+
 } // namespace
 
 std::optional<EntryStatus> entryStatus(const std::filesystem::path& path)
 {
-    struct stat info
-    {
-    };
-    if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return statusOf(info);
+    return lookedAt(AT_FDCWD, path.native());
 }
 
 bool pathExists(const std::filesystem::path& path)
@@ -101,12 +111,7 @@ bool pathExists(const std::filesystem::path& path)
 
 std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name)
 {
-    struct stat info
-    {
-    };
-    if (name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return statusOf(info);
+    return lookedAt(folder, name);
 }
 
 bool pathExistsAt(int folder, const std::string& name)
@@ -179,7 +184,7 @@ int openBelow(int rootFd, const std::string& relative)
     static std::atomic<bool> withoutOpenat2{false};
     if (!withoutOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
-        how.flags = folderFlags;
+        how.flags = folderOpenFlags;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         const int fd = int(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
         if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG))
@@ -351,11 +356,11 @@ private:
         int fd = -1;
         if (folder.relative.empty()) {
             // Only this thread knows the root until its children are queued.
-            root.fd = ::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderFlags);
+            root.fd = ::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderOpenFlags);
             if (root.fd < 0)
                 return;
             opened_.store(true);
-            fd = ::openat(root.fd, ".", folderFlags);
+            fd = ::openat(root.fd, ".", folderOpenFlags);
         } else {
             fd = openBelow(root.fd, folder.relative);
         }
