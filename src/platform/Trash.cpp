@@ -124,7 +124,7 @@ private:
         const int fd = ::openat(parent, name.c_str(), folderOpenFlags);
         if (fd < 0) {
             // Swapped for something that is no folder since it was looked at: it stays, and says so.
-            note(errno == ENOENT                   ? std::error_code{}
+            note(errno == ENOENT                      ? std::error_code{}
                  : errno == ENOTDIR || errno == ELOOP ? std::error_code(SafetyError::changedSinceScan)
                                                       : lastError());
             return {};
@@ -200,7 +200,9 @@ ActOutcome failed(const std::error_code& error)
 
 } // namespace
 
-TargetActs::TargetActs(std::filesystem::path trashFolder) : trashFolder_(std::move(trashFolder)) {}
+TargetActs::TargetActs(std::filesystem::path trashFolder) : trashFolder_(std::move(trashFolder))
+{
+}
 
 std::error_code TargetActs::openParent(const std::filesystem::path& target, std::string& name)
 {
