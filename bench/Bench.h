@@ -14,6 +14,8 @@ int benchStall(const std::vector<std::string>& arguments);
 int benchFigures(const std::vector<std::string>& arguments);
 int benchPlist(const std::vector<std::string>& arguments);
 int benchDeep(const std::vector<std::string>& arguments);
+int benchTrash(const std::vector<std::string>& arguments);
+int benchClean(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
 int benchPage(const std::vector<std::string>& arguments);

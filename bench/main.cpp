@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
         {"tree", benchTree},   {"stats", benchStats},     {"memory", benchMemory}, {"scan", benchScan},
         {"home", benchHome},   {"figures", benchFigures}, {"plist", benchPlist},   {"deep", benchDeep},
-        {"stall", benchStall}, {"cancel", benchCancel},
+        {"stall", benchStall}, {"cancel", benchCancel},   {"trash", benchTrash},   {"clean", benchClean},
     };
     // The window benchmarks live in brimlora-bench-ui beside this program; the walks stay free of the
     // widget libraries, whose loading would otherwise be timed with every run.
@@ -42,7 +42,8 @@ int main(int argc, char** argv)
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
                      "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
-                     "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR | "
+                     "figures N | plist LEVELS FANOUT | deep DIR LEVELS | trash DIR N [ROUNDS] | "
+                     "clean HOME MODULE [all] | stall HOME | cancel DIR | "
                      "sheet N [PNG [en|zh]] | leftovers N | page N\n");
         return 2;
     }

@@ -34,13 +34,14 @@ struct Tally
     std::vector<QString> failures;
     const FailureListener* listener = nullptr;
 
-    void fail(const QString& text, const std::filesystem::path& target = {})
+    // The report's text, and what the listener hears: the target and the reason alone.
+    void fail(const QString& text, const std::filesystem::path& target = {}, const QString& reason = {})
     {
         ++failed;
         if (failures.size() < 5)
             failures.push_back(text);
         if (listener && *listener)
-            (*listener)(target, text);
+            (*listener)(target, reason.isEmpty() ? text : reason);
     }
 };
 
@@ -81,7 +82,8 @@ void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally
     if (outcome.vanished)
         return;
     const auto name = target.url.has_filename() ? target.url.filename() : target.url.parent_path().filename();
-    tally.fail(displayName(name.native()) + QStringLiteral(": ") + outcomeText(outcome), target.url);
+    const QString reason = outcomeText(outcome);
+    tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url, reason);
 }
 
 // The tool's own words, on one line, when it printed any; else the fallback text.

@@ -17,7 +17,8 @@ struct MemoryReleaseResult
     QString message; // already translated
 };
 
-// The clean, telling each failed target's path and text as it fails (the report keeps the first five).
+// The clean, telling each failure as it happens (the report keeps the first five): the target's path and
+// the reason, or an empty path and the memory release's message.
 using FailureListener = std::function<void(const std::filesystem::path& target, const QString& text)>;
 CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener& failed);
 
