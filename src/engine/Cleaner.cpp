@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/Trash.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -141,7 +142,8 @@ CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener
     for (const auto& item : items) {
         if (item.isSelected && item.isCleanable) {
             toClean.push_back(&item);
-            attempted += int64_t(item.selectedTargets().size());
+            attempted += std::count_if(item.targets.begin(), item.targets.end(),
+                                       [](const CleanupTarget& target) { return target.isSelected; });
         }
     }
 

@@ -31,9 +31,16 @@ std::function<std::string(int)> trashNames(const std::string& name)
     };
 }
 
-// The names in the folder open at fd, read before anything is removed so that removal never races the
-// listing itself.
-std::error_code namesIn(int fd, std::vector<std::string>& names)
+// One name of a listing with the type the listing gave (DT_UNKNOWN where the file system gives none).
+struct Listed
+{
+    std::string name;
+    unsigned char type;
+};
+
+// The entries of the folder open at fd, read before anything is removed so that removal never races
+// the listing itself.
+std::error_code namesIn(int fd, std::vector<Listed>& names)
 {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
@@ -55,7 +62,7 @@ std::error_code namesIn(int fd, std::vector<std::string>& names)
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        names.emplace_back(entry->d_name);
+        names.push_back({entry->d_name, entry->d_type});
     }
     ::closedir(stream);
     return error;
@@ -81,7 +88,7 @@ public:
     std::error_code run(const std::string& name, const EntryLook& look)
     {
         root_ = look;
-        if (const auto error = enter(base_, name, look))
+        if (const auto error = enter(base_, name, &look))
             return error;
         while (!levels_.empty()) {
             Level& level = levels_.back();
@@ -90,7 +97,7 @@ public:
                 note(namesIn(level.fd.get(), level.pending));
             }
             if (!level.pending.empty()) {
-                const std::string child = std::move(level.pending.back());
+                const Listed child = std::move(level.pending.back());
                 level.pending.pop_back();
                 if (const auto error = removeChild(level.fd.get(), child))
                     return error;
@@ -108,7 +115,7 @@ private:
         std::string name;
         EntryLook look;
         FolderDescriptor fd;
-        std::vector<std::string> pending;
+        std::vector<Listed> pending;
         bool listed = false;
     };
 
@@ -118,8 +125,10 @@ private:
             first_ = error;
     }
 
-    // A hard error (a level no longer the folder it was) ends the whole removal.
-    std::error_code enter(int parent, const std::string& name, const EntryLook& look)
+    // Opens the folder name in parent as the next level. A hard error (a level no longer the folder it
+    // was) ends the whole removal. expected is the look taken before, when there is one; a folder met in
+    // a listing is looked at once open, through its descriptor.
+    std::error_code enter(int parent, const std::string& name, const EntryLook* expected)
     {
         const int fd = ::openat(parent, name.c_str(), folderOpenFlags);
         if (fd < 0) {
@@ -129,34 +138,52 @@ private:
                                                       : lastError());
             return {};
         }
-        Level level{name, look, FolderDescriptor(fd), {}, false};
-        if (!isStill(fd, look))
-            return SafetyError::changedSinceScan;
-        levels_.push_back(std::move(level));
-        if (levels_.size() > kOpenFolderLimit)
-            levels_[levels_.size() - 1 - kOpenFolderLimit].fd.reset();
-        return {};
-    }
-
-    std::error_code removeChild(int folder, const std::string& name)
-    {
+        FolderDescriptor folder(fd);
         EntryLook look;
-        if (const auto error = lookAt(folder, name, look)) {
-            if (error != std::errc::no_such_file_or_directory)
-                note(error);
+        if (const auto error = lookAt(fd, "", look)) {
+            note(error);
             return {};
         }
+        if (expected && (look.identity.device != expected->identity.device ||
+                         look.identity.inode != expected->identity.inode || look.mount != expected->mount))
+            return SafetyError::changedSinceScan;
         // A mount point (a bind mount, another file system) is left with everything on it.
         if (look.mount != root_.mount || look.identity.device != root_.identity.device) {
             note(SafetyError::otherFileSystem);
             return {};
         }
-        if (look.identity.type != EntryType::directory) {
-            if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
-                note(lastError());
+        levels_.push_back({name, look, std::move(folder), {}, false});
+        if (levels_.size() > kOpenFolderLimit)
+            levels_[levels_.size() - 1 - kOpenFolderLimit].fd.reset();
+        return {};
+    }
+
+    // Everything but a folder is unlinked by name, which never follows or removes a folder; a folder
+    // in the name's place (the listing was older, or gave no type) is entered instead.
+    std::error_code removeChild(int folder, const Listed& child)
+    {
+        if (child.type != DT_DIR && child.type != DT_UNKNOWN) {
+            if (::unlinkat(folder, child.name.c_str(), 0) == 0 || errno == ENOENT)
+                return {};
+            if (errno != EISDIR && errno != EPERM) {
+                // A file that is a mount point cannot be unlinked.
+                note(errno == EBUSY ? std::error_code(SafetyError::otherFileSystem) : lastError());
+                return {};
+            }
+        }
+        EntryLook look;
+        if (const auto error = lookAt(folder, child.name, look)) {
+            if (error != std::errc::no_such_file_or_directory)
+                note(error);
             return {};
         }
-        return enter(folder, name, look);
+        if (look.identity.type == EntryType::directory)
+            return enter(folder, child.name, nullptr);
+        if (look.mount != root_.mount || look.identity.device != root_.identity.device)
+            note(SafetyError::otherFileSystem);
+        else if (::unlinkat(folder, child.name.c_str(), 0) != 0 && errno != ENOENT)
+            note(lastError());
+        return {};
     }
 
     // Done with the deepest level: its parent is opened again when it was closed, then the emptied
