@@ -2,6 +2,7 @@
 
 #include "app/SparklesGlyph.h"
 #include "engine/Localization.h"
+#include "ui/main_window/ContentView.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -42,6 +43,10 @@ bool canBeMainWindow(const QWidget* widget)
 
 void bringToFront(QWidget* window)
 {
+    if (auto* content = window->findChild<ContentView*>()) {
+        content->bringWindowToFront();
+        return;
+    }
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     if (!window->isVisible())
@@ -71,6 +76,11 @@ void StatusBarController::installStatusItem()
     statusItem_->setIcon(statusIcon());
     statusItem_->setToolTip(productName);
     connect(statusItem_.get(), &StatusItem::activated, this, &StatusBarController::handleStatusItemClick);
+    connect(statusItem_.get(), &StatusItem::trayAvailabilityChanged, this, [this](bool available) {
+        // With the tray gone, a closed window could never be opened again.
+        if (!available && !mainWindow())
+            showMainWindow();
+    });
     statusItem_->show();
 }
 

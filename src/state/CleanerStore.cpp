@@ -1,6 +1,7 @@
 #include "state/CleanerStore.h"
 
 #include "engine/DiskFigures.h"
+#include "engine/FileCandidates.h"
 #include "engine/Localization.h"
 #include "platform/Cancellation.h"
 #include "platform/Services.h"
@@ -199,14 +200,8 @@ const CleanupItem* CleanerStore::item(const Identifier& itemId) const
 
 int64_t CleanerStore::selectedPathCount(CleanerModule module) const
 {
-    int64_t count = 0;
-    for (const auto& item : results_.cleanupItems) {
-        if (!admits(module, item) || !item.isSelected || !item.isCleanable)
-            continue;
-        count += std::count_if(item.targets.begin(), item.targets.end(),
-                               [](const CleanupTarget& t) { return t.isSelected; });
-    }
-    return count;
+    return CleanerService::selectedPaths(
+        results_.cleanupItems, [module](const CleanupItem& item) { return isChosen(module, item); });
 }
 
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
@@ -327,29 +322,7 @@ void CleanerStore::cache(const ScanSnapshot& snapshot, CleanerModule scannedModu
 
 std::vector<FileCandidate> CleanerStore::fileCandidates(const std::vector<CleanupItem>& items)
 {
-    std::vector<const CleanupTarget*> targets;
-    for (const auto& item : items) {
-        if (item.module == CleanerModule::memoryOptimization)
-            continue;
-        for (const auto& target : item.targets) {
-            if (target.bytes >= 1)
-                targets.push_back(&target);
-        }
-    }
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const CleanupTarget* a, const CleanupTarget* b) { return a->bytes > b->bytes; });
-    // A path that two items offer fills one slot.
-    std::set<std::string> seen;
-    std::vector<FileCandidate> candidates;
-    for (const CleanupTarget* target : targets) {
-        if (candidates.size() == 8)
-            break;
-        if (!seen.insert(CleanerService::comparablePath(target->url)).second)
-            continue;
-        candidates.push_back({newIdentifier(), target->name, target->location, formattedBytes(target->bytes),
-                              target->modified, target->symbol, target->url});
-    }
-    return candidates;
+    return CleanerService::makeFileCandidates(items, CleanerService::CandidateDates::asScanned);
 }
 
 QString CleanerStore::relativeScanLabel(const QDateTime& date)

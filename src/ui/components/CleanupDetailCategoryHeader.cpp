@@ -14,10 +14,7 @@ int64_t tickedPaths(const CleanupItem& item)
 
 Qt::CheckState CleanupDetailCategoryHeader::checkState(const CleanupItem& item)
 {
-    const int64_t ticked = item.isSelected ? tickedPaths(item) : 0;
-    if (ticked == 0)
-        return Qt::Unchecked;
-    return size_t(ticked) == item.targets.size() ? Qt::Checked : Qt::PartiallyChecked;
+    return item.isSelected && item.hasSelectedTarget() ? Qt::Checked : Qt::Unchecked;
 }
 
 QString CleanupDetailCategoryHeader::sizeText(const CleanupItem& item)

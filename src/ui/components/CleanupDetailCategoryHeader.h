@@ -9,7 +9,8 @@
 // the checkbox's state and the figures on the right. The sheet's delegate paints it.
 struct CleanupDetailCategoryHeader
 {
-    // Ticked when the item is selected with all its paths, partly when with only some, else unticked.
+    // Ticked when the item is selected with some path ticked, else unticked: the same box as the item's
+    // row on its page, so a click clears a partly ticked item in both places.
     static Qt::CheckState checkState(const CleanupItem& item);
     // The selected size, or the total when nothing is selected.
     static QString sizeText(const CleanupItem& item);
