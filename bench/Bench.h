@@ -16,6 +16,8 @@ int benchFigures(const std::vector<std::string>& arguments);
 int benchPlist(const std::vector<std::string>& arguments);
 int benchPlistText(const std::vector<std::string>& arguments);
 int benchDeep(const std::vector<std::string>& arguments);
+int benchEmptyTrash(const std::vector<std::string>& arguments);
+int benchClean(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
 int benchPage(const std::vector<std::string>& arguments);

@@ -13,6 +13,8 @@ QString failureText(const std::error_code& error, Destination destination)
         return L::tr(QStringLiteral("路径中的某个文件夹是链接"));
     if (error == SafetyError::changedSinceScan)
         return L::tr(QStringLiteral("自扫描后已更改"));
+    if (error == SafetyError::otherFileSystem)
+        return L::tr(QStringLiteral("包含另一个文件系统的挂载点"));
     if (error == SafetyError::folderIsLink) {
         switch (destination) {
         case Destination::trash:

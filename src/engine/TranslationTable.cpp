@@ -429,6 +429,10 @@ std::span<const TranslationPair> translationPairs()
         {"磁盘空间不足", "Not enough space on the disk"},
         {"卷宗为只读", "The volume is read-only"},
         {"已存在同名项目", "An item with the same name already exists"},
+        {"包含另一个文件系统的挂载点", "Holds a mount point of another file system"},
+        {"自扫描后已更改，在其位置上找到的项目已放回原文件夹，名为“%@”",
+         "Changed since the scan; the item found in its place was put back in its folder as “%@”"},
+        {"%@；项目已放回原文件夹，名为“%@”", "%@; the item was put back in its folder as “%@”"},
     };
     return pairs;
 }

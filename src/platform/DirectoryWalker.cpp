@@ -25,8 +25,6 @@
 namespace platform {
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // DT_UNKNOWN (some file systems never fill d_type) leaves the type to fstatat.
 std::optional<EntryType> typeOfDirent(unsigned char type)
 {
@@ -63,7 +61,7 @@ bool isDotOrDotDot(const char* name)
 
 DIR* openFolderAt(int parent, const char* name)
 {
-    const int fd = ::openat(parent, name, folderFlags);
+    const int fd = ::openat(parent, name, folderOpenFlags);
     if (fd < 0)
         return nullptr;
     DIR* dir = ::fdopendir(fd);
@@ -81,16 +79,28 @@ std::string rootPrefix(const std::filesystem::path& root)
     return prefix;
 }
 
+// One entry looked at with statx, so that its identity carries the birth time.
+std::optional<EntryStatus> lookedAt(int folder, const std::string& name)
+{
+    EntryLook look;
+    if (name.empty() || lookAt(folder, name, look))
+        return std::nullopt;
+    EntryStatus status;
+    status.type = look.identity.type;
+    status.allocatedBytes = look.allocatedBytes;
+    status.modifiedSeconds = look.modifiedSeconds;
+    status.modifiedNanoseconds = look.modifiedNanoseconds;
+    status.device = look.identity.device;
+    status.inode = look.identity.inode;
+    status.birthNanoseconds = look.identity.birthNanoseconds;
+    return status;
+}
+
 } // namespace
 
 std::optional<EntryStatus> entryStatus(const std::filesystem::path& path)
 {
-    struct stat info
-    {
-    };
-    if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return statusOf(info);
+    return lookedAt(AT_FDCWD, path.native());
 }
 
 bool pathExists(const std::filesystem::path& path)
@@ -103,12 +113,7 @@ bool pathExists(const std::filesystem::path& path)
 
 std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name)
 {
-    struct stat info
-    {
-    };
-    if (name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return statusOf(info);
+    return lookedAt(folder, name);
 }
 
 bool pathExistsAt(int folder, const std::string& name)
@@ -182,7 +187,7 @@ int openBelow(int rootFd, const std::string& relative)
     static std::atomic<bool> withoutOpenat2{false};
     if (!withoutOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
-        how.flags = folderFlags;
+        how.flags = folderOpenFlags;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         const int fd = int(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
         if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG))
@@ -567,7 +572,7 @@ private:
     int openChild(const OpenFolder& parent, const std::string& name)
     {
         if (parent.fd.isOpen())
-            return ::openat(parent.fd.get(), name.c_str(), folderFlags);
+            return ::openat(parent.fd.get(), name.c_str(), folderOpenFlags);
         const RootFolder& root = *parent.root;
         std::string relative = parent.path.size() > root.prefix.size()
                                    ? parent.path.substr(root.prefix.size() + 1) + '/'
@@ -582,12 +587,12 @@ private:
         FolderDescriptor fd;
         if (!piece.parent) {
             // Only this thread knows the root until its children are queued.
-            root.fd.reset(::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderFlags));
+            root.fd.reset(::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderOpenFlags));
             if (!root.fd.isOpen())
                 return;
             root.fileSystem = fileSystemOf(root.fd.get());
             opened_.store(true);
-            fd.reset(::openat(root.fd.get(), ".", folderFlags));
+            fd.reset(::openat(root.fd.get(), ".", folderOpenFlags));
             worker.path = root.prefix;
             worker.order.assign(1, uint32_t(root.index));
         } else {
@@ -629,7 +634,7 @@ private:
             const char* name = children.names.c_str() + children.entries.front().offset;
             const uint32_t place = children.entries.front().place;
             const int parentFd = fd.isOpen() ? fd.get() : shared->fd.get();
-            FolderDescriptor next(parentFd >= 0 ? ::openat(parentFd, name, folderFlags)
+            FolderDescriptor next(parentFd >= 0 ? ::openat(parentFd, name, folderOpenFlags)
                                                 : openChild(*shared, name));
             fd = std::move(next);
             shared.reset();
@@ -713,7 +718,7 @@ private:
         worker.order.push_back(0);
         // A descriptor of its own: threads that share one open file all write its reference count with
         // every call through it, and that one cache line then bounds the whole folder's examining.
-        const FolderDescriptor own(::openat(folder.fd.get(), ".", folderFlags));
+        const FolderDescriptor own(::openat(folder.fd.get(), ".", folderOpenFlags));
         const int fd = own.isOpen() ? own.get() : folder.fd.get();
         for (const Batch::Named& named : piece.batch->entries) {
             if (!visitEntry(fd, piece.batch->names.c_str() + named.offset, named.type, named.place, base,
