@@ -17,3 +17,4 @@ int benchDeep(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
 int benchPage(const std::vector<std::string>& arguments);
+int benchWindow(const std::vector<std::string>& arguments);

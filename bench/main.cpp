@@ -12,7 +12,7 @@ namespace {
 bool isWindowCommand(const char* name)
 {
     return std::strcmp(name, "sheet") == 0 || std::strcmp(name, "leftovers") == 0 ||
-           std::strcmp(name, "page") == 0;
+           std::strcmp(name, "page") == 0 || std::strcmp(name, "window") == 0;
 }
 
 std::string siblingProgram(const char* name)
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
                      "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR | "
-                     "sheet N [PNG [en|zh]] | leftovers N | page N\n");
+                     "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));
