@@ -163,9 +163,8 @@ int benchWindow(const std::vector<std::string>& arguments)
 
     std::vector<double> tick, categoryTick, selectAll;
     for (int run = 0; run < 5; ++run)
-        tick.push_back(timedUntilChanged(subtitle, &view, sheet, [&] {
-            clickCheckBox(*sheet, model->index(run, 0, trashCategory));
-        }));
+        tick.push_back(timedUntilChanged(
+            subtitle, &view, sheet, [&] { clickCheckBox(*sheet, model->index(run, 0, trashCategory)); }));
     for (int run = 0; run < 6; ++run)
         categoryTick.push_back(
             timedUntilChanged(subtitle, &view, sheet, [&] { clickCheckBox(*sheet, trashCategory); }));

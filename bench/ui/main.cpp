@@ -15,7 +15,8 @@ int main(int argc, char** argv)
         {"window", benchWindow},
     };
     if (argc < 2 || !commands.count(argv[1])) {
-        std::fprintf(stderr, "usage: brimlora-bench-ui sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
+        std::fprintf(stderr,
+                     "usage: brimlora-bench-ui sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

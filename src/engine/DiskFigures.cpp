@@ -13,7 +13,9 @@ std::string comparablePath(const std::filesystem::path& url)
     return detail::standardizedPath(url);
 }
 
-int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
+namespace {
+// Which targets an equal or enclosing other target covers.
+std::vector<char> coveredTargets(const std::vector<const CleanupTarget*>& targets)
 {
     // Most urls are standardized already and are looked at in place.
     std::vector<std::string> rewritten;
@@ -32,7 +34,13 @@ int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
         keys[rewrittenAt[j]] = rewritten[j];
 
     // A path inside another, or named again, is already counted with the first.
-    const std::vector<char> covered = detail::coveredPaths(keys, true);
+    return detail::coveredPaths(keys, true);
+}
+} // namespace
+
+int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
+{
+    const std::vector<char> covered = coveredTargets(targets);
     int64_t sum = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
         if (!covered[i])
@@ -71,6 +79,22 @@ int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& adm
         }
     }
     return distinctBytes(std::move(targets)) + memory;
+}
+
+int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits)
+{
+    std::vector<const CleanupTarget*> targets;
+    for (const auto& item : items) {
+        if (!item.isSelected || !item.isCleanable || item.module == CleanerModule::memoryOptimization ||
+            (admits && !admits(item)))
+            continue;
+        for (const auto& target : item.targets) {
+            if (target.isSelected)
+                targets.push_back(&target);
+        }
+    }
+    const std::vector<char> covered = coveredTargets(targets);
+    return std::count(covered.begin(), covered.end(), char(0));
 }
 
 } // namespace CleanerService

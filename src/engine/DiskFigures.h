@@ -29,4 +29,8 @@ int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& ad
 // once, plus the estimate of a selected memory item.
 int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
 
+// How many paths a clean of the items would act on: the selected targets of the selected, cleanable items
+// on disk, each path once, a path equal to or inside another selected one counting with it.
+int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
+
 } // namespace CleanerService
