@@ -59,8 +59,9 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// Runs step, waits until the label reads differently, then paints the window and the sheet.
-double timedUntilChanged(QLabel* label, QWidget* view, QWidget* sheet, const std::function<void()>& step)
+// Runs step, waits until the label reads differently, then until what the change marked for painting has
+// been painted: the window and the sheet paint only what changed, as they do on screen.
+double timedUntilChanged(QLabel* label, const std::function<void()>& step)
 {
     const QString before = label->text();
     const auto start = Clock::now();
@@ -68,9 +69,7 @@ double timedUntilChanged(QLabel* label, QWidget* view, QWidget* sheet, const std
     while (label->text() == before)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    view->repaint();
-    if (sheet)
-        sheet->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return since(start);
 }
 
@@ -163,17 +162,16 @@ int benchWindow(const std::vector<std::string>& arguments)
 
     std::vector<double> tick, categoryTick, selectAll;
     for (int run = 0; run < 5; ++run)
-        tick.push_back(timedUntilChanged(
-            subtitle, &view, sheet, [&] { clickCheckBox(*sheet, model->index(run, 0, trashCategory)); }));
+        tick.push_back(
+            timedUntilChanged(subtitle, [&] { clickCheckBox(*sheet, model->index(run, 0, trashCategory)); }));
     for (int run = 0; run < 6; ++run)
-        categoryTick.push_back(
-            timedUntilChanged(subtitle, &view, sheet, [&] { clickCheckBox(*sheet, trashCategory); }));
+        categoryTick.push_back(timedUntilChanged(subtitle, [&] { clickCheckBox(*sheet, trashCategory); }));
     auto* selectAllButton = sheet->findChild<QPushButton*>(QStringLiteral("selectAllButton"));
     auto* deselectAllButton = sheet->findChild<QPushButton*>(QStringLiteral("deselectAllButton"));
     for (int run = 0; run < 5; ++run) {
         deselectAllButton->click();
         settle();
-        selectAll.push_back(timedUntilChanged(subtitle, &view, sheet, [&] { selectAllButton->click(); }));
+        selectAll.push_back(timedUntilChanged(subtitle, [&] { selectAllButton->click(); }));
     }
     sheet->accept();
     settle();
@@ -182,12 +180,11 @@ int benchWindow(const std::vector<std::string>& arguments)
     std::vector<double> switches;
     for (int run = 0; run < 5; ++run) {
         const auto start = Clock::now();
-        view.setSelectedModule(CleanerModule::smartScan);
-        QCoreApplication::processEvents();
-        view.repaint();
-        view.setSelectedModule(CleanerModule::trash);
-        QCoreApplication::processEvents();
-        view.repaint();
+        for (const CleanerModule module : {CleanerModule::smartScan, CleanerModule::trash}) {
+            view.setSelectedModule(module);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }
         switches.push_back(since(start));
     }
 
@@ -215,6 +212,14 @@ int benchWindow(const std::vector<std::string>& arguments)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     timer.stop();
 
+    const auto list = [](const std::vector<double>& values) {
+        QString text;
+        for (const double value : values)
+            text += QString::number(value, 'f', 1) + QLatin1Char(' ');
+        return text.toStdString();
+    };
+    std::fprintf(stderr, "ticks %s\ncategory %s\nselect all %s\nswitches %s\n", list(tick).c_str(),
+                 list(categoryTick).c_str(), list(selectAll).c_str(), list(switches).c_str());
     std::printf("results_ms %.1f tick_ms %.1f category_ms %.1f selectall_ms %.1f switch_ms %.1f "
                 "rescan_gap_ms %.1f rss_mb %.0f\n",
                 results, median(tick), median(categoryTick), median(selectAll), median(switches),

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -180,7 +181,7 @@ std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter f
                 continue;
             break;
         case CleanupFilter::selected:
-            if (!item.isSelected || item.selectedBytes() <= 0)
+            if (!item.isSelected || shown_->figures.item(i).selectedBytes(item) <= 0)
                 continue;
             break;
         }
@@ -222,6 +223,16 @@ int64_t CleanerStore::selectedBytes(CleanerModule module) const
 int64_t CleanerStore::cleanableBytes(CleanerModule module) const
 {
     return shown_->figures.cleanableBytes(module);
+}
+
+SelectionFigures::ItemFigures CleanerStore::itemFigures(const CleanupItem& item) const
+{
+    const std::vector<CleanupItem>& items = shown_->results.cleanupItems;
+    // std::less orders pointers into different objects too.
+    const std::less<const CleanupItem*> before;
+    if (!items.empty() && !before(&item, items.data()) && before(&item, items.data() + items.size()))
+        return shown_->figures.item(size_t(&item - items.data()));
+    return SelectionFigures::ItemFigures::of(item);
 }
 
 int64_t CleanerStore::selectedRiskCount(CleanerModule module, CleanupRisk risk) const

@@ -99,6 +99,9 @@ public:
     int64_t selectedPathCount(CleanerModule module) const;
     // The same, each path once: a path equal to or inside another ticked one counts with it.
     int64_t selectedPaths(CleanerModule module) const;
+    // An item's ticked targets, kept for the shown items (the item is one of cleanupItems()) and counted
+    // for any other.
+    SelectionFigures::ItemFigures itemFigures(const CleanupItem& item) const;
     // How many of selectedItems have the risk.
     int64_t selectedRiskCount(CleanerModule module, CleanupRisk risk) const;
 

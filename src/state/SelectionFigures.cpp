@@ -168,17 +168,30 @@ SelectionFigures::SelectionFigures(const std::vector<CleanupItem>& items)
     recount(items);
 }
 
+SelectionFigures::ItemFigures SelectionFigures::ItemFigures::of(const CleanupItem& item)
+{
+    ItemFigures figures;
+    for (const auto& target : item.targets) {
+        if (!target.isSelected)
+            continue;
+        figures.tickedBytes += target.bytes;
+        ++figures.tickedTargets;
+        figures.tickedFiles += std::max<int64_t>(target.files, 1);
+    }
+    return figures;
+}
+
 void SelectionFigures::addItem(const CleanupItem& item, const ItemState& state, int sign)
 {
     for (const size_t s : {size_t(0), size_t(item.module)}) {
         Scope& scope = scopes_[s];
         if (state.counted)
-            scope.tickedTargets += sign * state.tickedCount;
+            scope.tickedTargets += sign * state.figures.tickedTargets;
         if (state.chosen) {
             scope.chosenItems += sign;
             scope.chosenByRisk[size_t(item.risk)] += sign;
             if (item.module == CleanerModule::memoryOptimization)
-                scope.selectedBytes += sign * state.tickedBytes;
+                scope.selectedBytes += sign * state.figures.tickedBytes;
         }
         if (s == size_t(item.module)) // an item of no module of its own counts once
             break;
@@ -200,14 +213,9 @@ void SelectionFigures::recount(const std::vector<CleanupItem>& items)
     for (size_t i = 0; i < items.size(); ++i) {
         const CleanupItem& item = items[i];
         ItemState& state = itemStates_[i];
-        for (const auto& target : item.targets) {
-            if (target.isSelected) {
-                state.tickedBytes += target.bytes;
-                ++state.tickedCount;
-            }
-        }
+        state.figures = ItemFigures::of(item);
         state.counted = item.isSelected && item.isCleanable;
-        state.chosen = state.counted && state.tickedBytes >= 1;
+        state.chosen = state.counted && state.figures.tickedBytes >= 1;
         addItem(item, state, 1);
         if (!onDisk(item))
             continue;
@@ -255,7 +263,7 @@ void SelectionFigures::setPart(Notion notion, uint32_t node, bool value)
     part_[node] = value ? uint8_t(part_[node] | bit) : uint8_t(part_[node] & ~bit);
 }
 
-void SelectionFigures::changeNode(const std::vector<CleanupItem>&, uint32_t node, Notion notion, bool value)
+void SelectionFigures::changeNode(uint32_t node, Notion notion, bool value)
 {
     if (takesPart(notion, node) == value)
         return;
@@ -303,10 +311,12 @@ void SelectionFigures::targetChanged(const std::vector<CleanupItem>& items, size
     const CleanupTarget& target = item.targets[t];
     const ItemState before = itemStates_[i];
     ItemState after = before;
-    after.tickedBytes += target.isSelected ? target.bytes : -target.bytes;
-    after.tickedCount += target.isSelected ? 1 : -1;
+    const int sign = target.isSelected ? 1 : -1;
+    after.figures.tickedBytes += sign * target.bytes;
+    after.figures.tickedTargets += sign;
+    after.figures.tickedFiles += sign * std::max<int64_t>(target.files, 1);
     after.counted = item.isSelected && item.isCleanable;
-    after.chosen = after.counted && after.tickedBytes >= 1;
+    after.chosen = after.counted && after.figures.tickedBytes >= 1;
     if (after.chosen != before.chosen || after.counted != before.counted) {
         // Every target of the item changes its part: the item's write is a write of the whole item.
         recount(items);
@@ -318,6 +328,6 @@ void SelectionFigures::targetChanged(const std::vector<CleanupItem>& items, size
     if (!onDisk(item))
         return;
     const uint32_t node = cover_->offsets[i] + uint32_t(t);
-    changeNode(items, node, bytesNotion, after.chosen && target.isSelected);
-    changeNode(items, node, pathsNotion, after.counted && target.isSelected);
+    changeNode(node, bytesNotion, after.chosen && target.isSelected);
+    changeNode(node, pathsNotion, after.counted && target.isSelected);
 }

@@ -18,6 +18,26 @@
 class SelectionFigures
 {
 public:
+    // One item's ticked targets, whatever the item's own flag.
+    struct ItemFigures
+    {
+        int64_t tickedBytes = 0;
+        int64_t tickedTargets = 0;
+        int64_t tickedFiles = 0; // each target at least one file, as CleanupItem::selectedFiles counts
+
+        // Counted from the item's targets.
+        static ItemFigures of(const CleanupItem& item);
+        // What CleanupItem::selectedBytes and selectedFiles give.
+        int64_t selectedBytes(const CleanupItem& item) const
+        {
+            return item.isSelected && item.isCleanable ? tickedBytes : 0;
+        }
+        int64_t selectedFiles(const CleanupItem& item) const
+        {
+            return item.isSelected && item.isCleanable ? tickedFiles : 0;
+        }
+    };
+
     SelectionFigures() = default;
     explicit SelectionFigures(const std::vector<CleanupItem>& items);
 
@@ -39,6 +59,9 @@ public:
     // The same, each path once (CleanerService::selectedPaths).
     int64_t selectedPaths(CleanerModule module) const { return scope(module).distinctPaths; }
     int64_t cleanableBytes(CleanerModule module) const { return scope(module).cleanableBytes; }
+    // The item at this position of the list the figures were made for.
+    const ItemFigures& item(size_t index) const { return itemStates_[index].figures; }
+    size_t itemCount() const { return itemStates_.size(); }
 
 private:
     // Which targets cover which: made once per record, never changed, shared by copies.
@@ -46,10 +69,9 @@ private:
     // Per item, what it adds to its scopes.
     struct ItemState
     {
-        int64_t tickedBytes = 0; // selected targets' bytes, whatever the item's flag
-        int64_t tickedCount = 0;
+        ItemFigures figures;
         bool counted = false; // selected and cleanable
-        bool chosen = false;  // counted and tickedBytes at least 1
+        bool chosen = false;  // counted and its ticked bytes at least 1
     };
     struct Scope
     {
@@ -70,7 +92,7 @@ private:
     void setPart(Notion notion, uint32_t node, bool value);
     // What the node adds to the scope now (0 when an enclosing path that takes part covers it).
     int64_t share(Notion notion, int level, uint32_t node, bool counted) const;
-    void changeNode(const std::vector<CleanupItem>& items, uint32_t node, Notion notion, bool value);
+    void changeNode(uint32_t node, Notion notion, bool value);
 
     std::shared_ptr<const Cover> cover_;
     std::vector<ItemState> itemStates_;
