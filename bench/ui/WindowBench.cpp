@@ -27,7 +27,8 @@
 // The real window offscreen over a home whose Trash holds N entries, scanned for real through the
 // default engine and driven as a user would: the results arriving, ticks in the pre-clean sheet with
 // every panel of the page listening, a page switch there and back, and a second scan while a 10 ms
-// timer notes how long the GUI thread goes without a tick.
+// timer notes how long the GUI thread goes without a tick. Ticks, Select All and switches are timed until
+// the window has painted what they changed. BRIMLORA_BENCH_MEMORY=1 notes the resident size at each stage.
 
 namespace {
 
@@ -90,6 +91,26 @@ bool titleShown(QWidget& view, const QString& title)
     return false;
 }
 
+double peakResidentMegabytes();
+
+double residentMegabytes()
+{
+    long size = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+void noteMemory(const char* stage)
+{
+    if (qEnvironmentVariableIsSet("BRIMLORA_BENCH_MEMORY"))
+        std::fprintf(stderr, "%s: rss %.0f MB, peak %.0f MB\n", stage, residentMegabytes(),
+                     peakResidentMegabytes());
+}
+
 double peakResidentMegabytes()
 {
     rusage usage{};
@@ -138,6 +159,7 @@ int benchWindow(const std::vector<std::string>& arguments)
     const double results = since(arrived);
     QObject::disconnect(arrival);
     settle();
+    noteMemory("scanned");
 
     // The Trash page, with its list, summary and bottom bar, and the sheet over it.
     view.setSelectedModule(CleanerModule::trash);
@@ -175,6 +197,7 @@ int benchWindow(const std::vector<std::string>& arguments)
     }
     sheet->accept();
     settle();
+    noteMemory("sheet closed");
 
     // E: Trash to Smart Scan and back, each until the page has painted.
     std::vector<double> switches;
@@ -211,6 +234,7 @@ int benchWindow(const std::vector<std::string>& arguments)
     while (since(done) < 1000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     timer.stop();
+    noteMemory("scanned again");
 
     const auto list = [](const std::vector<double>& values) {
         QString text;

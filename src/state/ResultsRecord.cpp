@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -53,6 +54,9 @@ private:
             queue_.pop_front();
             lock.unlock();
             next.reset();
+            // Gives the freed pages back to the system: a large record's memory comes from the scan
+            // thread's arena, which the next scan need not reuse.
+            ::malloc_trim(0);
             lock.lock();
         }
     }
