@@ -24,6 +24,13 @@ struct ScannedPath
     std::optional<QDateTime> modified;
 };
 
+// What an item built from roots may do: be cleaned, and start selected (only a safe one is).
+struct ItemOptions
+{
+    bool cleanable = false;
+    bool selected = false;
+};
+
 PathStats stats(const std::filesystem::path& url);
 // The stats of each url, measured together in one walk: the same figures as one stats() per url.
 std::vector<PathStats> stats(const std::vector<std::filesystem::path>& urls);
@@ -31,7 +38,7 @@ bool shouldSkipDuringDeepScan(const std::filesystem::path& url);
 CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> stats, bool selected);
 CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,
                          const std::vector<std::filesystem::path>& roots, const QString& symbol, Tint tint,
-                         CleanupRisk risk, bool cleanable, bool selected);
+                         CleanupRisk risk, ItemOptions options);
 QString displayPath(const std::filesystem::path& url);
 std::optional<QDateTime> modificationDate(const std::filesystem::path& url);
 QString relativeDate(const std::optional<QDateTime>& date);

@@ -150,9 +150,9 @@ std::vector<CleanupItem> privacyItems()
             const QString description =
                 isRunning ? L::tr("%@ 正在运行，退出浏览器后可清理 %@", {browser.name, category.description})
                           : L::tr("%@，默认不勾选", {category.description});
-            items.push_back(categoryItem(CleanerModule::privacy,
-                                         browser.name + QLatin1Char(' ') + category.title, description, roots,
-                                         browser.symbol, browser.tint, category.risk, !isRunning, false));
+            items.push_back(categoryItem(
+                CleanerModule::privacy, browser.name + QLatin1Char(' ') + category.title, description, roots,
+                browser.symbol, browser.tint, category.risk, {.cleanable = !isRunning}));
         }
     }
     return items;

@@ -39,39 +39,80 @@ bool isProcessOf(const MemoryApp& app, const platform::RunningApplication& proce
     return false;
 }
 
-std::vector<platform::RunningApplication> processesOf(const MemoryApp& app)
+namespace {
+struct Candidate
+{
+    platform::RunningApplication process;
+    bool unreadable = false; // its program could not be read
+};
+
+// The running applications the system lists and the scan's pids, each with the program it runs now.
+std::vector<Candidate> candidatesOf(const MemoryApp& app)
 {
     const platform::Services& services = platform::services();
-    const int32_t own = services.ownPid ? services.ownPid() : 0;
-    std::vector<platform::RunningApplication> candidates;
-    if (services.runningApplications)
-        candidates = services.runningApplications();
+    std::vector<Candidate> candidates;
+    if (services.runningApplications) {
+        for (auto& process : services.runningApplications())
+            candidates.push_back({std::move(process)});
+    }
     for (const int32_t pid : app.pids) {
-        const bool listed =
-            std::any_of(candidates.begin(), candidates.end(),
-                        [pid](const platform::RunningApplication& known) { return known.pid == pid; });
+        const bool listed = std::any_of(candidates.begin(), candidates.end(),
+                                        [pid](const Candidate& known) { return known.process.pid == pid; });
         if (listed || pid <= 0)
             continue;
-        platform::RunningApplication process;
-        process.pid = pid;
-        process.executablePath = services.executablePath ? services.executablePath(pid) : std::nullopt;
-        candidates.push_back(std::move(process));
+        Candidate candidate;
+        candidate.process.pid = pid;
+        candidates.push_back(std::move(candidate));
     }
+    for (auto& candidate : candidates) {
+        if (candidate.process.executablePath || !services.executablePath)
+            continue;
+        const platform::ExecutableLookup lookup = services.executablePath(candidate.process.pid);
+        candidate.process.executablePath = lookup.path;
+        candidate.unreadable = lookup.status == platform::ExecutableLookup::Status::unreadable;
+    }
+    return candidates;
+}
+
+int32_t ownPid()
+{
+    const platform::Services& services = platform::services();
+    return services.ownPid ? services.ownPid() : 0;
+}
+
+// A process whose program could not be read and that nothing else ties to the application or away from
+// it: it may be the application, or a pid reused by anything else.
+bool isUndetermined(const Candidate& candidate, int32_t own)
+{
+    return candidate.unreadable && !candidate.process.bundlePath && candidate.process.pid > 0 &&
+           candidate.process.pid != own;
+}
+} // namespace
+
+std::vector<platform::RunningApplication> processesOf(const MemoryApp& app)
+{
+    const int32_t own = ownPid();
     std::vector<platform::RunningApplication> matching;
-    for (auto& process : candidates) {
-        if (!process.executablePath && services.executablePath)
-            process.executablePath = services.executablePath(process.pid);
-        if (isProcessOf(app, process, own))
-            matching.push_back(std::move(process));
+    for (auto& candidate : candidatesOf(app)) {
+        if (isProcessOf(app, candidate.process, own))
+            matching.push_back(std::move(candidate.process));
     }
     return matching;
 }
 
 Outcome quit(const MemoryApp& app)
 {
-    const std::vector<platform::RunningApplication> matching = processesOf(app);
+    const int32_t own = ownPid();
+    std::vector<platform::RunningApplication> matching;
+    bool undetermined = false;
+    for (auto& candidate : candidatesOf(app)) {
+        if (isProcessOf(app, candidate.process, own))
+            matching.push_back(std::move(candidate.process));
+        else if (isUndetermined(candidate, own))
+            undetermined = true;
+    }
     if (matching.empty())
-        return Outcome::notRunning;
+        return undetermined ? Outcome::undetermined : Outcome::notRunning;
     const platform::Services& services = platform::services();
     bool accepted = false;
     // Every match is asked, also after an earlier one accepted.
@@ -89,6 +130,8 @@ QString message(Outcome outcome, const MemoryApp& app)
         return L::tr("%@ 当前未运行。", {app.name});
     case Outcome::requested:
         return L::tr("已请求退出 %@，稍后刷新内存状态。", {app.name});
+    case Outcome::undetermined:
+        return L::tr("无法确认 %@ 是否在运行，未请求退出。", {app.name});
     case Outcome::unanswered:
         break;
     }

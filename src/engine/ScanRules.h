@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,20 @@ bool liesInTrash(std::string_view standardized);
 
 QDateTime modificationTime(const platform::EntryStatus& status);
 
+// A path's bytes as display text.
+QString displayText(const std::string& bytes);
+
+// The icon of an entry from its name's extension, else from what status (an lstat, asked only when the
+// extension does not decide) says of it.
+QString symbolFor(const std::filesystem::path& name,
+                  const std::function<std::optional<platform::EntryStatus>()>& status);
+
+// Sums for roots whose lstat is known (nothing for a missing one), folders measured together in one
+// walk; folderOf gives a folder root's standardized path, the one its walk starts from.
+std::vector<PathStats> sumsOf(const std::vector<std::optional<platform::EntryStatus>>& statuses,
+                              const std::function<std::string(size_t)>& folderOf,
+                              const std::function<void(int64_t entry)>& probe);
+
 // stats(for:) with a probe called with the entry counter for every entry the visitor sees. With a
 // probe the walk runs on one thread, in the sequential order, so tests can cancel at an exact entry;
 // stats(for:) itself passes none and walks on the whole pool.
@@ -47,7 +62,7 @@ std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& f
 // std::filesystem::path holds each of its components apart, several times the memory of the text.
 CleanupItem categoryItemOfTexts(CleanerModule module, const QString& title, const QString& description,
                                 std::vector<std::string> roots, const QString& symbol, Tint tint,
-                                CleanupRisk risk, bool cleanable, bool selected);
+                                CleanupRisk risk, ItemOptions options);
 
 // A folder the large-file search treats as one opaque document rather than entering it.
 bool isPackage(std::string_view name);

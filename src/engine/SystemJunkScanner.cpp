@@ -34,10 +34,11 @@ std::vector<CleanupItem> systemJunkItems()
     const std::filesystem::path library = home / "Library";
     std::vector<CleanupItem> items;
 
-    items.push_back(categoryItem(
-        CleanerModule::systemJunk, L::tr(QStringLiteral("用户缓存")),
-        L::tr(QStringLiteral("~/Library/Caches 中的可再生缓存")), detail::visibleEntries(library / "Caches"),
-        QStringLiteral("externaldrive.badge.timemachine"), Tint::teal, CleanupRisk::safe, true, true));
+    items.push_back(categoryItem(CleanerModule::systemJunk, L::tr(QStringLiteral("用户缓存")),
+                                 L::tr(QStringLiteral("~/Library/Caches 中的可再生缓存")),
+                                 detail::visibleEntries(library / "Caches"),
+                                 QStringLiteral("externaldrive.badge.timemachine"), Tint::teal,
+                                 CleanupRisk::safe, {.cleanable = true, .selected = true}));
 
     // DiagnosticReports is itself an entry of Logs; the item builder keeps the folder and drops its
     // separately listed reports, so they count and clean once.
@@ -47,7 +48,7 @@ std::vector<CleanupItem> systemJunkItems()
     items.push_back(categoryItem(CleanerModule::systemJunk, L::tr(QStringLiteral("系统日志")),
                                  L::tr(QStringLiteral("诊断报告、崩溃日志和旧日志文件")), logs,
                                  QStringLiteral("doc.text.magnifyingglass"), Tint::orange, CleanupRisk::safe,
-                                 true, true));
+                                 {.cleanable = true, .selected = true}));
 
     std::vector<std::filesystem::path> developer;
     for (const char* relative :
@@ -58,13 +59,14 @@ std::vector<CleanupItem> systemJunkItems()
     platform::throwIfCancelled();
     items.push_back(categoryItem(CleanerModule::systemJunk, L::tr(QStringLiteral("开发缓存")),
                                  L::tr(QStringLiteral("Xcode DerivedData、模拟器缓存和旧归档")), developer,
-                                 QStringLiteral("hammer"), Tint::indigo, CleanupRisk::cautious, true, false));
+                                 QStringLiteral("hammer"), Tint::indigo, CleanupRisk::cautious,
+                                 {.cleanable = true}));
 
     platform::throwIfCancelled();
     items.push_back(categoryItem(CleanerModule::systemJunk, L::tr(QStringLiteral("下载残留")),
                                  L::tr(QStringLiteral("下载目录中的旧安装包、磁盘映像和压缩包")),
                                  downloadResidualFiles(), QStringLiteral("arrow.down.doc"), Tint::pink,
-                                 CleanupRisk::cautious, true, false));
+                                 CleanupRisk::cautious, {.cleanable = true}));
 
     std::erase_if(items, [](const CleanupItem& item) {
         return item.isCleanable && item.bytes == 0 && item.files == 0;

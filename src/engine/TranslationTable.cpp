@@ -383,6 +383,8 @@ std::span<const TranslationPair> translationPairs()
         {"将请求应用正常退出以释放内存。请先确认应用中没有未保存内容。",
          "Request the app to quit normally to free memory. Make sure there is no unsaved content."},
         {"%@ 当前未运行。", "%@ is not currently running."},
+        {"无法确认 %@ 是否在运行，未请求退出。",
+         "Could not confirm that %@ is running, so it was not asked to quit."},
         {"已请求退出 %@，稍后刷新内存状态。", "Requested to quit %@. Memory status will refresh shortly."},
         {"%@ 未响应退出请求，可在活动监视器中结束。",
          "%@ did not respond to the quit request. You can quit it in Activity Monitor."},

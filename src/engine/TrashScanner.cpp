@@ -116,7 +116,8 @@ std::vector<CleanupItem> trashItems()
             continue;
         items.push_back(detail::categoryItemOfTexts(
             CleanerModule::trash, source.title, L::tr("%@，清理后会永久移除", {source.description}),
-            std::move(*entries), QStringLiteral("trash"), Tint::red, CleanupRisk::safe, true, true));
+            std::move(*entries), QStringLiteral("trash"), Tint::red, CleanupRisk::safe,
+            {.cleanable = true, .selected = true}));
     }
     std::erase_if(
         items, [](const CleanupItem& item) { return item.isCleanable && item.bytes < 1 && item.files < 1; });

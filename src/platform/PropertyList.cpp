@@ -17,6 +17,10 @@ constexpr int maxDepth = 64;
 // refer to one another several times expand to billions of nodes. A list is refused when its tree,
 // every shared object counted each time it is reached, would pass this many nodes.
 constexpr uint64_t maxNodes = 100000;
+// The same holds for bytes: one long text referred to many times is copied for every reference, so a
+// small file can ask for gigabytes. Every text and data payload counts each time it is reached. An XML
+// list has no references, so what it copies is bounded by its own size.
+constexpr uint64_t maxCopiedBytes = uint64_t(maxPropertyListCopy);
 
 // libplist 2.2 parses binary containers recursively and frees every tree recursively, so a small file
 // of deeply nested arrays overflows the stack, and it asserts on texts that hold U+0000.
@@ -49,16 +53,18 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
         objectCount > (end - tableOffset) / offsetSize)
         return false;
 
-    // The references of one container object (none for other objects); false for a malformed object
-    // and for a UTF-16 text holding U+0000, on which libplist's text accessors abort.
-    auto children = [&](uint64_t index, uint64_t& first, uint64_t& count) -> bool {
+    // The references of one container object (none for other objects) and the payload bytes a
+    // conversion copies out of it; false for a malformed object and for a UTF-16 text holding U+0000, on
+    // which libplist's text accessors abort.
+    auto children = [&](uint64_t index, uint64_t& first, uint64_t& count, uint64_t& bytes) -> bool {
         count = 0;
+        bytes = 0;
         const uint64_t offset = bigEndian(data + tableOffset + index * offsetSize, offsetSize);
         if (offset < 8 || offset >= end)
             return false;
         const unsigned char marker = data[offset];
         const int type = marker >> 4;
-        if (type != 0x6 && type != 0xA && type != 0xC && type != 0xD)
+        if (type != 0x4 && type != 0x5 && type != 0x6 && type != 0xA && type != 0xC && type != 0xD)
             return true;
         uint64_t length = marker & 0x0F;
         uint64_t position = offset + 1;
@@ -71,9 +77,16 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
             length = bigEndian(data + position + 1, width);
             position += 1 + width;
         }
+        if (type == 0x4 || type == 0x5) { // data, ASCII text
+            if (length > end - position)
+                return false;
+            bytes = length;
+            return true;
+        }
         if (type == 0x6) {
             if (length > (end - position) / 2)
                 return false;
+            bytes = length * 3; // each UTF-16 unit becomes at most three bytes of UTF-8
             for (uint64_t unit = 0; unit < length; ++unit) {
                 if (data[position + 2 * unit] == 0 && data[position + 2 * unit + 1] == 0)
                     return false;
@@ -90,24 +103,28 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
 
     // Depth-first with an explicit stack; each object's height is remembered so that shared objects are
     // looked at once, and an object met again on the current path is a cycle.
-    // Each object's expanded node count is remembered too (saturating past the budget), and added to
-    // its container once per reference.
+    // Each object's expanded node and byte counts are remembered too (saturating past the budgets), and
+    // added to its container once per reference.
     enum : uint8_t { unseen, open, done };
     std::vector<uint8_t> state(objectCount, unseen);
     std::vector<uint16_t> height(objectCount, 0);
     std::vector<uint32_t> nodes(objectCount, 0);
+    std::vector<uint32_t> copied(objectCount, 0);
     struct Frame
     {
-        uint64_t object, first, count, next, nodes;
+        uint64_t object, first, count, next, nodes, bytes;
     };
     std::vector<Frame> stack;
-    auto addNodes = [](uint64_t& sum, uint64_t more) {
-        sum = std::min(sum + more, maxNodes + 1);
-        return sum <= maxNodes;
+    auto addUpTo = [](uint64_t& sum, uint64_t more, uint64_t budget) {
+        sum = std::min(sum + more, budget + 1);
+        return sum <= budget;
+    };
+    auto add = [&](Frame& frame, uint64_t moreNodes, uint64_t moreBytes) {
+        return addUpTo(frame.nodes, moreNodes, maxNodes) && addUpTo(frame.bytes, moreBytes, maxCopiedBytes);
     };
     auto enter = [&](uint64_t object) -> bool {
-        Frame frame{object, 0, 0, 0, 1};
-        if (!children(object, frame.first, frame.count))
+        Frame frame{object, 0, 0, 0, 1, 0};
+        if (!children(object, frame.first, frame.count, frame.bytes) || frame.bytes > maxCopiedBytes)
             return false;
         state[object] = open;
         stack.push_back(frame);
@@ -120,12 +137,14 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
         if (frame.next == frame.count) {
             state[frame.object] = done;
             nodes[frame.object] = uint32_t(frame.nodes);
+            copied[frame.object] = uint32_t(frame.bytes);
             const uint16_t own = height[frame.object];
             const uint64_t expanded = frame.nodes;
+            const uint64_t bytes = frame.bytes;
             stack.pop_back();
             if (!stack.empty()) {
                 height[stack.back().object] = std::max<uint16_t>(height[stack.back().object], own + 1);
-                if (!addNodes(stack.back().nodes, expanded))
+                if (!add(stack.back(), expanded, bytes))
                     return false;
             }
             continue;
@@ -138,7 +157,7 @@ bool binaryIsSafeToParse(const QByteArray& bytes, int limit)
             if (stack.size() + height[child] > size_t(limit))
                 return false;
             height[frame.object] = std::max<uint16_t>(height[frame.object], height[child] + 1);
-            if (!addNodes(frame.nodes, nodes[child]))
+            if (!add(frame, nodes[child], copied[child]))
                 return false;
             continue;
         }

@@ -51,6 +51,27 @@ struct RunningApplication
     std::optional<std::filesystem::path> executablePath;
 };
 
+// What the system says of the program a process runs: its file; or that the process is gone; or that it
+// runs a program this user may not read (another user's process, or one made undumpable), which says
+// nothing of whose program it is.
+struct ExecutableLookup
+{
+    enum class Status { known, gone, unreadable };
+    ExecutableLookup(std::optional<std::filesystem::path> file = {})
+        : status(file ? Status::known : Status::gone), path(std::move(file))
+    {
+    }
+    static ExecutableLookup unreadable()
+    {
+        ExecutableLookup lookup;
+        lookup.status = Status::unreadable;
+        return lookup;
+    }
+
+    Status status;
+    std::optional<std::filesystem::path> path;
+};
+
 struct Services
 {
     std::function<std::filesystem::path()> homeDirectory;
@@ -66,8 +87,8 @@ struct Services
     // Asks one process to quit the polite way (it may save and clean up first); true when the request was
     // delivered, which does not mean the process has quit.
     std::function<bool(int32_t pid)> requestQuit;
-    // The program file a process runs now; nothing for a process that is gone or not ours to read.
-    std::function<std::optional<std::filesystem::path>(int32_t pid)> executablePath;
+    // The program file a process runs now.
+    std::function<ExecutableLookup(int32_t pid)> executablePath;
     // This program's own process.
     std::function<int32_t()> ownPid;
     std::function<std::optional<int64_t>()> physicalMemory;
@@ -107,7 +128,7 @@ std::vector<MountedVolume> systemMountedVolumes();
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
 std::vector<RunningApplication> systemRunningApplications();
 bool systemRequestQuit(int32_t pid);
-std::optional<std::filesystem::path> systemExecutablePath(int32_t pid);
+ExecutableLookup systemExecutablePath(int32_t pid);
 std::optional<int64_t> systemPhysicalMemory();
 
 } // namespace platform

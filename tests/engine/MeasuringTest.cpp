@@ -239,9 +239,10 @@ private slots:
         TemporaryHome home;
         const auto b = home.writeFile("Caches/b", QByteArray(6000, 'b'));
         const auto a = home.writeFile("Caches/a/inner");
-        const auto item = categoryItem(CleanerModule::systemJunk, "T", "D",
-                                       {home / "Caches/b", home / "Caches/missing", home / "Caches/a"}, "sym",
-                                       Tint::teal, CleanupRisk(risk), cleanable, selected);
+        const auto item =
+            categoryItem(CleanerModule::systemJunk, "T", "D",
+                         {home / "Caches/b", home / "Caches/missing", home / "Caches/a"}, "sym", Tint::teal,
+                         CleanupRisk(risk), {.cleanable = cleanable, .selected = selected});
         QCOMPARE(item.targets.size(), size_t(2));
         QCOMPARE(item.targets[0].url, home / "Caches/b");
         QCOMPARE(item.targets[1].url, home / "Caches/a");
@@ -271,8 +272,9 @@ private slots:
         QFETCH(int, expectedRisk);
         TemporaryHome home;
         LanguageScope english(AppLanguage::english);
-        const auto item = categoryItem(CleanerModule::systemJunk, "T", "Desc", {home / "none"}, "s",
-                                       Tint::red, CleanupRisk::cautious, cleanable, true);
+        const auto item =
+            categoryItem(CleanerModule::systemJunk, "T", "Desc", {home / "none"}, "s", Tint::red,
+                         CleanupRisk::cautious, {.cleanable = cleanable, .selected = true});
         QVERIFY(item.targets.empty());
         QCOMPARE(item.bytes, int64_t(0));
         QCOMPARE(item.files, int64_t(0));
@@ -290,7 +292,7 @@ private slots:
         const auto item =
             categoryItem(CleanerModule::systemJunk, "T", "D",
                          {home / "Logs/DiagnosticReports", one, two, home / "Logs/DiagnosticReports/"}, "s",
-                         Tint::orange, CleanupRisk::safe, true, true);
+                         Tint::orange, CleanupRisk::safe, {.cleanable = true, .selected = true});
         QCOMPARE(item.targets.size(), size_t(1));
         QCOMPARE(item.targets[0].url, home / "Logs/DiagnosticReports");
         QCOMPARE(item.files, int64_t(2));
@@ -299,9 +301,9 @@ private slots:
         // A sibling whose name merely extends another root's name is not inside it.
         home.writeFile("Logs/Diagnostic");
         home.writeFile("Logs/DiagnosticX");
-        const auto siblings = categoryItem(CleanerModule::systemJunk, "T", "D",
-                                           {home / "Logs/Diagnostic", home / "Logs/DiagnosticX"}, "s",
-                                           Tint::orange, CleanupRisk::safe, true, true);
+        const auto siblings = categoryItem(
+            CleanerModule::systemJunk, "T", "D", {home / "Logs/Diagnostic", home / "Logs/DiagnosticX"}, "s",
+            Tint::orange, CleanupRisk::safe, {.cleanable = true, .selected = true});
         QCOMPARE(siblings.targets.size(), size_t(2));
     }
 
@@ -357,8 +359,9 @@ private slots:
         QCOMPARE(linkItself.url, link);
         QCOMPARE(linkItself.identity->type, platform::EntryType::symlink);
 
-        const auto item = categoryItem(CleanerModule::systemJunk, "t", "d", {home / "Library/Caches/app"},
-                                       "s", Tint::blue, CleanupRisk::safe, true, true);
+        const auto item =
+            categoryItem(CleanerModule::systemJunk, "t", "d", {home / "Library/Caches/app"}, "s", Tint::blue,
+                         CleanupRisk::safe, {.cleanable = true, .selected = true});
         QCOMPARE(item.targets.size(), size_t(1));
         QCOMPARE(item.targets.front().url, file.parent_path());
         QVERIFY(!target(home / "missing", std::nullopt, true).identity);
@@ -385,7 +388,7 @@ private slots:
             home / "Bin/folder/inner.bin", home / "Linked/old.zip",   home / "missing"};
 
         const auto item = categoryItem(CleanerModule::trash, "t", "d", roots, "s", Tint::red,
-                                       CleanupRisk::safe, true, true);
+                                       CleanupRisk::safe, {.cleanable = true, .selected = true});
         // The dangling link and the missing path do not exist; the file inside a root and the repeated
         // root are counted with the first.
         const std::vector<std::filesystem::path> kept(roots.begin(), roots.begin() + 5);

@@ -94,6 +94,54 @@ private slots:
         QCOMPARE(QuitRequest::request(memoryApp({12}, QStringLiteral("/Applications/Editor.app"))),
                  QStringLiteral("Editor 当前未运行。"));
     }
+
+    // A pid whose program cannot be read (a process that is not dumpable, another user's) may be the
+    // application or anything else: it is not asked, and it is not told as not running.
+    void aPidWhoseProgramCannotBeReadIsNeverAsked_data()
+    {
+        QTest::addColumn<QList<int>>("pids");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("only unreadable")
+            << QList<int>{21} << QList<int>{} << QStringLiteral("无法确认 Editor 是否在运行，未请求退出。");
+        QTest::newRow("unreadable and gone") << QList<int>{21, 13} << QList<int>{}
+                                             << QStringLiteral("无法确认 Editor 是否在运行，未请求退出。");
+        QTest::newRow("unreadable beside the running application")
+            << QList<int>{21, 11} << QList<int>{11}
+            << QStringLiteral("已请求退出 Editor，稍后刷新内存状态。");
+        QTest::newRow("own pid unreadable")
+            << QList<int>{ownPid} << QList<int>{} << QStringLiteral("Editor 当前未运行。");
+    }
+    void aPidWhoseProgramCannotBeReadIsNeverAsked()
+    {
+        QFETCH(QList<int>, pids);
+        QFETCH(QList<int>, asked);
+        QFETCH(QString, message);
+        platform::Services services = platform::services();
+        services.runningApplications = [] { return std::vector<RunningApplication>{}; };
+        services.ownPid = [] { return ownPid; };
+        services.executablePath = [](int32_t pid) -> platform::ExecutableLookup {
+            if (pid == 11)
+                return platform::ExecutableLookup(
+                    std::filesystem::path("/Applications/Editor.app/Contents/MacOS/Editor"));
+            if (pid == 21 || pid == ownPid)
+                return platform::ExecutableLookup::unreadable();
+            return {};
+        };
+        QList<int> requested;
+        services.requestQuit = [&](int32_t pid) {
+            requested << pid;
+            return true;
+        };
+        platform::ScopedServices scope(services);
+        std::vector<int32_t> scanned(pids.begin(), pids.end());
+        QCOMPARE(QuitRequest::request(memoryApp(scanned, QStringLiteral("/Applications/Editor.app"))),
+                 message);
+        QCOMPARE(requested, asked);
+        L::setCurrent(AppLanguage::english);
+        QCOMPARE(QuitRequest::message(QuitRequest::Outcome::undetermined, memoryApp({21})),
+                 QStringLiteral("Could not confirm that Editor is running, so it was not asked to quit."));
+    }
 };
 
 QTEST_MAIN(QuitRequestTest)

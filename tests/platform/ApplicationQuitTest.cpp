@@ -1,4 +1,5 @@
 #include "platform/Services.h"
+#include "support/OtherUser.h"
 
 #include <QtTest>
 #include <csignal>
@@ -6,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using platform::ExecutableLookup;
+using platform::systemExecutablePath;
 using platform::systemRequestQuit;
 
 namespace {
@@ -58,6 +61,30 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY2(WIFEXITED(status), "the request reached the process group");
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // Known, gone and unreadable are told apart: only a process that is gone is not running.
+    void aProcessProgramIsKnownGoneOrUnreadable()
+    {
+        const ExecutableLookup own = systemExecutablePath(int32_t(::getpid()));
+        QCOMPARE(own.status, ExecutableLookup::Status::known);
+        QCOMPARE(own.path, std::filesystem::read_symlink("/proc/self/exe"));
+
+        const pid_t pid = startSleeper();
+        QVERIFY(pid > 0);
+        ::kill(pid, SIGKILL);
+        QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+        QCOMPARE(systemExecutablePath(int32_t(pid)).status, ExecutableLookup::Status::gone);
+        QCOMPARE(systemExecutablePath(0).status, ExecutableLookup::Status::gone);
+
+        // The first process belongs to root; another user may not read what it runs.
+        const int unreadable = runWithoutRoot([] {
+            const ExecutableLookup init = systemExecutablePath(1);
+            return init.status == ExecutableLookup::Status::unreadable && !init.path ? 0 : 1;
+        });
+        if (::geteuid() != 0)
+            QSKIP("needs root to check another user's process");
+        QCOMPARE(unreadable, 0);
     }
 };
 

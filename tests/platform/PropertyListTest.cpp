@@ -57,6 +57,8 @@ private slots:
     void survivesTruncatedAndRandomBytes();
     void sharedReferencesCountEveryTimeTheyAreReached_data();
     void sharedReferencesCountEveryTimeTheyAreReached();
+    void repeatedTextsCountEveryCopy_data();
+    void repeatedTextsCountEveryCopy();
 };
 
 void PropertyListTest::parsesVariants_data()
@@ -216,6 +218,34 @@ void PropertyListTest::sharedReferencesCountEveryTimeTheyAreReached()
     QVERIFY(timer.elapsed() < 5000);
     if (read)
         QCOMPARE(value->toList().size(), fanOut);
+}
+
+void PropertyListTest::repeatedTextsCountEveryCopy_data()
+{
+    QTest::addColumn<int>("references");
+    QTest::addColumn<int>("textBytes");
+    QTest::addColumn<bool>("read");
+    // Each reference is converted into a copy of its own: 400 copies of 40 KB stay under 16 MiB, 410 do
+    // not, and 20,000 in a 60 KB file would ask for 800 MB.
+    QTest::newRow("400 copies of 40 KB") << 400 << 40960 << true;
+    QTest::newRow("410 copies of 40 KB") << 410 << 40960 << false;
+    QTest::newRow("20,000 copies of 40 KB") << 20000 << 40960 << false;
+}
+
+void PropertyListTest::repeatedTextsCountEveryCopy()
+{
+    QFETCH(int, references);
+    QFETCH(int, textBytes);
+    QFETCH(bool, read);
+    const QByteArray bytes = repeatedTextReferences(references, textBytes);
+    QVERIFY(bytes.size() < references + textBytes + 100);
+    const auto value = platform::parsePropertyList(bytes);
+    QCOMPARE(bool(value), read);
+    if (read) {
+        const QVariantList list = value->toList();
+        QCOMPARE(list.size(), references);
+        QCOMPARE(list.last().toString(), QString(textBytes, QLatin1Char('a')));
+    }
 }
 
 QTEST_GUILESS_MAIN(PropertyListTest)

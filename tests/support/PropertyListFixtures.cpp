@@ -121,3 +121,28 @@ QByteArray sharedReferenceArrays(int levels, int fanOut)
     objects.append(QByteArray("\x10\x01", 2));
     return rawBinaryPropertyList(objects);
 }
+
+QByteArray repeatedTextReferences(int references, int textBytes)
+{
+    QByteArray out("bplist00");
+    const uint64_t rootOffset = uint64_t(out.size());
+    out.append(char(0xAF)); // array, its length in the integer that follows
+    out.append(char(0x12));
+    appendBigEndian(out, uint64_t(references), 4);
+    out.append(QByteArray(references, char(1))); // every element is object 1
+    const uint64_t textOffset = uint64_t(out.size());
+    out.append(char(0x5F)); // ASCII text, its length in the integer that follows
+    out.append(char(0x12));
+    appendBigEndian(out, uint64_t(textBytes), 4);
+    out.append(QByteArray(textBytes, 'a'));
+    const uint64_t tableOffset = uint64_t(out.size());
+    appendBigEndian(out, rootOffset, 4);
+    appendBigEndian(out, textOffset, 4);
+    out.append(QByteArray(6, '\0'));
+    out.append(char(4));
+    out.append(char(1));
+    appendBigEndian(out, 2, 8);
+    appendBigEndian(out, 0, 8);
+    appendBigEndian(out, tableOffset, 8);
+    return out;
+}

@@ -18,3 +18,6 @@ QByteArray rawBinaryPropertyList(const QList<QByteArray>& objects);
 // A binary property list of `levels` arrays, each referring `fanOut` times (at most 14) to the next one,
 // the last to an integer: a few bytes that expand to fanOut^levels nodes when every reference is copied.
 QByteArray sharedReferenceArrays(int levels, int fanOut);
+// A binary property list whose root array refers `references` times to one ASCII text of `textBytes`
+// bytes: a small file whose conversion copies references * textBytes bytes.
+QByteArray repeatedTextReferences(int references, int textBytes);

@@ -1,0 +1,262 @@
+#include "engine/Localization.h"
+#include "engine/Measuring.h"
+#include "engine/ScanRules.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/FolderDescriptor.h"
+#include "platform/RealPaths.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace CleanerService {
+
+CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats> measured, bool selected)
+{
+    // Handed out in its real folder, so that acting on it later never needs to follow a link.
+    const std::filesystem::path url = platform::realLocation(given).value_or(given);
+    const PathStats sums = measured ? *measured : stats(url);
+    CleanupTarget result;
+    result.id = newIdentifier();
+    result.url = url;
+    // One lstat for the identity, the date and the icon, so they describe the same file; a path too long
+    // for a plain lstat is read through its folders.
+    const auto status = platform::entryStatus(url);
+    result.identity = status ? std::optional(status->identity()) : platform::identityOf(url);
+    const std::string standardized = detail::standardizedPath(url);
+    const std::filesystem::path clean(standardized);
+    const std::string name = clean.filename().native();
+    result.name = detail::displayText(name.empty() ? url.native() : name);
+    result.location = displayPath(clean.parent_path());
+    result.bytes = sums.bytes;
+    result.files = sums.files;
+    if (status)
+        result.modifiedAt = detail::modificationTime(*status);
+    result.modified = relativeDate(result.modifiedAt);
+    result.symbol = detail::symbolFor(clean.filename(), [&status] { return status; });
+    result.isSelected = selected;
+    return result;
+}
+
+namespace {
+
+// The folder holding a run of roots, resolved and opened from "/" once for the whole run: a listing
+// hands over many entries of one folder in a row, and resolving and reopening the folder for each
+// entry would take most of the scan. What is read through it equals what the per-path calls read
+// (realLocation, pathExists, entryStatus, identityOf) for an entry whose path the system takes in one
+// call; anything else is left to those calls.
+class HoldingFolder
+{
+public:
+    // Moves to the folder holding path and gives the entry's name in it. False when the entry is to be
+    // looked at through its path: no plain name at the end, a folder that cannot be resolved or opened
+    // without a link, or a path too long for one call.
+    bool enter(const std::string& path, std::string& name)
+    {
+        if (path.empty() || path.back() == '/' || path.size() >= PATH_MAX)
+            return false;
+        const size_t slash = path.rfind('/');
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name == "." || name == "..")
+            return false;
+        size_t end = slash == std::string::npos ? 0 : slash;
+        while (end > 0 && path[end - 1] == '/')
+            --end;
+        const std::string parent = slash == std::string::npos ? std::string(".")
+                                   : end == 0                 ? std::string("/")
+                                                              : path.substr(0, end);
+        if (!entered_ || parent != given_) {
+            entered_ = true;
+            given_ = parent;
+            real_.clear();
+            location_.reset();
+            descriptor_.reset();
+            if (const auto real = platform::resolvedFolder(parent)) {
+                real_ = real->native();
+                if (platform::openFolderFromRoot(*real, descriptor_))
+                    descriptor_.reset();
+            }
+        }
+        return descriptor_.isOpen() && real_.size() + 1 + name.size() < PATH_MAX;
+    }
+
+    int descriptor() const { return descriptor_.get(); }
+
+    // The entry's path in the resolved folder.
+    std::string pathOf(const std::string& name) const
+    {
+        return real_ == "/" ? real_ + name : real_ + '/' + name;
+    }
+
+    // displayPath of the folder, made once for the run.
+    const QString& location()
+    {
+        if (!location_)
+            location_ = displayPath(std::filesystem::path(real_));
+        return *location_;
+    }
+
+private:
+    bool entered_ = false;
+    std::string given_; // the folder as the last root wrote it
+    std::string real_;
+    platform::FolderDescriptor descriptor_;
+    std::optional<QString> location_;
+};
+
+// What an item's root still needs once its target is made: for a root read through its holding
+// folder, the type lstat gave; for one looked at through its path, which standardized path it has.
+struct Pending
+{
+    static constexpr uint32_t listed = UINT32_MAX;
+    uint32_t standardized = listed; // index into the standardized paths of roots read through their path
+    platform::EntryType type = platform::EntryType::other;
+
+    bool isListed() const { return standardized == listed; }
+};
+
+// The target of an entry read through its holding folder: what target() gives for it, from the one
+// lstat already made.
+CleanupTarget listedTarget(HoldingFolder& folder, const std::string& name,
+                           const platform::EntryStatus& status, bool selected)
+{
+    CleanupTarget result;
+    result.id = newIdentifier();
+    result.url = std::filesystem::path(folder.pathOf(name));
+    result.identity = status.identity();
+    result.name = detail::displayText(name);
+    result.location = folder.location();
+    result.bytes = status.type == platform::EntryType::regular ? status.allocatedBytes : 0;
+    result.files = status.type == platform::EntryType::regular ? 1 : 0;
+    result.modifiedAt = detail::modificationTime(status);
+    result.modified = relativeDate(result.modifiedAt);
+    result.symbol = detail::symbolFor(std::filesystem::path(name), [&status] { return status; });
+    result.isSelected = selected;
+    return result;
+}
+
+} // namespace
+
+CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,
+                         const std::vector<std::filesystem::path>& roots, const QString& symbol, Tint tint,
+                         CleanupRisk risk, ItemOptions options)
+{
+    std::vector<std::string> texts;
+    texts.reserve(roots.size());
+    for (const auto& root : roots)
+        texts.push_back(root.native());
+    return detail::categoryItemOfTexts(module, title, description, std::move(texts), symbol, tint, risk,
+                                       options);
+}
+
+CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& title,
+                                        const QString& description, std::vector<std::string> roots,
+                                        const QString& symbol, Tint tint, CleanupRisk risk,
+                                        ItemOptions options)
+{
+    const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
+    // Targets are made as the roots are read, so that at no point a second copy of every path is held.
+    std::vector<CleanupTarget> targets;
+    std::vector<Pending> pending;
+    targets.reserve(roots.size());
+    pending.reserve(roots.size());
+    std::vector<std::string> standardized; // of the roots read through their path
+    HoldingFolder folder;
+    std::string name;
+    for (auto& text : roots) {
+        Pending root;
+        if (folder.enter(text, name)) {
+            const auto status = platform::entryStatusAt(folder.descriptor(), name);
+            if (!status || (status->type == platform::EntryType::symlink &&
+                            !platform::pathExistsAt(folder.descriptor(), name)))
+                continue;
+            root.type = status->type;
+            targets.push_back(listedTarget(folder, name, *status, targetSelected));
+        } else {
+            const std::filesystem::path path(text);
+            if (!platform::pathExists(path))
+                continue;
+            CleanupTarget placeholder{};
+            placeholder.url = platform::realLocation(path).value_or(path);
+            root.standardized = uint32_t(standardized.size());
+            standardized.push_back(detail::standardizedPath(placeholder.url));
+            targets.push_back(std::move(placeholder));
+        }
+        text = std::string(); // its memory goes to the targets
+        pending.push_back(root);
+    }
+    roots = {};
+    const auto keyOf = [&](size_t i) -> const std::string& {
+        return pending[i].isListed() ? targets[i].url.native() : standardized[pending[i].standardized];
+    };
+
+    // A root inside another root of the same item (or named twice) would count its files twice and be
+    // cleaned twice: keep only the outermost, first-named one.
+    {
+        std::vector<std::string_view> keys;
+        keys.reserve(targets.size());
+        for (size_t i = 0; i < targets.size(); ++i)
+            keys.push_back(keyOf(i));
+        const std::vector<char> covered = detail::coveredPaths(keys, false);
+        size_t kept = 0;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (covered[i])
+                continue;
+            if (kept != i) {
+                targets[kept] = std::move(targets[i]);
+                pending[kept] = pending[i];
+            }
+            ++kept;
+        }
+        targets.erase(targets.begin() + std::ptrdiff_t(kept), targets.end());
+        pending.erase(pending.begin() + std::ptrdiff_t(kept), pending.end());
+    }
+
+    // Folders are measured in one walk; a listed root's other sums came with its lstat. Only the roots
+    // still to be measured are passed on.
+    std::vector<size_t> unmeasured;
+    std::vector<std::optional<platform::EntryStatus>> statuses;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (pending[i].isListed() && pending[i].type != platform::EntryType::directory)
+            continue;
+        unmeasured.push_back(i);
+        if (pending[i].isListed())
+            statuses.push_back(platform::EntryStatus{platform::EntryType::directory});
+        else if (platform::pathExists(targets[i].url))
+            statuses.push_back(platform::entryStatus(targets[i].url));
+        else
+            statuses.emplace_back();
+    }
+    const std::vector<PathStats> measured =
+        detail::sumsOf(statuses, [&](size_t i) { return keyOf(unmeasured[i]); }, {});
+
+    CleanupItem item;
+    item.id = newIdentifier();
+    item.module = module;
+    item.title = title;
+    item.bytes = 0;
+    item.files = 0;
+    for (size_t j = 0; j < unmeasured.size(); ++j) {
+        const size_t i = unmeasured[j];
+        if (pending[i].isListed()) {
+            targets[i].bytes = measured[j].bytes;
+            targets[i].files = measured[j].files;
+        } else {
+            targets[i] = target(targets[i].url, measured[j], targetSelected);
+        }
+    }
+    for (const auto& made : targets) {
+        item.bytes += made.bytes;
+        item.files += made.files;
+    }
+    const bool any = !targets.empty();
+    item.targets = std::move(targets);
+    item.description = any ? description : L::tr(QStringLiteral("%@；未发现可处理项目"), {description});
+    item.symbol = symbol;
+    item.tint = tint;
+    item.risk = options.cleanable ? risk : CleanupRisk::previewOnly;
+    item.isCleanable = options.cleanable && any;
+    item.isSelected = any && targetSelected;
+    return item;
+}
+
+} // namespace CleanerService
