@@ -51,6 +51,14 @@ CleanerStore::~CleanerStore()
     relay_->detach();
     if (scanStop_)
         scanStop_->request_stop();
+    dropCache();
+}
+
+void CleanerStore::dropCache()
+{
+    for (auto& [module, entry] : cachedStates_)
+        releaseInBackground(std::move(entry.record));
+    cachedStates_.clear();
 }
 
 // Fields the main window writes.
@@ -430,7 +438,7 @@ void CleanerStore::resetForLanguageChange()
 {
     if (isScanning_)
         invalidateCurrentScan();
-    cachedStates_.clear();
+    dropCache();
     assign(this, latestReport_, std::nullopt, &CleanerStore::latestReportChanged);
     assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
     assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);

@@ -174,6 +174,8 @@ private:
     void apply(const CachedModuleState& state, CleanerModule module);
     void applyNotScannedState(CleanerModule module);
     void cache(ScanRecords records);
+    // Empties the cache; its records are freed off this thread.
+    void dropCache();
     // Shows the record; the one shown before is freed off this thread when nothing else holds it.
     void showRecord(std::shared_ptr<ResultsRecord> record);
     void announceSelection(SelectionChange change);
