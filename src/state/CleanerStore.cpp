@@ -358,9 +358,12 @@ CleanerStore::ScanRecords CleanerStore::recordsOf(ScanSnapshot snapshot, Cleaner
     if (scannedModule == CleanerModule::smartScan) {
         // The module-wide parts of the record are shared by every entry; each adds its own items and
         // candidates.
-        ScanSnapshot shared = snapshot;
-        shared.cleanupItems.clear();
-        shared.fileCandidates.clear();
+        // Copied without the lists, which can hold 100,000 targets.
+        std::vector<CleanupItem> items = std::move(snapshot.cleanupItems);
+        std::vector<FileCandidate> candidates = std::move(snapshot.fileCandidates);
+        const ScanSnapshot shared = snapshot;
+        snapshot.cleanupItems = std::move(items);
+        snapshot.fileCandidates = std::move(candidates);
         for (const CleanerModule module : Enums::allModules()) {
             if (module == CleanerModule::smartScan)
                 continue;
