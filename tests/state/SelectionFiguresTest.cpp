@@ -178,8 +178,9 @@ private slots:
         StoreRig rig;
         rig.fake.onScan = [](CleanerModule, const StoreEngine::Progress&) {
             ScanSnapshot snapshot{};
-            snapshot.cleanupItems = {item(CleanerModule::systemJunk, "a", {at("/n/a", 1), at("/n/b", 2)}),
-                                     item(CleanerModule::systemJunk, "b", {at("/n/c", 3, false)}, true, false)};
+            snapshot.cleanupItems = {
+                item(CleanerModule::systemJunk, "a", {at("/n/a", 1), at("/n/b", 2)}),
+                item(CleanerModule::systemJunk, "b", {at("/n/c", 3, false)}, true, false)};
             return snapshot;
         };
         rig.scanNow(CleanerModule::systemJunk);
@@ -207,6 +208,36 @@ private slots:
         QVERIFY(store.setItemsSelected({second.id, first.id}, true));
         QCOMPARE(store.lastSelectionChange().items, (std::vector<int>{0, 1}));
         QCOMPARE(announced.size(), 3);
+    }
+
+    // A page switch shows the cached record itself, with the selection made on it; each module's entry
+    // keeps its own flags.
+    void pagesShareTheirRecordWithTheCache()
+    {
+        StoreRig rig;
+        rig.fake.onScan = [](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot{};
+            snapshot.cleanupItems = {item(CleanerModule::systemJunk, "junk", {at("/n/j", 5)}),
+                                     item(CleanerModule::trash, "trash", {at("/n/t", 7), at("/n/u", 9)})};
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::smartScan);
+        CleanerStore& store = *rig.store;
+        store.show(CleanerModule::trash);
+        const CleanupItem* shown = store.cleanupItems().data();
+        const CleanupItem trash = store.cleanupItems()[0];
+        QVERIFY(store.setTargetSelected(trash.id, trash.targets[0].id, false));
+        QCOMPARE(store.selectedBytes(CleanerModule::trash), int64_t(9));
+
+        store.show(CleanerModule::smartScan);
+        QCOMPARE(store.selectedBytes(CleanerModule::smartScan), int64_t(21));
+        QCOMPARE(store.selectedBytes(CleanerModule::trash), int64_t(16));
+
+        store.show(CleanerModule::trash);
+        QCOMPARE(store.cleanupItems().data(), shown);
+        QVERIFY(!store.cleanupItems()[0].targets[0].isSelected);
+        QCOMPARE(store.selectedBytes(CleanerModule::trash), int64_t(9));
+        QCOMPARE(store.selectedPaths(CleanerModule::trash), int64_t(1));
     }
 };
 
