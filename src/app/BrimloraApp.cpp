@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,16 +33,21 @@ void sendToFocusedWidget(const char* slot)
     }
 }
 
-void centreOnScreen(QWidget* window)
+QList<QRect> screenAreas()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QRect frame(QPoint(0, 0), window->size());
-    frame.moveCenter(available.center());
-    window->move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
 }
+
+// Room for the title bar and borders that the window manager adds around the window's own area; the
+// frame is known only once a window is shown.
+constexpr QSize frameAllowance{16, 40};
 
 // The desktop and the settings know the program by its product name.
 LanguageManager& languageSetting()
@@ -55,8 +61,9 @@ LanguageManager& languageSetting()
 
 BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
                          std::shared_ptr<TaskLauncher> launcher)
-    : quitApplication([] { QCoreApplication::quit(); }), statusBar_(statusBar), delegate_(statusBar),
-      languageManager_(languageSetting()), engine_(std::move(engine)), launcher_(std::move(launcher))
+    : quitApplication([] { QCoreApplication::quit(); }), availableAreas(screenAreas), statusBar_(statusBar),
+      delegate_(statusBar), languageManager_(languageSetting()), engine_(std::move(engine)),
+      launcher_(std::move(launcher))
 {
     // Closing the last window quits only when no tray shows the status item; that is decided here.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -67,6 +74,11 @@ BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
     addEditAction(QStringLiteral("Copy"), QKeySequence::Copy, "copy");
     addEditAction(QStringLiteral("Paste"), QKeySequence::Paste, "paste");
     addEditAction(QStringLiteral("Select All"), QKeySequence::SelectAll, "selectAll");
+
+    quitAction_ = new QAction(this);
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(quitAction_, &QAction::triggered, &statusBar_, &StatusBarController::terminateApp);
 
 #ifdef Q_OS_MACOS
     // The menu bar of a Mac holds the edit commands; elsewhere they are window shortcuts only.
@@ -86,6 +98,9 @@ BrimloraApp::~BrimloraApp()
     statusBar_.openMainWindow = nullptr;
     for (const QPointer<QWidget>& window : std::as_const(windows_)) {
         if (window) {
+            // Quitting with the window open keeps its place as closing it does.
+            if (window->isVisible())
+                saveGeometry(window);
             window->disconnect(this);
             delete window;
         }
@@ -117,20 +132,74 @@ QWidget* BrimloraApp::openWindow()
     window->setWindowTitle(QStringLiteral("Brimlora"));
     window->setWindowIcon(SparklesGlyph::colouredIcon());
     window->addActions(editActions_);
+    window->addAction(quitAction_);
+    auto* close = new QAction(window);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
+    window->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* content = new ContentView(languageManager_, engine_, launcher_, window);
-    content->setMinimumSize(minimumContentSize);
     layout->addWidget(content);
 
     windows_.append(window);
     connect(window, &QObject::destroyed, this, &BrimloraApp::windowDestroyed);
 
-    window->resize(minimumContentSize);
-    centreOnScreen(window);
+    placeWindow(window, content);
     window->show();
     return window;
+}
+
+QSize BrimloraApp::fittedSize(QSize wanted, const QRect& available)
+{
+    if (available.isEmpty())
+        return wanted;
+    return wanted.boundedTo((available.size() - frameAllowance).expandedTo(QSize(1, 1)));
+}
+
+void BrimloraApp::placeWindow(QWidget* window, QWidget* content)
+{
+    const QList<QRect> areas = availableAreas ? availableAreas() : QList<QRect>();
+    const QRect home = areas.isEmpty() ? QRect() : areas.front();
+    // Where the usual minimum does not fit the screen, the smaller one lets the window fit; the page
+    // scrolls within it.
+    const QSize minimum = fittedSize(minimumContentSize, home);
+    content->setMinimumSize(minimum);
+
+    const QRect saved = QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"))
+                            .value(QLatin1String(geometryKey))
+                            .toRect();
+    for (const QRect& area : areas) {
+        // The window's own area and the room for its frame lie on one screen.
+        if (saved.isValid() && saved.width() >= minimum.width() && saved.height() >= minimum.height() &&
+            area.contains(saved.adjusted(0, 0, frameAllowance.width(), frameAllowance.height()))) {
+            window->setGeometry(saved);
+            return;
+        }
+    }
+    window->resize(minimum);
+    if (home.isEmpty())
+        return;
+    QRect frame(QPoint(0, 0), minimum + frameAllowance);
+    frame.moveCenter(home.center());
+    window->move(std::max(frame.left(), home.left()), std::max(frame.top(), home.top()));
+}
+
+void BrimloraApp::saveGeometry(const QWidget* window) const
+{
+    // The normal geometry, so that a maximised window comes back at the size it had before.
+    QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"))
+        .setValue(QLatin1String(geometryKey), window->normalGeometry());
+}
+
+bool BrimloraApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched->isWidgetType())
+        saveGeometry(static_cast<QWidget*>(watched));
+    return QObject::eventFilter(watched, event);
 }
 
 QList<QWidget*> BrimloraApp::windows() const

@@ -71,6 +71,11 @@ void StatusBarController::installStatusItem()
     statusItem_->setIcon(statusIcon());
     statusItem_->setToolTip(productName);
     connect(statusItem_.get(), &StatusItem::activated, this, &StatusBarController::handleStatusItemClick);
+    connect(statusItem_.get(), &StatusItem::trayAvailabilityChanged, this, [this](bool available) {
+        // With the tray gone, a closed window could never be opened again.
+        if (!available && !mainWindow())
+            showMainWindow();
+    });
     statusItem_->show();
 }
 

@@ -10,7 +10,8 @@
 class QWidget;
 
 // Keeps the tray icon for the life of the process: a left click brings the main window back, a right
-// click opens a menu to open the window or quit. GUI thread only.
+// click opens a menu to open the window or quit. When the tray goes away while no window is open, the
+// window comes back. GUI thread only.
 class StatusBarController : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     bool keepsApplicationAlive() const;
 
     void handleStatusItemClick(QSystemTrayIcon::ActivationReason reason);
+    // Brings the main window to the front, opening one when none is left: the status item's click, the
+    // reopen request and a second start of the program all come here.
     void showMainWindow();
     void terminateApp();
 

@@ -3,9 +3,18 @@
 #include <QIcon>
 #include <QMenu>
 
-SystemTrayStatusItem::SystemTrayStatusItem()
+SystemTrayStatusItem::SystemTrayStatusItem() : trayAvailable_(QSystemTrayIcon::isSystemTrayAvailable())
 {
     connect(&icon_, &QSystemTrayIcon::activated, this, &StatusItem::activated);
+    trayWatch_.setInterval(2000);
+    connect(&trayWatch_, &QTimer::timeout, this, [this] {
+        const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+        if (available == trayAvailable_)
+            return;
+        trayAvailable_ = available;
+        emit trayAvailabilityChanged(available);
+    });
+    trayWatch_.start();
 }
 
 void SystemTrayStatusItem::setIcon(const QIcon& icon)

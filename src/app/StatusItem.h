@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
 
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
+    // The desktop's tray came or went (its host started or ended).
+    void trayAvailabilityChanged(bool available);
 };
 
 using StatusItemFactory = std::function<std::unique_ptr<StatusItem>()>;
@@ -51,4 +54,7 @@ public:
 
 private:
     QSystemTrayIcon icon_;
+    // Qt announces no change of the tray's availability, so it is looked at now and then.
+    QTimer trayWatch_;
+    bool trayAvailable_ = false;
 };

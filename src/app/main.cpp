@@ -1,4 +1,6 @@
 #include "app/BrimloraApp.h"
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
 #include "app/StatusBarController.h"
 #include "state/StoreEngine.h"
 #include "state/TaskLauncher.h"
@@ -7,8 +9,21 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto status = CommandLine::handle(argc, argv))
+        return *status;
+
     QApplication application(argc, argv);
+    // Names the desktop entry, so that the desktop shows its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brimlora.Brimlora"));
+
+    SingleInstance instance;
+    // An instance that started at the same moment may take the name between the two looks.
+    if (instance.handOver() || (!instance.listen() && instance.handOver()))
+        return 0;
+
     BrimloraApp app(StatusBarController::shared(), defaultStoreEngine(), ThreadLauncher::shared());
+    QObject::connect(&instance, &SingleInstance::activationRequested, &StatusBarController::shared(),
+                     &StatusBarController::showMainWindow);
     app.launch();
     return application.exec();
 }

@@ -206,6 +206,7 @@ std::span<const TranslationPair> translationPairs()
         {"已选择", "Selected"},
         {"刷新扫描结果", "Refresh scan results"},
         {"打开用户目录", "Open home directory"},
+        {"无法打开文件管理器", "Could not open the file manager"},
         {"查看全部", "View all"},
         {"刷新内存状态", "Refresh memory status"},
         {"刷新启动项", "Refresh startup items"},

@@ -41,7 +41,10 @@ class BrimloraAppTest : public QObject
     std::unique_ptr<BrimloraApp> app;
     int quits = 0;
 
-    void start(bool trayAvailable = true)
+    // A screen with room for the usual window.
+    static QList<QRect> largeScreen() { return {QRect(0, 0, 1920, 1080)}; }
+
+    void start(bool trayAvailable = true, QList<QRect> screens = largeScreen())
     {
         factory = std::make_unique<FakeStatusItemFactory>();
         factory->trayAvailable = trayAvailable;
@@ -49,6 +52,8 @@ class BrimloraAppTest : public QObject
         app = std::make_unique<BrimloraApp>(*statusBar, engine.engine(), std::make_shared<ManualLauncher>());
         quits = 0;
         app->quitApplication = [this] { ++quits; };
+        statusBar->quitApplication = [this] { ++quits; };
+        app->availableAreas = [screens] { return screens; };
         app->launch();
         QTRY_VERIFY(statusBar->statusItem());
     }
@@ -91,6 +96,11 @@ private slots:
         QCOMPARE(shownTitle(onlyWindow()), QStringLiteral("Smart Scan"));
     }
 
+    void init()
+    {
+        QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora")).remove(BrimloraApp::geometryKey);
+    }
+
     void cleanup()
     {
         LanguageManager::shared().setLanguage(AppLanguage::chinese);
@@ -111,6 +121,94 @@ private slots:
         window->resize(1500, 1000);
         QCOMPARE(window->size(), QSize(1500, 1000));
         QCOMPARE(shownTitle(window), QStringLiteral("智能扫描"));
+    }
+
+    // Where the usual minimum does not fit, the window fits the screen's available area with its frame,
+    // and the bottom bar stays inside it while the page scrolls.
+    void windowFitsASmallScreen_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QSize(1080, 720);
+        QTest::newRow("1600x1000 at 150%, panel on top") << QRect(0, 24, 1066, 642) << QSize(1050, 602);
+        QTest::newRow("only the height is short") << QRect(0, 0, 1366, 700) << QSize(1080, 660);
+        QTest::newRow("second screen right of the first") << QRect(1920, 0, 1024, 600) << QSize(1008, 560);
+    }
+
+    void windowFitsASmallScreen()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, minimum);
+        start(true, {screen});
+        QWidget* window = onlyWindow();
+        QCOMPARE(window->minimumSize(), minimum);
+        QCOMPARE(window->size(), minimum);
+        QVERIFY(screen.contains(window->geometry()));
+        window->resize(400, 300);
+        QCOMPARE(window->size(), minimum);
+
+        auto* content = window->findChild<ContentView*>();
+        QWidget* bar = content->findChild<QWidget*>(QStringLiteral("bottomActionBar"));
+        QVERIFY(bar && bar->isVisible());
+        QTRY_VERIFY(window->rect().contains(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size())));
+    }
+
+    // Ctrl+W closes the window as its close button does (the program stays in the tray); Ctrl+Q quits as
+    // the tray menu's Quit does.
+    void windowShortcutsCloseAndQuit()
+    {
+        start();
+        QPointer<QWidget> window = onlyWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quits, 1);
+        QVERIFY(window);
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!window);
+        QCOMPARE(quits, 1);
+        QVERIFY(app->windows().isEmpty());
+    }
+
+    // The place and size of the closed window come back with the next one, where they fit a screen.
+    void windowGeometryIsKept_data()
+    {
+        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QRect>("reopened");
+        // The usual size, centred with room for the frame.
+        const QRect centred;
+        QTest::newRow("fits") << QRect(100, 120, 1300, 800) << QRect(100, 120, 1300, 800);
+        QTest::newRow("off every screen") << QRect(3000, 120, 1300, 800) << centred;
+        QTest::newRow("larger than the screen") << QRect(0, 0, 1920, 1080) << centred;
+    }
+
+    void windowGeometryIsKept()
+    {
+        QFETCH(QRect, placed);
+        QFETCH(QRect, reopened);
+        start();
+        QPointer<QWidget> window = onlyWindow();
+        window->setGeometry(placed);
+        window->close();
+        QTRY_VERIFY(!window);
+
+        factory->last->click(QSystemTrayIcon::Trigger);
+        const QRect shown = onlyWindow()->geometry();
+        if (reopened.isValid()) {
+            QCOMPARE(shown, reopened);
+        } else {
+            QCOMPARE(shown.size(), QSize(1080, 720));
+            const QPoint offCentre = shown.center() - largeScreen().front().center();
+            QVERIFY2(offCentre.manhattanLength() <= 40,
+                     qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+        }
+
+        // A new start finds the place saved when the last one quit with its window open.
+        onlyWindow()->setGeometry(QRect(200, 100, 1100, 750));
+        app.reset();
+        start();
+        QCOMPARE(onlyWindow()->geometry(), QRect(200, 100, 1100, 750));
     }
 
     void editCommandReachesFocusedLineEdit_data()

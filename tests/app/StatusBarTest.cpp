@@ -169,6 +169,31 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
+    // Losing the tray host with no window open brings the window back; with a window open, or when the
+    // tray comes back, nothing opens.
+    void losingTheTrayBringsTheClosedWindowBack_data()
+    {
+        QTest::addColumn<bool>("windowOpen");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<int>("opens");
+        QTest::newRow("window closed, tray lost") << false << false << 1;
+        QTest::newRow("window open, tray lost") << true << false << 0;
+        QTest::newRow("window closed, tray back") << false << true << 0;
+    }
+
+    void losingTheTrayBringsTheClosedWindowBack()
+    {
+        QFETCH(bool, windowOpen);
+        QFETCH(bool, available);
+        QFETCH(int, opens);
+        QWidget window;
+        if (windowOpen)
+            window.show();
+        item().setTrayAvailable(available);
+        QCOMPARE(opened, opens);
+        QVERIFY(!controller->keepsApplicationAlive() || available);
+    }
+
     void clickBeforeAnyBridgeOpensNothing()
     {
         controller->openMainWindow = nullptr;

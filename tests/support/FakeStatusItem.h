@@ -26,6 +26,12 @@ public:
     }
 
     void click(QSystemTrayIcon::ActivationReason reason) { emit activated(reason); }
+    // The tray host starts or ends.
+    void setTrayAvailable(bool available)
+    {
+        trayAvailable = available;
+        emit trayAvailabilityChanged(available);
+    }
 
     QIcon icon;
     QString toolTip;

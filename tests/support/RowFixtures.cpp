@@ -1,7 +1,6 @@
 #include "support/RowFixtures.h"
 
 #include "support/StoreFixtures.h"
-#include "ui/components/Workspace.h"
 
 namespace fixtures {
 
@@ -23,15 +22,23 @@ std::vector<bool> targetFlags(const CleanupItem& item)
 
 } // namespace fixtures
 
-RecordedWorkspace::RecordedWorkspace() : previous_(Workspace::hooks().openUrl)
+RecordedWorkspace::RecordedWorkspace() : previous_(Workspace::hooks())
 {
     Workspace::hooks().openUrl = [this](const QUrl& url) {
         opened.push_back(url);
         return true;
     };
+    Workspace::hooks().showItem = [this](const QUrl& file, Workspace::Answer done) {
+        shown.push_back(file);
+        done(false);
+    };
+    Workspace::hooks().openFolder = [this](const QUrl& folder, Workspace::Answer done) {
+        opened.push_back(folder);
+        done(true);
+    };
 }
 
 RecordedWorkspace::~RecordedWorkspace()
 {
-    Workspace::hooks().openUrl = previous_;
+    Workspace::hooks() = previous_;
 }

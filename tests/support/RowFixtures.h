@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "ui/components/Workspace.h"
 
 #include <QString>
 #include <QUrl>
@@ -13,13 +14,16 @@ CleanupItem itemWithTargets(bool selected, const std::vector<bool>& targetFlags,
 std::vector<bool> targetFlags(const CleanupItem& item);
 } // namespace fixtures
 
-// Collects what the desktop hand-offs were asked to open for its lifetime.
+// Collects what the desktop hand-offs were asked to open for its lifetime. Its file manager opens folders
+// but cannot select a file, so a reveal opens the file's folder.
 struct RecordedWorkspace
 {
     RecordedWorkspace();
     ~RecordedWorkspace();
     std::vector<QUrl> opened;
+    // The files the file manager was asked to select.
+    std::vector<QUrl> shown;
 
 private:
-    std::function<bool(const QUrl&)> previous_;
+    Workspace::Hooks previous_;
 };

@@ -126,6 +126,10 @@ private slots:
             opened.push_back(url);
             return true;
         };
+        Workspace::hooks().openFolder = [this](const QUrl& folder, Workspace::Answer done) {
+            opened.push_back(folder);
+            done(true);
+        };
     }
 
     void cleanup()
@@ -282,6 +286,17 @@ private slots:
         QTest::mouseClick(part<QAbstractButton>(*view, "homeButton"), Qt::LeftButton);
         QCOMPARE(opened.size(), size_t(1));
         QCOMPARE(opened.front(), Workspace::fileUrl(home->path()));
+    }
+
+    // With no file manager to open it, the status line says so, in the window's language.
+    void homeIconSaysWhenNoFileManagerOpens()
+    {
+        Workspace::hooks().openFolder = [](const QUrl&, Workspace::Answer done) { done(false); };
+        LanguageManager::shared().setLanguage(AppLanguage::english);
+        auto view = makeView();
+        QTest::mouseClick(part<QAbstractButton>(*view, "homeButton"), Qt::LeftButton);
+        QCOMPARE(view->store().statusMessage(), QStringLiteral("Could not open the file manager"));
+        QTRY_COMPARE(statusText(*view), QStringLiteral("Could not open the file manager"));
     }
 
     void languageChangeResetsTheStoreAndRebuildsThePage()

@@ -1,6 +1,7 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
 #include "support/PanelRig.h"
+#include "support/RowFixtures.h"
 #include "ui/components/FileCandidateButton.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/AppUninstallerListPanel.h"
@@ -295,12 +296,7 @@ private slots:
             candidates.push_back(candidate(QStringLiteral("file%1.iso").arg(i)));
         show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, candidates);
         QCOMPARE(panels.rig.store->fileCandidates().size(), size_t(8));
-        std::vector<QUrl> opened;
-        const auto saved = Workspace::hooks();
-        Workspace::hooks().openUrl = [&opened](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        };
+        auto workspace = std::make_unique<RecordedWorkspace>();
         const QString status = panels.rig.store->statusMessage();
 
         FileCandidatesPanel panel(panels.context, nullptr);
@@ -313,7 +309,8 @@ private slots:
 
         QSignalSpy items(panels.rig.store.get(), &CleanerStore::selectionChanged);
         QTest::mouseClick(buttons[2], Qt::LeftButton, {}, buttons[2]->rect().center());
-        Workspace::hooks() = saved;
+        const std::vector<QUrl> opened = workspace->opened;
+        workspace.reset();
         QCOMPARE(opened.size(), size_t(1));
         QCOMPARE(opened.front(), Workspace::fileUrl("/home/u/Downloads"));
         QCOMPARE(items.count(), 0);

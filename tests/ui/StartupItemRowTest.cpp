@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "support/AlertDriver.h"
+#include "support/RowFixtures.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/TagLabel.h"
@@ -88,19 +89,14 @@ private slots:
 
     void whileWorkingOnlyTheRevealButtonWorks()
     {
-        std::vector<QUrl> opened;
-        const auto saved = Workspace::hooks();
-        Workspace::hooks().openUrl = [&](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        };
+        RecordedWorkspace workspace;
+        const std::vector<QUrl>& opened = workspace.opened;
         StartupItemRow row(agent(true, true), true,
                            [](const StartupItem&, bool) { QFAIL("no change while busy"); });
         auto* change = row.findChild<QPushButton*>(QStringLiteral("changeButton"));
         QVERIFY(!change->isEnabled());
         QTest::mouseClick(change, Qt::LeftButton);
         QTest::mouseClick(row.findChild<QAbstractButton*>(QStringLiteral("revealButton")), Qt::LeftButton);
-        Workspace::hooks() = saved;
         QCOMPARE(opened.size(), size_t(1));
         QCOMPARE(opened.front().toLocalFile(), QStringLiteral("/home/u/Library/LaunchAgents"));
     }

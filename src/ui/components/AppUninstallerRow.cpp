@@ -280,7 +280,7 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
     iconShown_ = true;
     appURL_ = bundle;
     const QPixmap picture =
-        bundle ? Icons::applicationIcon(*bundle, iconSide, devicePixelRatioF()) : QPixmap();
+        bundle ? Workspace::applicationIcon(*bundle, iconSide, devicePixelRatioF()) : QPixmap();
     if (!picture.isNull()) {
         icon_->setPicture(picture);
         icon_->setBackground(Qt::transparent);

@@ -1,8 +1,6 @@
 #include "ui/components/Icons.h"
 
 #include <QFile>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QFont>
 #include <QHash>
 #include <QPainter>
@@ -190,23 +188,5 @@ QIcon icon(const QString& symbol, const QColor& tint, int size)
     result.addPixmap(pixmap(symbol, tint, size, 1.0));
     result.addPixmap(pixmap(symbol, tint, size, 2.0));
     return result;
-}
-
-QPixmap applicationIcon(const std::filesystem::path& bundle, int side, qreal devicePixelRatio)
-{
-    const QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(QFile::decodeName(bundle.c_str())));
-    if (icon.isNull())
-        return {};
-    const QPixmap picture = icon.pixmap(QSize(side, side), devicePixelRatio);
-    // Where the desktop knows no application icon it answers with the picture of any folder (a bundle is
-    // one) or file; that is no icon of the application's own.
-    for (auto generic : {QAbstractFileIconProvider::Folder, QAbstractFileIconProvider::File}) {
-        const QIcon standard = provider.icon(generic);
-        if (!standard.isNull() &&
-            standard.pixmap(QSize(side, side), devicePixelRatio).toImage() == picture.toImage())
-            return {};
-    }
-    return picture;
 }
 } // namespace Icons

@@ -4,11 +4,10 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-#include <filesystem>
 
 class QFont;
 
-// The one icon lookup: a symbol name as the engine and the views write it (for example "doc.zipper") to a
+// The one glyph lookup: a symbol name as the engine and the views write it (for example "doc.zipper") to a
 // tinted glyph. Unknown names get a fallback glyph, never an empty picture.
 namespace Icons {
 QPixmap pixmap(const QString& symbol, const QColor& tint, int size, qreal devicePixelRatio = 2.0);
@@ -19,7 +18,4 @@ bool hasGlyph(const QString& symbol);
 int glyphSize(double pointSize);
 // The same for a font; the theme's fonts are sized in pixels, others in points.
 int glyphSize(const QFont& font);
-// An application's own picture; null where the desktop offers only its generic folder or file picture,
-// so that the caller shows its fallback symbol.
-QPixmap applicationIcon(const std::filesystem::path& bundle, int side, qreal devicePixelRatio);
 } // namespace Icons

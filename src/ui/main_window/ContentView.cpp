@@ -8,7 +8,6 @@
 #include "ui/main_window/CleanConfirmation.h"
 #include "ui/main_window/PanelFactory.h"
 #include "ui/main_window/PanelParts.h"
-#include "ui/main_window/SystemSettings.h"
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
 
@@ -84,6 +83,9 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     presentationTimer_.setSingleShot(true);
     presentationTimer_.setInterval(0);
     connect(&presentationTimer_, &QTimer::timeout, this, &ContentView::syncPresentations);
+    // A reveal, the home folder or the trash that no file manager could show is said on the status line.
+    connect(&Workspace::notices(), &Workspace::Notices::fileManagerUnavailable, this,
+            [this] { store_->setStatusMessage(L::tr(QStringLiteral("无法打开文件管理器"))); });
     const auto presentLater = [this] { presentationTimer_.start(); };
     connect(store_.get(), &CleanerStore::latestReportChanged, this, presentLater);
     connect(state_, &WindowState::showingPreviewChanged, this, presentLater);
@@ -168,11 +170,11 @@ void ContentView::recheckPermissions()
 
 void ContentView::openFullDiskAccessSettings()
 {
-    SystemSettings::openFullDiskAccess();
+    Workspace::openFullDiskAccessSettings();
 }
 void ContentView::openLoginItemsSettings()
 {
-    SystemSettings::openLoginItems();
+    Workspace::openLoginItemsSettings();
 }
 
 void ContentView::rescanFromResult(CleanerModule cleaned)

@@ -1,0 +1,92 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The built program, started as a user starts it (offscreen, in a home and runtime folder of its own).
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        return env;
+    }
+
+    void start(QProcess& process, const QStringList& arguments) const
+    {
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(BRIMLORA_BINARY), arguments);
+        QVERIFY(process.waitForStarted());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(QDir(home.path()).mkpath(QStringLiteral("config"))); }
+
+    // Each ends by itself, before any window: a program that opened one would run on.
+    void optionsPrintAndExit_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage:"
+                                << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version"
+                            << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Brimlora 0.1\n"
+                                   << "";
+        QTest::newRow("after a Qt option")
+            << QStringList{"-platform", "offscreen", "--version"} << 0 << "Brimlora 0.1\n"
+            << "";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                        << "Unknown option 'frobnicate'.";
+        QTest::newRow("unknown option prints the usage") << QStringList{"-x"} << 2 << ""
+                                                         << "Usage:";
+    }
+
+    void optionsPrintAndExit()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess process;
+        start(process, arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        const QString printed = QString::fromLocal8Bit(process.readAllStandardOutput());
+        const QString complained = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(printed.contains(out), qPrintable(printed));
+        QVERIFY2(complained.contains(err), qPrintable(complained));
+        QCOMPARE(printed.isEmpty(), out.isEmpty());
+    }
+
+    // A second start finds the first running, hands over and ends with status 0; the first runs on.
+    void secondStartHandsOverAndExits()
+    {
+        QProcess first;
+        start(first, {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(QStringLiteral("brimlora-instance"))), 20000);
+
+        QProcess second;
+        start(second, {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"
