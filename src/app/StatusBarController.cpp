@@ -2,6 +2,7 @@
 
 #include "app/SparklesGlyph.h"
 #include "engine/Localization.h"
+#include "ui/main_window/ContentView.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -42,6 +43,10 @@ bool canBeMainWindow(const QWidget* widget)
 
 void bringToFront(QWidget* window)
 {
+    if (auto* content = window->findChild<ContentView*>()) {
+        content->bringWindowToFront();
+        return;
+    }
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     if (!window->isVisible())

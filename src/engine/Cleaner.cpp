@@ -2,6 +2,7 @@
 
 #include "engine/CleanerService.h"
 #include "engine/CommandRunner.h"
+#include "engine/DiskFigures.h"
 #include "engine/FailureText.h"
 #include "engine/Localization.h"
 #include "engine/ScanRules.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <unordered_set>
 
 namespace CleanerService {
 namespace {
@@ -111,19 +113,25 @@ MemoryReleaseResult optimizeMemory()
 CleanupReport clean(const std::vector<CleanupItem>& items)
 {
     std::vector<const CleanupItem*> toClean;
-    int64_t attempted = 0;
+    bool releasesMemory = false;
     for (const auto& item : items) {
         if (item.isSelected && item.isCleanable) {
             toClean.push_back(&item);
-            attempted += int64_t(item.selectedTargets().size());
+            releasesMemory = releasesMemory || item.module == CleanerModule::memoryOptimization;
         }
     }
+    // A path equal to or inside another selected one goes with the path that holds it: it is neither
+    // counted nor moved on its own, so the report's figures add up to the paths selected.
+    const std::vector<const CleanupTarget*> paths = selectedDistinctTargets(items);
+    const std::unordered_set<const CleanupTarget*> ownPaths(paths.begin(), paths.end());
+    const int64_t attempted = int64_t(paths.size()) + (releasesMemory ? 1 : 0);
 
     Tally tally;
     const std::filesystem::path trashFolder = platform::homeTrashFolder(platform::resolvedHome());
     std::optional<MemorySnapshot> memoryBefore;
     std::optional<MemorySnapshot> memoryAfter;
     bool memoryReleased = false;
+    bool memoryReleaseFailed = false;
     for (const CleanupItem* item : toClean) {
         if (item->module == CleanerModule::memoryOptimization) {
             // The item's one target stands for the system's memory; it is never touched as a file.
@@ -138,12 +146,13 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
                 std::this_thread::sleep_for(std::chrono::milliseconds(800));
             } else {
                 tally.fail(result.message);
+                memoryReleaseFailed = true;
             }
             memoryAfter = memorySnapshot();
             continue;
         }
         for (const auto& target : item->targets) {
-            if (target.isSelected)
+            if (ownPaths.count(&target))
                 removeTarget(target, trashFolder, tally);
         }
     }
@@ -157,6 +166,7 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
     report.failures = std::move(tally.failures);
     report.memoryBefore = memoryBefore;
     report.memoryAfter = memoryAfter;
+    report.memoryReleaseFailed = memoryReleaseFailed;
     report.completedAt = platform::services().now();
     return report;
 }

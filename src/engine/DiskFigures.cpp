@@ -13,8 +13,6 @@ std::string comparablePath(const std::filesystem::path& url)
     return detail::standardizedPath(url);
 }
 
-namespace {
-// Which targets an equal or enclosing other target covers.
 std::vector<char> coveredTargets(const std::vector<const CleanupTarget*>& targets)
 {
     // Most urls are standardized already and are looked at in place.
@@ -32,14 +30,12 @@ std::vector<char> coveredTargets(const std::vector<const CleanupTarget*>& target
     }
     for (size_t j = 0; j < rewrittenAt.size(); ++j)
         keys[rewrittenAt[j]] = rewritten[j];
-
-    // A path inside another, or named again, is already counted with the first.
     return detail::coveredPaths(keys, true);
 }
-} // namespace
 
 int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
 {
+    // A path inside another, or named again, is already counted with the first.
     const std::vector<char> covered = coveredTargets(targets);
     int64_t sum = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -81,7 +77,8 @@ int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& adm
     return distinctBytes(std::move(targets)) + memory;
 }
 
-int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits)
+std::vector<const CleanupTarget*> selectedDistinctTargets(const std::vector<CleanupItem>& items,
+                                                          const ItemTest& admits)
 {
     std::vector<const CleanupTarget*> targets;
     for (const auto& item : items) {
@@ -94,7 +91,18 @@ int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& adm
         }
     }
     const std::vector<char> covered = coveredTargets(targets);
-    return std::count(covered.begin(), covered.end(), char(0));
+    std::vector<const CleanupTarget*> distinct;
+    distinct.reserve(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!covered[i])
+            distinct.push_back(targets[i]);
+    }
+    return distinct;
+}
+
+int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits)
+{
+    return int64_t(selectedDistinctTargets(items, admits).size());
 }
 
 } // namespace CleanerService

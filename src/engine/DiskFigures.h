@@ -15,8 +15,12 @@ namespace CleanerService {
 // The form in which two targets' paths are compared: "." and ".." resolved, trailing separators dropped.
 std::string comparablePath(const std::filesystem::path& url);
 
+// Which of the targets are not paths of their own: a target whose path equals an earlier one's or lies
+// inside another given target's. Sorts once, so it stays fast for many targets.
+std::vector<char> coveredTargets(const std::vector<const CleanupTarget*>& targets);
+
 // The allocated bytes already measured per target, each path once: a target whose path equals or lies
-// inside another given target's adds nothing. Sorts once, so it stays fast for many targets.
+// inside another given target's adds nothing.
 int64_t distinctBytes(std::vector<const CleanupTarget*> targets);
 
 // What the disk bar counts as cleanable: every target of the cleanable items, selected or not, each path
@@ -29,8 +33,12 @@ int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& ad
 // once, plus the estimate of a selected memory item.
 int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
 
-// How many paths a clean of the items would act on: the selected targets of the selected, cleanable items
-// on disk, each path once, a path equal to or inside another selected one counting with it.
+// The paths a clean of the items acts on: the selected targets of the selected, cleanable items, memory
+// items left out, in list order. A path equal to or inside another selected one is not among them; it
+// goes with the path that holds it.
+std::vector<const CleanupTarget*> selectedDistinctTargets(const std::vector<CleanupItem>& items,
+                                                          const ItemTest& admits = {});
+// How many paths selectedDistinctTargets gives: the path count that goes with selectedBytes.
 int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
 
 } // namespace CleanerService

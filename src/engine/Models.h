@@ -216,6 +216,8 @@ struct CleanupReport
     // The module whose selection was cleaned; the store fills it in, and the result sheet's texts and
     // actions follow it whichever page is shown by then.
     CleanerModule module = CleanerModule::smartScan;
+    // Whether one of the failures is the memory release's rather than a path's.
+    bool memoryReleaseFailed = false;
 
     QString message() const;
 };

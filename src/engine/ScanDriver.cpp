@@ -11,18 +11,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace CleanerService {
-namespace {
-
-QString displayName(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.filename().native());
-}
-
-} // namespace
 
 std::vector<CleanerModule> scanStages(CleanerModule module)
 {
@@ -31,38 +22,6 @@ std::vector<CleanerModule> scanStages(CleanerModule module)
     return {CleanerModule::systemJunk,     CleanerModule::largeFiles,  CleanerModule::privacy,
             CleanerModule::appUninstaller, CleanerModule::performance, CleanerModule::memoryOptimization,
             CleanerModule::trash};
-}
-
-std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& items)
-{
-    // Pointers, not copies: a trash can hold a hundred thousand targets, of which eight are shown.
-    std::vector<const CleanupTarget*> targets;
-    for (const auto& item : items) {
-        if (item.module == CleanerModule::memoryOptimization)
-            continue;
-        for (const auto& target : item.targets) {
-            if (target.bytes >= 1)
-                targets.push_back(&target);
-        }
-    }
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const auto* a, const auto* b) { return a->bytes > b->bytes; });
-
-    // A path that two items offer fills one slot.
-    std::set<std::string> seen;
-    std::vector<FileCandidate> candidates;
-    for (const CleanupTarget* target : targets) {
-        if (candidates.size() == 8)
-            break;
-        if (!seen.insert(comparablePath(target->url)).second)
-            continue;
-        // A folder written with a trailing slash is still named by its last component.
-        const auto url = target->url.has_filename() ? target->url : target->url.parent_path();
-        candidates.push_back({newIdentifier(), displayName(url), displayPath(url.parent_path()),
-                              formattedBytes(target->bytes), relativeDate(modificationDate(target->url)),
-                              symbol(target->url), target->url});
-    }
-    return candidates;
 }
 
 int64_t privacyCount(const std::vector<CleanupItem>& items)

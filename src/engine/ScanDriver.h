@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DiskFigures.h"
+#include "engine/FileCandidates.h"
 #include "engine/Models.h"
 
 #include <QString>
@@ -12,10 +13,6 @@ namespace CleanerService {
 
 // The seven other modules in their declaration order for the smart scan, else the module alone.
 std::vector<CleanerModule> scanStages(CleanerModule module);
-
-// At most the eight largest targets of at least one byte, each path once, memory items left out; equal sizes
-// keep the order in which they were gathered. Dates are read afresh from the file system.
-std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& items);
 
 struct DiskSnapshot
 {

@@ -1,6 +1,7 @@
 #include "state/CleanerStore.h"
 
 #include "engine/DiskFigures.h"
+#include "engine/FileCandidates.h"
 #include "engine/Localization.h"
 #include "platform/Cancellation.h"
 #include "platform/Services.h"
@@ -400,29 +401,7 @@ void CleanerStore::cache(ScanRecords records)
 
 std::vector<FileCandidate> CleanerStore::fileCandidates(const std::vector<CleanupItem>& items)
 {
-    std::vector<const CleanupTarget*> targets;
-    for (const auto& item : items) {
-        if (item.module == CleanerModule::memoryOptimization)
-            continue;
-        for (const auto& target : item.targets) {
-            if (target.bytes >= 1)
-                targets.push_back(&target);
-        }
-    }
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const CleanupTarget* a, const CleanupTarget* b) { return a->bytes > b->bytes; });
-    // A path that two items offer fills one slot.
-    std::set<std::string> seen;
-    std::vector<FileCandidate> candidates;
-    for (const CleanupTarget* target : targets) {
-        if (candidates.size() == 8)
-            break;
-        if (!seen.insert(CleanerService::comparablePath(target->url)).second)
-            continue;
-        candidates.push_back({newIdentifier(), target->name, target->location, formattedBytes(target->bytes),
-                              target->modified, target->symbol, target->url});
-    }
-    return candidates;
+    return CleanerService::makeFileCandidates(items, CleanerService::CandidateDates::asScanned);
 }
 
 QString CleanerStore::relativeScanLabel(const QDateTime& date)

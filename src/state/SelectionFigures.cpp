@@ -185,8 +185,6 @@ void SelectionFigures::addItem(const CleanupItem& item, const ItemState& state, 
 {
     for (const size_t s : {size_t(0), size_t(item.module)}) {
         Scope& scope = scopes_[s];
-        if (state.counted)
-            scope.tickedTargets += sign * state.figures.tickedTargets;
         if (state.chosen) {
             scope.chosenItems += sign;
             scope.chosenByRisk[size_t(item.risk)] += sign;
@@ -248,10 +246,12 @@ void SelectionFigures::recount(const std::vector<CleanupItem>& items)
                 const size_t s = level == 0 ? 0 : c.scopeOf[node];
                 if (level == 1 && s == 0)
                     continue;
-                if (notion == bytesNotion)
+                if (notion == bytesNotion) {
                     scopes_[s].selectedBytes += c.bytes[node];
-                else
+                    ++scopes_[s].chosenPaths;
+                } else {
                     ++scopes_[s].distinctPaths;
+                }
             }
         }
     }
@@ -279,7 +279,8 @@ void SelectionFigures::changeNode(uint32_t node, Notion notion, bool value)
         if (coveredAbove)
             continue; // the enclosing target counts for this one, before and after
         // The targets below that count now, the highest taking part on each branch.
-        int64_t below = 0;
+        int64_t belowBytes = 0;
+        int64_t belowCount = 0;
         std::vector<uint32_t> stack{node};
         while (!stack.empty()) {
             const uint32_t at = stack.back();
@@ -287,18 +288,22 @@ void SelectionFigures::changeNode(uint32_t node, Notion notion, bool value)
             const std::vector<uint32_t>& start = c.childStart[size_t(level)];
             for (uint32_t e = start[at]; e < start[at + 1]; ++e) {
                 const uint32_t child = c.children[size_t(level)][e];
-                if (takesPart(notion, child))
-                    below += notion == bytesNotion ? c.bytes[child] : 1;
-                else
+                if (takesPart(notion, child)) {
+                    belowBytes += c.bytes[child];
+                    ++belowCount;
+                } else {
                     stack.push_back(child);
+                }
             }
         }
-        const int64_t own = notion == bytesNotion ? c.bytes[node] : 1;
-        const int64_t delta = value ? own - below : below - own;
-        if (notion == bytesNotion)
-            scopes_[s].selectedBytes += delta;
-        else
-            scopes_[s].distinctPaths += delta;
+        const int sign = value ? 1 : -1;
+        const int64_t paths = sign * (1 - belowCount);
+        if (notion == bytesNotion) {
+            scopes_[s].selectedBytes += sign * (c.bytes[node] - belowBytes);
+            scopes_[s].chosenPaths += paths;
+        } else {
+            scopes_[s].distinctPaths += paths;
+        }
     }
     setPart(notion, node, value);
 }

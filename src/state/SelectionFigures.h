@@ -54,9 +54,9 @@ public:
     {
         return scope(module).chosenByRisk[size_t(risk)];
     }
-    // Ticked targets of the selected, cleanable items, each counted.
-    int64_t selectedPathCount(CleanerModule module) const { return scope(module).tickedTargets; }
-    // The same, each path once (CleanerService::selectedPaths).
+    // The paths of the chosen items a clean acts on, each once: CleanerService::selectedPaths over them.
+    int64_t selectedPathCount(CleanerModule module) const { return scope(module).chosenPaths; }
+    // The ticked paths of the selected, cleanable items, each once: CleanerService::selectedPaths.
     int64_t selectedPaths(CleanerModule module) const { return scope(module).distinctPaths; }
     int64_t cleanableBytes(CleanerModule module) const { return scope(module).cleanableBytes; }
     // The item at this position of the list the figures were made for.
@@ -78,7 +78,7 @@ private:
         int64_t selectedBytes = 0;
         int64_t chosenItems = 0;
         std::array<int64_t, 4> chosenByRisk{};
-        int64_t tickedTargets = 0;
+        int64_t chosenPaths = 0;
         int64_t distinctPaths = 0;
         int64_t cleanableBytes = 0;
     };

@@ -367,7 +367,7 @@ std::map<QString, FaultCase> faultCases()
         [](World& w) { swapForLink(w, "~/Library/Caches", "@/Caches"); },
         {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
         2,
-        "A folder on the way is a link"};
+        "A folder in the path is a symbolic link"};
     cases["grandparent swapped for a link"] = {junk,
                                                none,
                                                [](World& w) { swapForLink(w, "~/Library", "@/Library"); },
@@ -375,7 +375,7 @@ std::map<QString, FaultCase> faultCases()
                                                 {"~/Library/Caches/tool.cache", Outcome::kept},
                                                 {"~/Library/Logs/old.log", Outcome::kept}},
                                                3,
-                                               "A folder on the way is a link"};
+                                               "A folder in the path is a symbolic link"};
     cases["trash swapped for a link"] = {junkAndTrash,
                                          none,
                                          [](World& w) { swapForLink(w, "~/.Trash", "@/Trash"); },
@@ -386,7 +386,7 @@ std::map<QString, FaultCase> faultCases()
                                           {"~/.Trash/note.txt", Outcome::kept},
                                           {"~/.Trash/tool.cache", Outcome::kept}},
                                          6,
-                                         "The Trash folder is a link"};
+                                         "The Trash is a symbolic link"};
     cases["trash entry swapped for a link"] = {
         trashOnly,
         none,
@@ -445,7 +445,7 @@ std::map<QString, FaultCase> faultCases()
                                       {"~/Library/Caches/tool.cache", Outcome::kept},
                                       {"~/Library/Logs/old.log", Outcome::kept}},
                                      3,
-                                     "The Trash folder is a link"};
+                                     "The Trash is a symbolic link"};
     cases["trash that is a file"] = {junk,
                                      [](World& w) {
                                          fs::remove_all(w.at("~/.Trash"));
@@ -457,7 +457,7 @@ std::map<QString, FaultCase> faultCases()
                                       {"~/Library/Caches/tool.cache", Outcome::kept},
                                       {"~/Library/Logs/old.log", Outcome::kept}},
                                      3,
-                                     "The Trash folder is not a folder"};
+                                     "The Trash is not a folder"};
     cases["home through a link"] = {junkAndTrash,
                                     [](World& w) {
                                         const fs::path link = w.home.parent_path() / "linked-home";
@@ -807,7 +807,7 @@ private slots:
         const Manifest disabledState = world.manifest();
         const auto refused = CleanerService::enableStartupItem(item);
         QVERIFY(!refused.succeeded);
-        QVERIFY2(refused.message.contains(QLatin1String("LaunchAgents folder is a link")),
+        QVERIFY2(refused.message.contains(QLatin1String("LaunchAgents folder is a symbolic link")),
                  qPrintable(refused.message));
         QVERIFY(world.manifest() == disabledState);
 
@@ -824,16 +824,16 @@ private slots:
         QTest::addColumn<std::error_code>("error");
         QTest::addColumn<QString>("english");
         QTest::newRow("link on the way")
-            << std::error_code(platform::SafetyError::linkOnTheWay) << "A folder on the way is a link";
+            << std::error_code(platform::SafetyError::linkOnTheWay) << "A folder in the path is a symbolic link";
         QTest::newRow("changed") << std::error_code(platform::SafetyError::changedSinceScan)
                                  << "Changed since the scan";
         QTest::newRow("trash is a link")
-            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash folder is a link";
+            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash is a symbolic link";
         QTest::newRow("trash is no folder")
-            << std::error_code(platform::SafetyError::notAFolder) << "The Trash folder is not a folder";
+            << std::error_code(platform::SafetyError::notAFolder) << "The Trash is not a folder";
         QTest::newRow("other file system") << std::make_error_code(std::errc::cross_device_link)
-                                           << "The item is on another file system than the Trash, so it was "
-                                              "left in place.";
+                                           << "It is on a different file system from the Trash, so it was left "
+                                              "in place.";
         QTest::newRow("no permission")
             << std::make_error_code(std::errc::permission_denied) << "Permission denied";
     }

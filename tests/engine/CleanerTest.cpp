@@ -136,6 +136,38 @@ private slots:
         QCOMPARE(contentOf(untouched), QByteArray("other"));
     }
 
+    // A selected path inside another selected path is not a path of its own: it goes, or stays, with the
+    // folder that holds it, so the counts add up to the distinct paths.
+    void aNestedPathGoesWithTheFolderHoldingIt_data()
+    {
+        QTest::addColumn<bool>("trashIsAFile");
+        QTest::newRow("moved") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void aNestedPathGoesWithTheFolderHoldingIt()
+    {
+        QFETCH(bool, trashIsAFile);
+        TemporaryHome home;
+        home.writeFile("Library/Caches/Google/Chrome/Default/Cache/data_0", "cache");
+        const auto google = home / "Library/Caches/Google";
+        if (trashIsAFile)
+            home.writeFile(".Trash", "not a folder");
+        const std::vector<CleanupItem> items{
+            makeItem(CleanerModule::privacy, {makeTarget(google / "Chrome/Default/Cache", 2000)}),
+            makeItem(CleanerModule::systemJunk,
+                     {makeTarget(google, 2300), makeTarget(google / "Chrome", 2100)})};
+
+        const auto report = CleanerService::clean(items);
+        QCOMPARE(report.attemptedCount, 1);
+        QCOMPARE(report.removedCount + report.failedCount, 1);
+        QCOMPARE(report.failures.size(), trashIsAFile ? size_t(1) : size_t(0));
+        QCOMPARE(report.freedBytes, trashIsAFile ? 0 : 2300);
+        QCOMPARE(existsAsEntry(google / "Chrome/Default/Cache/data_0"), trashIsAFile);
+        if (!trashIsAFile)
+            QCOMPARE(contentOf(home / ".Trash/Google/Chrome/Default/Cache/data_0"), QByteArray("cache"));
+    }
+
     void failuresAreCountedAndOnlyRemovedBytesFreed()
     {
         TemporaryHome home;

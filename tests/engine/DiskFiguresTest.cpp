@@ -131,13 +131,21 @@ private slots:
         QCOMPARE(CleanerService::cleanableBytes(items), 100 + 50 + 1000);
         // The browser cache counts on its own while the folder holding it is not selected.
         QCOMPARE(CleanerService::selectedBytes(items), 100 + 30 + 1000 + 7000);
+        // The paths go with the bytes: app, the browser cache and the download; memory is no path.
+        QCOMPARE(CleanerService::selectedPaths(items), 3);
 
         auto withFolder = items;
         withFolder[0].targets[1].isSelected = true;
         QCOMPARE(CleanerService::selectedBytes(withFolder), 100 + 50 + 1000 + 7000);
+        QCOMPARE(CleanerService::selectedPaths(withFolder), 3); // the browser cache goes with its folder
         withFolder[5].isSelected = false;
         withFolder[2].isSelected = false;
         QCOMPARE(CleanerService::selectedBytes(withFolder), 100 + 50);
+        QCOMPARE(CleanerService::selectedPaths(withFolder), 2);
+        QCOMPARE(
+            CleanerService::selectedPaths(
+                withFolder, [](const CleanupItem& item) { return item.module == CleanerModule::privacy; }),
+            1);
     }
 
     void manyTargetsAreCountedInOnePass()

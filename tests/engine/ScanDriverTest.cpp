@@ -30,9 +30,20 @@ void isolate(TemporaryHome& home, FakeProcessRunner& runner)
     };
 }
 
+// Named and placed as the scan names and places a target.
 CleanupTarget makeTarget(const fs::path& url, int64_t bytes)
 {
-    return {newIdentifier(), url, QString(), QString(), bytes, 1, QString(), std::nullopt, QString(), true};
+    const fs::path clean = url.has_filename() ? url : url.parent_path();
+    return {newIdentifier(),
+            url,
+            QString::fromStdString(clean.filename().native()),
+            CleanerService::displayPath(clean.parent_path()),
+            bytes,
+            1,
+            QString(),
+            std::nullopt,
+            QString(),
+            true};
 }
 
 CleanupItem makeItem(CleanerModule module, int64_t bytes, int64_t files, bool cleanable, bool selected,
@@ -297,6 +308,65 @@ private slots:
             QCOMPARE(candidates[i].modified, QStringLiteral("未知")); // no such file: the date is read afresh
         }
         QVERIFY(candidates[0].id != candidates[1].id);
+    }
+
+    void aCandidateInsideAnotherTakesNoSlot_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QList<qint64>>("bytes");
+        QTest::addColumn<QStringList>("names");
+
+        QTest::newRow("browser caches inside the caches folder")
+            << QStringList{"Caches/Google", "Caches/Google/Chrome/Default/Cache",
+                           "Caches/Google/Chrome/Default/Code Cache"}
+            << QList<qint64>{2'300'000, 2'000'000, 303'000} << QStringList{"Google"};
+        QTest::newRow("the inner one gathered first")
+            << QStringList{"Caches/Google/Chrome/Default/Cache", "Caches/Other", "Caches/Google"}
+            << QList<qint64>{2'000'000, 10, 2'300'000} << QStringList{"Google", "Other"};
+        QTest::newRow("a shared name start is no folder")
+            << QStringList{"Caches/Go", "Caches/Google", "Caches/Go/x"} << QList<qint64>{10, 20, 5}
+            << QStringList{"Google", "Go"};
+        // Nested paths leave their slots to the ninth folder.
+        QStringList nine;
+        QList<qint64> sizes;
+        QStringList names;
+        for (int i = 0; i < 9; ++i) {
+            nine << QStringLiteral("Caches/f%1").arg(i) << QStringLiteral("Caches/f%1/inner").arg(i);
+            sizes << 100 - 2 * i << 99 - 2 * i;
+            if (i < 8)
+                names << QStringLiteral("f%1").arg(i);
+        }
+        QTest::newRow("eight slots") << nine << sizes << names;
+    }
+
+    void aCandidateInsideAnotherTakesNoSlot()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QList<qint64>, bytes);
+        QFETCH(QStringList, names);
+        TemporaryHome home;
+        std::vector<CleanupTarget> targets;
+        for (int i = 0; i < paths.size(); ++i) {
+            targets.push_back(makeTarget(home / "Library" / paths[i].toStdString(), bytes[i]));
+            targets.back().modified = QStringLiteral("as scanned");
+        }
+        // Two items, as the caches and the browsers offer them.
+        const auto middle = targets.begin() + targets.size() / 2;
+        const std::vector<CleanupItem> items{
+            makeItem(CleanerModule::systemJunk, 0, 0, true, true, {targets.begin(), middle}),
+            makeItem(CleanerModule::privacy, 0, 0, true, true, {middle, targets.end()})};
+
+        for (const auto dates :
+             {CleanerService::CandidateDates::readNow, CleanerService::CandidateDates::asScanned}) {
+            QStringList shown;
+            for (const auto& candidate : CleanerService::makeFileCandidates(items, dates)) {
+                shown << candidate.name;
+                QCOMPARE(candidate.modified, dates == CleanerService::CandidateDates::asScanned
+                                                 ? QStringLiteral("as scanned")
+                                                 : QStringLiteral("未知"));
+            }
+            QCOMPARE(shown, names);
+        }
     }
 
     void counters()

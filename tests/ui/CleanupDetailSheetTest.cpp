@@ -6,10 +6,12 @@
 #include "support/StoreFixtures.h"
 #include "ui/components/CleanupDetailDelegate.h"
 #include "ui/components/CleanupDetailModel.h"
+#include "ui/components/CleanupRow.h"
 #include "ui/components/FileCandidateButton.h"
 #include "ui/components/Workspace.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,6 +19,8 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(AppLanguage)
+using Flags = std::vector<bool>;
+Q_DECLARE_METATYPE(Flags)
 
 namespace {
 using fixtures::item;
@@ -262,8 +266,8 @@ private slots:
                                QString::number(checkState(index)),
                                QString::number(bool(index.flags() & Qt::ItemIsUserCheckable))};
         };
-        // One of two paths ticked reads partly checked.
-        QCOMPARE(figures(0), (QStringList{formattedBytes(100), "1/2 个路径", "1", "1"}));
+        // One of two paths ticked reads ticked, as the item's row on the page does.
+        QCOMPARE(figures(0), (QStringList{formattedBytes(100), "1/2 个路径", "2", "1"}));
         QCOMPARE(figures(1), (QStringList{formattedBytes(9000), "0/1 个路径", "2", "0"})); // preview only
         QCOMPARE(figures(2), (QStringList{formattedBytes(30), "0/2 个路径", "0", "1"}));
         QCOMPARE(figures(3), (QStringList{formattedBytes(0), "0/0 个路径", "0", "1"}));
@@ -289,12 +293,16 @@ private slots:
         QCOMPARE(checkState(sheet.model()->index(1, 0, logs)), Qt::Checked);
         QCOMPARE(sheet.selectedPathCount(), 3);
 
-        // A partly ticked item is ticked whole, then cleared.
+        // A partly ticked item reads ticked, so a click clears it with all its paths; the next ticks it
+        // whole.
         const QModelIndex caches = sheet.model()->categoryIndex(0);
-        click(sheet, caches);
-        QVERIFY(loaded.at(0).targets[1].isSelected);
+        QCOMPARE(checkState(caches), Qt::Checked);
         click(sheet, caches);
         QVERIFY(!loaded.at(0).isSelected && !loaded.at(0).targets[0].isSelected);
+        QCOMPARE(checkState(caches), Qt::Unchecked);
+        click(sheet, caches);
+        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets[0].isSelected &&
+                loaded.at(0).targets[1].isSelected);
         // Not cleanable: the click changes nothing.
         click(sheet, sheet.model()->categoryIndex(1));
         QCOMPARE(writes.size(), 3);
@@ -322,7 +330,7 @@ private slots:
         QVERIFY(loaded.at(3).isSelected);
         QVERIFY(!loaded.at(3).targets[0].isSelected);
         QVERIFY(loaded.at(3).targets[1].isSelected);
-        QCOMPARE(checkState(logs), Qt::PartiallyChecked);
+        QCOMPARE(checkState(logs), Qt::Checked);
         QCOMPARE(sheet.selectedPathCount(), 1);
         QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(20)));
 
@@ -330,6 +338,65 @@ private slots:
         click(sheet, model.index(0, 0, model.categoryIndex(1)));
         QVERIFY(loaded.at(2).targets[0].isSelected);
         QCOMPARE(writes.size(), 2);
+    }
+
+    // The category's box is the item's row box: ticked while the item is selected with some path ticked,
+    // and a click does the same to the store in both places.
+    void theBoxReadsAndActsAsTheItemsRowOnThePage_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<Flags>("paths");
+        QTest::addColumn<bool>("ticked");
+
+        Flags oneOfMany(5002, false);
+        oneOfMany[4711] = true;
+        QTest::newRow("every path ticked") << true << Flags{true, true, true} << true;
+        QTest::newRow("one of three ticked") << true << Flags{false, true, false} << true;
+        QTest::newRow("one of 5,002 ticked") << true << oneOfMany << true;
+        QTest::newRow("selected without a ticked path") << true << Flags{false, false} << false;
+        QTest::newRow("paths ticked, item not selected") << false << Flags{true, true} << false;
+    }
+
+    void theBoxReadsAndActsAsTheItemsRowOnThePage()
+    {
+        QFETCH(bool, selected);
+        QFETCH(Flags, paths);
+        QFETCH(bool, ticked);
+        std::vector<CleanupTarget> targets;
+        for (size_t t = 0; t < paths.size(); ++t)
+            targets.push_back(target(QString::number(t), 10, paths[t]));
+        const CleanupItem shown =
+            item(CleanerModule::systemJunk, QStringLiteral("Caches"), targets, true, selected);
+
+        // What each place shows, then what the store holds after a click in it.
+        std::vector<std::pair<bool, std::vector<bool>>> outcomes;
+        for (const bool onPage : {false, true}) {
+            Loaded loaded({shown});
+            CleanerStore& store = loaded.store();
+            bool boxTicked = false;
+            if (onPage) {
+                CleanupRow row(loaded.at(0), [&store, id = loaded.at(0).id](bool value) {
+                    store.setItemSelected(id, value);
+                });
+                row.show();
+                auto* box = row.findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+                boxTicked = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton);
+            } else {
+                CleanupDetailSheet sheet(store, CleanerModule::systemJunk);
+                sheet.show();
+                boxTicked = checkState(sheet.model()->categoryIndex(0)) == Qt::Checked;
+                click(sheet, sheet.model()->categoryIndex(0));
+            }
+            QCOMPARE(boxTicked, ticked);
+            std::vector<bool> after{loaded.at(0).isSelected};
+            for (const auto& path : loaded.at(0).targets)
+                after.push_back(path.isSelected);
+            outcomes.emplace_back(boxTicked, after);
+            // A ticked box clears the item and every path; an unticked one ticks them all.
+            QVERIFY(std::all_of(after.begin(), after.end(), [&](bool flag) { return flag == !ticked; }));
+        }
+        QVERIFY(outcomes[0] == outcomes[1]);
     }
 
     void keyboardSpaceTicksTheCurrentRow()

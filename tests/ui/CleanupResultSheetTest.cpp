@@ -82,7 +82,7 @@ private slots:
                                                    << "5" << true << 540;
         QTest::newRow("clean, all failed")
             << report(2, 0, 2, {"a: denied", "b: busy"}) << CleanerModule::trash << "清理失败"
-            << "部分路径未能处理，可查看失败原因后重试。"
+            << "没有路径被处理。请查看失败原因后重试。"
             << "选中路径"
             << "2" << true << 540;
         QTest::newRow("failed count without texts")
@@ -171,6 +171,75 @@ private slots:
         QCOMPARE(sheet.findChildren<QWidget*>(QStringLiteral("failureRow")).size(),
                  qsizetype(shown.failures.size()));
         QCOMPARE(sheet.findChild<QWidget*>(QStringLiteral("noFailures")) != nullptr, shown.failures.empty());
+    }
+
+    // The cleaning sheet says what failed: the paths, the memory release, or both, and whether anything
+    // went through at all.
+    void headlineSaysWhatFailed_data()
+    {
+        QTest::addColumn<CleanupReport>("shown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("englishTitle");
+        QTest::addColumn<QString>("englishSubtitle");
+
+        const auto withMemory = [](CleanupReport report) {
+            report.memoryReleaseFailed = true;
+            return report;
+        };
+        QTest::newRow("every path failed") << report(2, 0, 2, {"a: denied", "b: busy"}) << "清理失败"
+                                           << "没有路径被处理。请查看失败原因后重试。"
+                                           << "Cleaning Failed"
+                                           << "No paths were processed. Check the failures and try again.";
+        QTest::newRow("every path and the memory release failed")
+            << withMemory(report(3, 0, 3, {"a: denied", "b: busy", "purge: not found"})) << "清理失败"
+            << "没有路径被处理，内存也未能释放。请查看失败原因后重试。"
+            << "Cleaning Failed"
+            << "No paths were processed and the memory could not be freed. Check the failures and try again.";
+        QTest::newRow("only the memory release, nothing else selected")
+            << withMemory(report(1, 0, 1, {"purge: not found"})) << "清理失败"
+            << "未能完成内存释放，可查看失败原因后重试。"
+            << "Cleaning Failed"
+            << "Unable to free memory. Check the failures and retry.";
+        QTest::newRow("only the memory release, every path went through")
+            << withMemory(report(4, 3, 1, {"purge: not found"})) << "清理已完成，部分项目失败"
+            << "路径均已处理，但内存释放未能完成。请查看失败原因后重试。"
+            << "Cleaning complete, some items failed"
+            << "All paths were processed, but the memory could not be freed. Check the failures and try "
+               "again.";
+        QTest::newRow("some paths and the memory release")
+            << withMemory(report(4, 2, 2, {"a: denied", "purge: not found"})) << "清理已完成，部分项目失败"
+            << "部分路径和内存释放未能完成。请查看失败原因后重试。"
+            << "Cleaning complete, some items failed"
+            << "Some paths and the memory release failed. Check the failures and try again.";
+        QTest::newRow("some paths, the memory released")
+            << report(4, 3, 1, {"a: denied"}) << "清理已完成，部分项目失败"
+            << "部分路径未能处理，可查看失败原因后重试。"
+            << "Cleaning complete, some items failed"
+            << "Some paths failed. Check the failures and retry.";
+    }
+
+    void headlineSaysWhatFailed()
+    {
+        QFETCH(CleanupReport, shown);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, englishTitle);
+        QFETCH(QString, englishSubtitle);
+        for (const auto& [language, headline, sentence] :
+             {std::tuple{AppLanguage::chinese, title, subtitle},
+              std::tuple{AppLanguage::english, englishTitle, englishSubtitle}}) {
+            L::setCurrent(language);
+            CleanupResultSheet sheet(shown, CleanerModule::smartScan, {}, {});
+            QCOMPARE(label(sheet, "resultTitle"), headline);
+            QCOMPARE(label(sheet, "resultSubtitle"), sentence);
+            // Shown whole inside the sheet, however long.
+            sheet.show();
+            auto* subtitle = sheet.findChild<QLabel*>(QStringLiteral("resultSubtitle"));
+            QVERIFY(subtitle->mapTo(&sheet, QPoint(subtitle->width(), 0)).x() <= sheet.width() - 24);
+            QVERIFY(subtitle->minimumSizeHint().width() <= subtitle->width());
+            QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
+        }
     }
 
     void failureTextsAreShownAsTheReportHoldsThem()

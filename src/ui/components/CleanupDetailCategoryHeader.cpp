@@ -5,10 +5,7 @@
 Qt::CheckState CleanupDetailCategoryHeader::checkState(const CleanupItem& item,
                                                        const SelectionFigures::ItemFigures& figures)
 {
-    const int64_t ticked = item.isSelected ? figures.tickedTargets : 0;
-    if (ticked == 0)
-        return Qt::Unchecked;
-    return size_t(ticked) == item.targets.size() ? Qt::Checked : Qt::PartiallyChecked;
+    return item.isSelected && figures.tickedTargets > 0 ? Qt::Checked : Qt::Unchecked;
 }
 
 QString CleanupDetailCategoryHeader::sizeText(const CleanupItem& item,

@@ -10,8 +10,9 @@
 // the checkbox's state and the figures on the right. The sheet's delegate paints it.
 struct CleanupDetailCategoryHeader
 {
-    // Ticked when the item is selected with all its paths, partly when with only some, else unticked.
-    // The figures are the item's ticked targets (the store keeps them for its items).
+    // Ticked when the item is selected with some path ticked, else unticked: the same box as the item's
+    // row on its page, so a click clears a partly ticked item in both places. The figures are the item's
+    // ticked targets (the store keeps them for its items).
     static Qt::CheckState checkState(const CleanupItem& item, const SelectionFigures::ItemFigures& figures);
     // The selected size, or the total when nothing is selected.
     static QString sizeText(const CleanupItem& item, const SelectionFigures::ItemFigures& figures);

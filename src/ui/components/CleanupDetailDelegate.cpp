@@ -229,7 +229,6 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
     const bool checkable = index.flags() & Qt::ItemIsUserCheckable;
     const auto toggle = [&] {
         const auto state = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
-        // A partly ticked item becomes wholly ticked, as a tri-state box does.
         if (checkable)
             model->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         return true;

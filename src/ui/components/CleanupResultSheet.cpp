@@ -152,6 +152,8 @@ CleanupResultSheet::CleanupResultSheet(CleanupReport report, CleanerModule modul
     headline->addWidget(titleLabel);
     QLabel* subtitleLabel = Theme::label(subtitle(), Theme::font(13), Theme::blSecondaryText(), this);
     subtitleLabel->setObjectName(QStringLiteral("resultSubtitle"));
+    // A sentence that says what failed may be longer than the sheet is wide: it wraps, never cut.
+    subtitleLabel->setWordWrap(true);
     headline->addWidget(subtitleLabel);
     header->addLayout(headline, 1);
     page->addLayout(header);
@@ -253,9 +255,24 @@ QString CleanupResultSheet::title(const CleanupReport& report, CleanerModule mod
 
 QString CleanupResultSheet::subtitle(const CleanupReport& report, CleanerModule module)
 {
-    if (!isMemorySheet(module))
-        return report.failedCount == 0 ? L::tr(QStringLiteral("选中项目已处理完成。"))
-                                       : L::tr(QStringLiteral("部分路径未能处理，可查看失败原因后重试。"));
+    if (!isMemorySheet(module)) {
+        if (report.failedCount == 0)
+            return L::tr(QStringLiteral("选中项目已处理完成。"));
+        // Say what failed: paths, the memory release, or both.
+        const bool memoryFailed = report.memoryReleaseFailed;
+        const bool pathsFailed = report.failedCount > (memoryFailed ? 1 : 0);
+        if (report.removedCount < 1) {
+            if (!pathsFailed)
+                return L::tr(QStringLiteral("未能完成内存释放，可查看失败原因后重试。"));
+            return memoryFailed
+                       ? L::tr(QStringLiteral("没有路径被处理，内存也未能释放。请查看失败原因后重试。"))
+                       : L::tr(QStringLiteral("没有路径被处理。请查看失败原因后重试。"));
+        }
+        if (!pathsFailed)
+            return L::tr(QStringLiteral("路径均已处理，但内存释放未能完成。请查看失败原因后重试。"));
+        return memoryFailed ? L::tr(QStringLiteral("部分路径和内存释放未能完成。请查看失败原因后重试。"))
+                            : L::tr(QStringLiteral("部分路径未能处理，可查看失败原因后重试。"));
+    }
     return report.failedCount == 0 ? L::tr(QStringLiteral("已请求 macOS 释放预计可释放的文件缓存。"))
                                    : L::tr(QStringLiteral("未能完成内存释放，可查看失败原因后重试。"));
 }

@@ -40,6 +40,8 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<void(bool)> onS
     lock_ = new SymbolLabel(QStringLiteral("lock"), QString(), Theme::font(10, QFont::Medium),
                             Theme::blSecondaryText(), this);
     lock_->setObjectName(QStringLiteral("previewLabel"));
+    // The label is one short word: it keeps its whole width and the title wraps instead.
+    lock_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleLine_->addWidget(title_);
     titleLine_->addWidget(badge_);
     titleLine_->addWidget(lock_);

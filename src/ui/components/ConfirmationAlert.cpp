@@ -3,6 +3,7 @@
 #include "engine/Localization.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProxyStyle>
@@ -35,6 +36,10 @@ QMessageBox* make(QWidget* parent, const QString& title, const QString& message,
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
+    // Room for the message on a few lines rather than a tall narrow column; every confirmation has the
+    // same width.
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        text->setMinimumWidth(360);
     if (auto* buttons = box->findChild<QDialogButtonBox*>()) {
         auto* layout = new CancelFirstLayout;
         layout->setParent(buttons);

@@ -75,8 +75,6 @@ QMessageBox* makeCleanConfirmation(const CleanerStore& store, CleanerModule modu
     alert->setObjectName(QStringLiteral("cleanConfirmation"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    // Room for the message on a few lines rather than a tall narrow column.
-    alert->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
     auto* clean = alert->findChild<QPushButton*>(QStringLiteral("confirmButton"));
     clean->setObjectName(QStringLiteral("confirmCleanButton"));
     QObject::connect(clean, &QPushButton::clicked, alert, [onClean = std::move(onClean)] { onClean(); });

@@ -190,6 +190,26 @@ void ContentView::openTrash()
     Workspace::openTrash();
 }
 
+void ContentView::bringWindowToFront()
+{
+    QWidget* frame = window();
+    if (frame->isMinimized())
+        frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    if (!frame->isVisible())
+        frame->show();
+    frame->raise();
+    // The sheets are this view's dialogs, the rows' alerts the window's; raised in the order they opened,
+    // so an alert over a sheet stays over it.
+    QWidget* topmost = frame;
+    for (QDialog* dialog : frame->findChildren<QDialog*>()) {
+        if (!dialog->isWindow() || !dialog->isVisible())
+            continue;
+        dialog->raise();
+        topmost = dialog;
+    }
+    topmost->activateWindow();
+}
+
 void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -56,6 +56,11 @@ public:
     void rescanFromResult(CleanerModule cleaned);
     void openTrash();
 
+    // Brings the window back from the minimised or hidden state and raises it, then raises its open sheets
+    // and alerts above it and gives the topmost one the keyboard: a sheet blocks its window and must never
+    // stay behind it.
+    void bringWindowToFront();
+
     // The page shown now and its scroll area; each module keeps its own.
     QWidget* page() const;
     QScrollArea* scrollArea() const;

@@ -52,18 +52,16 @@ void compareWithFreshCount(const CleanerStore& store, const QString& step)
         }
         QVERIFY2(store.cleanableBytes(module) == cleanable, qPrintable(where));
         int64_t count = 0;
-        int64_t ticked = 0;
         std::array<int64_t, 4> byRisk{};
         for (const auto& item : items) {
             if (isChosen(item)) {
                 ++count;
                 ++byRisk[size_t(item.risk)];
             }
-            if (inModule(item) && item.isSelected && item.isCleanable)
-                ticked += int64_t(item.selectedTargets().size());
         }
         QVERIFY2(store.selectedItemCount(module) == count, qPrintable(where));
-        QVERIFY2(store.selectedPathCount(module) == ticked, qPrintable(where));
+        QVERIFY2(store.selectedPathCount(module) == CleanerService::selectedPaths(items, isChosen),
+                 qPrintable(where));
         for (const CleanupRisk risk : Enums::allRisks())
             QVERIFY2(store.selectedRiskCount(module, risk) == byRisk[size_t(risk)], qPrintable(where));
     }
@@ -77,7 +75,7 @@ void compareWithFreshCount(const CleanerStore& store, const QString& step)
 
 } // namespace
 
-class SelectionFiguresTest : public QObject
+class StoreSelectionFiguresTest : public QObject
 {
     Q_OBJECT
 
@@ -241,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SelectionFiguresTest)
-#include "SelectionFiguresTest.moc"
+QTEST_GUILESS_MAIN(StoreSelectionFiguresTest)
+#include "StoreSelectionFiguresTest.moc"
