@@ -27,9 +27,10 @@ std::string siblingProgram(const char* name)
 int main(int argc, char** argv)
 {
     const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
-        {"tree", benchTree},   {"stats", benchStats},     {"memory", benchMemory}, {"scan", benchScan},
-        {"home", benchHome},   {"figures", benchFigures}, {"plist", benchPlist},   {"deep", benchDeep},
-        {"stall", benchStall}, {"cancel", benchCancel},
+        {"tree", benchTree},     {"stats", benchStats}, {"memory", benchMemory},
+        {"scan", benchScan},     {"home", benchHome},   {"figures", benchFigures},
+        {"plist", benchPlist},   {"deep", benchDeep},   {"stall", benchStall},
+        {"cancel", benchCancel}, {"trash", benchTrash}, {"plist-text", benchPlistText},
     };
     // The window benchmarks live in brimlora-bench-ui beside this program; the walks stay free of the
     // widget libraries, whose loading would otherwise be timed with every run.
@@ -42,7 +43,9 @@ int main(int argc, char** argv)
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
                      "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
-                     "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR | "
+                     "trash HOME N | "
+                     "figures N | plist LEVELS FANOUT | plist-text REFERENCES BYTES | deep DIR LEVELS | "
+                     "stall HOME | cancel DIR | "
                      "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }

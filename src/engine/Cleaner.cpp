@@ -8,6 +8,7 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/MemoryRelease.h"
 #include "platform/RealPaths.h"
 #include "platform/SafetyError.h"
 #include "platform/Services.h"
@@ -85,28 +86,50 @@ std::optional<std::string> purgeExecutablePath()
         if (platform::services().isExecutable(candidate))
             return std::string(candidate);
     }
+    // Where the system has no purge, the helper built with this program flushes the page cache instead.
+    if (const auto helper = platform::services().memoryReleaseHelper())
+        return helper->native();
     return std::nullopt;
 }
 
 MemoryReleaseResult optimizeMemory()
 {
+    const QString missing = L::tr("当前系统未提供 purge 工具，无法执行内存整理。");
     const auto path = purgeExecutablePath();
     if (!path)
-        return {false, L::tr("当前系统未提供 purge 工具，无法执行内存整理。")};
+        return {false, missing};
+    const bool isHelper = std::filesystem::path(*path).filename() == platform::memoryReleaseHelperName;
 
     const CommandResult plain = commandResult(*path, {});
     if (plain.status == 0)
         return {true, L::tr("已请求 macOS 释放预计可释放的文件缓存。")};
-    if (!plain.combinedOutput().contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive))
+    const bool refused =
+        plain.combinedOutput().contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive) ||
+        (isHelper && plain.status == platform::memoryReleaseNotPermitted);
+    if (!refused)
         return failureFrom(plain, L::tr("内存整理失败，purge 返回状态码 %d。", {plain.status}));
+
+    const QString granted = L::tr("已通过管理员授权请求 macOS 释放预计可释放的文件缓存。");
+    const QString cancelled = L::tr("已取消管理员授权，内存优化未执行。");
+    if (isHelper) {
+        // The helper takes no arguments, so the consent covers exactly one fixed action.
+        if (!platform::services().isExecutable(platform::consentToolPath))
+            return {false, missing};
+        const CommandResult elevated = commandResult(platform::consentToolPath, {*path});
+        if (elevated.status == 0)
+            return {true, granted};
+        if (elevated.status == platform::consentRefused || elevated.status == platform::consentNotAuthorized)
+            return {false, cancelled};
+        return failureFrom(elevated, L::tr("管理员授权执行失败，返回状态码 %d。", {elevated.status}));
+    }
 
     // The script holds nothing but one of the fixed tool paths, none of which needs quoting.
     const std::string script = "do shell script \"" + *path + "\" with administrator privileges";
     const CommandResult elevated = commandResult("/usr/bin/osascript", {"-e", script});
     if (elevated.status == 0)
-        return {true, L::tr("已通过管理员授权请求 macOS 释放预计可释放的文件缓存。")};
+        return {true, granted};
     if (elevated.combinedOutput().contains(QLatin1String("User canceled"), Qt::CaseInsensitive))
-        return {false, L::tr("已取消管理员授权，内存优化未执行。")};
+        return {false, cancelled};
     return failureFrom(elevated, L::tr("管理员授权执行失败，返回状态码 %d。", {elevated.status}));
 }
 

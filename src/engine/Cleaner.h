@@ -15,7 +15,8 @@ struct MemoryReleaseResult
 
 // Runs purge, asking for administrator rights when the plain run is not permitted.
 MemoryReleaseResult optimizeMemory();
-// The first executable of the fixed purge paths.
+// The first executable of the fixed purge paths, else the helper built with this program that stands in
+// for it.
 std::optional<std::string> purgeExecutablePath();
 
 } // namespace CleanerService

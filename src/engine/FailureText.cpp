@@ -33,8 +33,11 @@ QString failureText(const std::error_code& error, Destination destination)
             return L::tr(QStringLiteral("停用启动项的文件夹不是文件夹"));
         }
     }
-    if (error == std::errc::cross_device_link)
+    if (error == std::errc::cross_device_link) {
+        if (destination != Destination::trash)
+            return L::tr(QStringLiteral("配置与目标文件夹位于不同的文件系统，已保留在原处。"));
         return L::tr(QStringLiteral("项目与废纸篓位于不同的文件系统，已保留在原处。"));
+    }
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
         return L::tr(QStringLiteral("没有权限"));
     if (error == std::errc::filename_too_long)

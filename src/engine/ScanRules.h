@@ -64,6 +64,18 @@ CleanupItem categoryItemOfTexts(CleanerModule module, const QString& title, cons
                                 std::vector<std::string> roots, const QString& symbol, Tint tint,
                                 CleanupRisk risk, ItemOptions options);
 
+// An item whose roots are every entry of folder (hidden ones too with includeHidden), as categoryItem
+// builds it from the folder's listing, with the listing and each entry's lstat read in one walk; and how
+// many entries the listing held. Nothing when the folder cannot be listed.
+struct FolderItem
+{
+    CleanupItem item;
+    size_t listed;
+};
+std::optional<FolderItem> folderItem(CleanerModule module, const QString& title, const QString& description,
+                                     const std::filesystem::path& folder, bool includeHidden,
+                                     const QString& symbol, Tint tint, CleanupRisk risk, ItemOptions options);
+
 // A folder the large-file search treats as one opaque document rather than entering it.
 bool isPackage(std::string_view name);
 

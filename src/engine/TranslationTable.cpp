@@ -420,6 +420,8 @@ std::span<const TranslationPair> translationPairs()
         {"停用启动项的文件夹不是文件夹", "The location for disabled login items is not a folder"},
         {"启动项文件夹是一个链接", "The LaunchAgents folder is a symbolic link"},
         {"启动项文件夹不是文件夹", "LaunchAgents is not a folder"},
+        {"配置与目标文件夹位于不同的文件系统，已保留在原处。",
+         "It is on a different file system from the folder it was to move to, so it was left in place."},
         {"项目与废纸篓位于不同的文件系统，已保留在原处。",
          "It is on a different file system from the Trash, so it was left in place."},
         {"没有权限", "Permission denied"},

@@ -17,10 +17,11 @@ RunningApplication process(int32_t pid, std::optional<std::filesystem::path> bun
                            std::optional<QString> bundleIdentifier = {},
                            std::optional<std::filesystem::path> executable = {})
 {
-    RunningApplication running{pid, std::move(bundle), std::move(bundleIdentifier), QStringLiteral("Editor"),
-                               false};
-    running.executablePath = std::move(executable);
-    return running;
+    return {.pid = pid,
+            .bundlePath = std::move(bundle),
+            .bundleIdentifier = std::move(bundleIdentifier),
+            .localizedName = QStringLiteral("Editor"),
+            .executablePath = std::move(executable)};
 }
 } // namespace
 
