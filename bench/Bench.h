@@ -21,3 +21,4 @@ int benchClean(const std::vector<std::string>& arguments);
 int benchSheet(const std::vector<std::string>& arguments);
 int benchLeftovers(const std::vector<std::string>& arguments);
 int benchPage(const std::vector<std::string>& arguments);
+int benchWindow(const std::vector<std::string>& arguments);

@@ -12,7 +12,7 @@ namespace {
 bool isWindowCommand(const char* name)
 {
     return std::strcmp(name, "sheet") == 0 || std::strcmp(name, "leftovers") == 0 ||
-           std::strcmp(name, "page") == 0;
+           std::strcmp(name, "page") == 0 || std::strcmp(name, "window") == 0;
 }
 
 std::string siblingProgram(const char* name)
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
                      "scan HOME | home DIR N | trash HOME N | figures N | plist LEVELS FANOUT | "
                      "plist-text REFERENCES BYTES | deep DIR LEVELS | empty-trash DIR N [ROUNDS] | "
                      "clean HOME MODULE [all] | stall HOME | cancel DIR | "
-                     "sheet N [PNG [en|zh]] | leftovers N | page N\n");
+                     "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

@@ -5,11 +5,21 @@
 #include <QHash>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 ItemRowSet::ItemRowSet(QVBoxLayout* column, QWidget* owner, Make make, Update update)
     : column_(column), owner_(owner), make_(std::move(make)), update_(std::move(update)),
       first_(column->count())
 {
+}
+
+void ItemRowSet::update(const std::vector<CleanupItem>& all, const std::vector<int>& changed)
+{
+    for (const Row& row : rows_) {
+        const int index = row.widget->property("itemIndex").toInt();
+        if (std::binary_search(changed.begin(), changed.end(), index) && size_t(index) < all.size())
+            update_(row.widget, all[size_t(index)]);
+    }
 }
 
 void ItemRowSet::show(const std::vector<CleanupItem>& all, const std::vector<int>& indices, bool isScanning)
