@@ -91,6 +91,22 @@ int benchHome(const std::vector<std::string>& arguments)
     return 0;
 }
 
+// trash HOME N: N files straight in HOME/.Trash, as a Trash emptied into for months.
+int benchTrash(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: brimlora-bench trash HOME N\n");
+        return 2;
+    }
+    const fs::path trash = fs::path(arguments[0]) / ".Trash";
+    const long entries = std::stol(arguments[1]);
+    fs::create_directories(trash);
+    for (long i = 0; i < entries; ++i)
+        writeFile(trash / ("entry " + std::to_string(i) + ".dat"), 1 + std::size_t(i % 5) * 1100);
+    std::printf("entries %ld\n", entries);
+    return 0;
+}
+
 int benchScan(const std::vector<std::string>& arguments)
 {
     if (arguments.size() != 1) {

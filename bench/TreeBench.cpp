@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,20 +27,50 @@ size_t sizeFor(std::mt19937_64& random)
     return 128 * 1024 + random() % (384 * 1024);
 }
 
+// A chain of levels folders below root, one small file in each, built through descriptors since its
+// paths outgrow what one call takes.
+int writeChain(const std::filesystem::path& root, long levels)
+{
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (long level = 0; level < levels && fd >= 0; ++level) {
+        const int file = ::openat(fd, "file.dat", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (file >= 0) {
+            [[maybe_unused]] const auto written = ::write(file, "chain", 5);
+            ::close(file);
+        }
+        ::mkdirat(fd, "d", 0755);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0) {
+        std::fprintf(stderr, "cannot build the chain in %s\n", root.c_str());
+        return 1;
+    }
+    ::close(fd);
+    std::printf("%ld levels in %s\n", levels, root.c_str());
+    return 0;
+}
+
 } // namespace
 
-// tree DIR N: about N regular files in nested folders (three levels, 40 files per leaf folder), no
-// hidden entries, no links. Content is fixed per seed, so two trees of the same N measure alike.
+// tree DIR N [SHAPE]: about N regular files, no hidden entries, no links. Content is fixed per seed, so
+// two trees of the same N and shape measure alike. Shapes:
+//   bushy  (default) nested folders, three levels, 40 files per leaf folder;
+//   small  the same with 10 files per leaf folder;
+//   flat   every file in DIR itself;
+//   chain  a chain of N folders, one file in each.
 int benchTree(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: brimlora-bench tree DIR N\n");
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::fprintf(stderr, "usage: brimlora-bench tree DIR N [bushy|small|flat|chain]\n");
         return 2;
     }
     const std::filesystem::path root = arguments[0];
     const long count = std::stol(arguments[1]);
-    if (count < 0) {
-        std::fprintf(stderr, "N must not be negative\n");
+    const std::string shape = arguments.size() == 3 ? arguments[2] : "bushy";
+    if (count < 0 || (shape != "bushy" && shape != "small" && shape != "flat" && shape != "chain")) {
+        std::fprintf(stderr, "N must not be negative; SHAPE is bushy, small, flat or chain\n");
         return 2;
     }
     std::error_code error;
@@ -46,13 +79,15 @@ int benchTree(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "cannot create %s: %s\n", root.c_str(), error.message().c_str());
         return 1;
     }
+    if (shape == "chain")
+        return writeChain(root, count);
 
-    constexpr long filesPerFolder = 40;
+    const long filesPerFolder = shape == "small" ? 10 : 40;
     std::mt19937_64 random(20240615);
     const std::vector<char> data(512 * 1024, 'b');
-    std::filesystem::path folder;
+    std::filesystem::path folder = root;
     for (long i = 0; i < count; ++i) {
-        if (i % filesPerFolder == 0) {
+        if (shape != "flat" && i % filesPerFolder == 0) {
             const long leaf = i / filesPerFolder;
             char name[64];
             std::snprintf(name, sizeof name, "group%03ld/set%02ld/leaf%02ld", leaf / 400, (leaf / 20) % 20,
@@ -65,7 +100,9 @@ int benchTree(const std::vector<std::string>& arguments)
             }
         }
         const size_t size = sizeFor(random);
-        std::ofstream out(folder / ("file" + std::to_string(i % filesPerFolder) + ".dat"), std::ios::binary);
+        const std::string name = shape == "flat" ? "file" + std::to_string(i) + ".dat"
+                                                 : "file" + std::to_string(i % filesPerFolder) + ".dat";
+        std::ofstream out(folder / name, std::ios::binary);
         out.write(data.data(), std::streamsize(size));
         if (!out) {
             std::fprintf(stderr, "cannot write into %s\n", folder.c_str());

@@ -6,6 +6,10 @@
 # then the scan's peak memory on a 100,000- and the 500,000-file home, and the longest gap of a 10 ms
 # timer on the store's thread during a scan, and how soon a stopped measure ends on every thread. With --cold (as root) the tree is also timed with the page
 # cache dropped before every run.
+# Then one line per shape, "SHAPE warm|cold: ratio ours/du = R, ours/gdu = G" (G "n/a" without gdu):
+# chains of 8,000 and 30,000 folders, one flat folder of 200,000 files (warm, and cold with --cold),
+# 200,000 files in small folders (cold, with --cold), and the smart scan of a 520,000-file home whose
+# Trash holds 100,000 entries (with its peak memory).
 # Missing fixture trees are built first, under DATA (default /tmp/brimlora-bench).
 # Usage: compare-walks.sh BENCH [--cold] [DATA] [RUNS]
 set -eu
@@ -23,10 +27,28 @@ runs=${2:-9}
 tree=$data/tree200k
 home=$data/home500k
 small=$data/home100k
+chain8k=$data/chain8k
+chain30k=$data/chain30k
+flat=$data/flat200k
+smallfolders=$data/small200k
+trashhome=$data/home520k
 mkdir -p "$data"
 [ -d "$tree" ] || "$bench" tree "$tree" 200000 >/dev/null
 [ -d "$home" ] || "$bench" home "$home" 500000 >/dev/null
 [ -d "$small" ] || "$bench" home "$small" 100000 >/dev/null
+[ -d "$chain8k" ] || "$bench" tree "$chain8k" 8000 chain >/dev/null
+[ -d "$chain30k" ] || "$bench" tree "$chain30k" 30000 chain >/dev/null
+[ -d "$flat" ] || "$bench" tree "$flat" 200000 flat >/dev/null
+[ -d "$smallfolders" ] || "$bench" tree "$smallfolders" 200000 small >/dev/null
+if [ ! -d "$trashhome" ]; then
+    "$bench" home "$trashhome" 420000 >/dev/null
+    # 100,000 entries in the Trash: one-byte files, every hundredth a folder of three.
+    mkdir -p "$trashhome/.Trash"
+    (cd "$trashhome/.Trash" && seq 0 99999 | awk '$1 % 100 { print "entry" $1 }' | xargs touch)
+    (cd "$trashhome/.Trash" && for i in $(seq 0 100 99999); do
+        mkdir "folder$i" && echo x >"folder$i/a" && echo x >"folder$i/b" && echo x >"folder$i/c"
+    done)
+fi
 
 have_gdu=no
 command -v gdu >/dev/null 2>&1 && have_gdu=yes
@@ -75,6 +97,32 @@ compare() {
 
 warm() { :; }
 
+# shape LABEL PREPARE DIR OURS...: as compare, ending in one line "LABEL: ratio ours/du = R, ours/gdu = G".
+shape() {
+    label=$1
+    prepare=$2
+    dir=$3
+    shift 3
+    ours_times=""
+    du_times=""
+    gdu_times=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        ours_times="$ours_times $(time_us "$prepare" "$@")"
+        du_times="$du_times $(time_us "$prepare" du -s "$dir")"
+        [ "$have_gdu" = no ] || gdu_times="$gdu_times $(time_us "$prepare" gdu -n "$dir")"
+        i=$((i + 1))
+    done
+    ours=$(median "$ours_times")
+    du_median=$(median "$du_times")
+    gdu_median=0
+    [ "$have_gdu" = no ] || gdu_median=$(median "$gdu_times")
+    echo "$label: medians ours ${ours} us, du -s ${du_median} us, gdu -n ${gdu_median} us over $runs runs"
+    awk -v s="$ours" -v d="$du_median" -v g="$gdu_median" -v l="$label" 'BEGIN {
+        printf "%s: ratio ours/du = %.3f, ours/gdu = ", l, s / d
+        if (g > 0) printf "%.3f\n", s / g; else print "n/a" }'
+}
+
 # One untimed pass each, so the first timed run meets the same warm cache as the others.
 "$bench" stats "$tree" >/dev/null
 du -s "$tree" "$home" >/dev/null
@@ -94,3 +142,18 @@ echo "scan of 100,000 files: $("$bench" scan "$small" | grep 'peak memory')"
 echo "scan of 500,000 files: $("$bench" scan "$home" | grep 'peak memory')"
 "$bench" stall "$home"
 "$bench" cancel "$tree"
+
+for warmed in "$chain8k" "$chain30k" "$flat" "$trashhome"; do
+    du -s "$warmed" >/dev/null
+done
+"$bench" scan "$trashhome" >/dev/null
+shape "chain 8,000 levels warm" warm "$chain8k" "$bench" stats "$chain8k"
+shape "chain 30,000 levels warm" warm "$chain30k" "$bench" stats "$chain30k"
+shape "flat 200,000 files warm" warm "$flat" "$bench" stats "$flat"
+shape "home 520,000 files with a Trash of 100,000 entries warm" warm "$trashhome" "$bench" scan "$trashhome"
+echo "scan of 520,000 files with a Trash of 100,000 entries: $("$bench" scan "$trashhome" | grep 'peak memory')"
+if [ "$cold" = yes ]; then
+    shape "chain 8,000 levels cold" drop_caches "$chain8k" "$bench" stats "$chain8k"
+    shape "flat 200,000 files cold" drop_caches "$flat" "$bench" stats "$flat"
+    shape "bushy 200,000 files in small folders cold" drop_caches "$smallfolders" "$bench" stats "$smallfolders"
+fi

@@ -12,7 +12,7 @@ namespace {
 bool isWindowCommand(const char* name)
 {
     return std::strcmp(name, "sheet") == 0 || std::strcmp(name, "leftovers") == 0 ||
-           std::strcmp(name, "page") == 0;
+           std::strcmp(name, "page") == 0 || std::strcmp(name, "window") == 0;
 }
 
 std::string siblingProgram(const char* name)
@@ -27,9 +27,20 @@ std::string siblingProgram(const char* name)
 int main(int argc, char** argv)
 {
     const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
-        {"tree", benchTree},   {"stats", benchStats},     {"memory", benchMemory}, {"scan", benchScan},
-        {"home", benchHome},   {"figures", benchFigures}, {"plist", benchPlist},   {"deep", benchDeep},
-        {"stall", benchStall}, {"cancel", benchCancel},
+        {"tree", benchTree},
+        {"stats", benchStats},
+        {"memory", benchMemory},
+        {"scan", benchScan},
+        {"home", benchHome},
+        {"trash", benchTrash},
+        {"figures", benchFigures},
+        {"plist", benchPlist},
+        {"plist-text", benchPlistText},
+        {"deep", benchDeep},
+        {"empty-trash", benchEmptyTrash},
+        {"clean", benchClean},
+        {"stall", benchStall},
+        {"cancel", benchCancel},
     };
     // The window benchmarks live in brimlora-bench-ui beside this program; the walks stay free of the
     // widget libraries, whose loading would otherwise be timed with every run.
@@ -41,9 +52,11 @@ int main(int argc, char** argv)
     }
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
-                     "usage: brimlora-bench tree DIR N | stats DIR | memory | scan HOME | home DIR N | "
-                     "figures N | plist LEVELS FANOUT | deep DIR LEVELS | stall HOME | cancel DIR | "
-                     "sheet N [PNG [en|zh]] | leftovers N | page N\n");
+                     "usage: brimlora-bench tree DIR N [bushy|small|flat|chain] | stats DIR | memory | "
+                     "scan HOME | home DIR N | trash HOME N | figures N | plist LEVELS FANOUT | "
+                     "plist-text REFERENCES BYTES | deep DIR LEVELS | empty-trash DIR N [ROUNDS] | "
+                     "clean HOME MODULE [all] | stall HOME | cancel DIR | "
+                     "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

@@ -12,9 +12,11 @@ int main(int argc, char** argv)
         {"sheet", benchSheet},
         {"leftovers", benchLeftovers},
         {"page", benchPage},
+        {"window", benchWindow},
     };
     if (argc < 2 || !commands.count(argv[1])) {
-        std::fprintf(stderr, "usage: brimlora-bench-ui sheet N [PNG [en|zh]] | leftovers N | page N\n");
+        std::fprintf(stderr,
+                     "usage: brimlora-bench-ui sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

@@ -4,6 +4,7 @@
 #include "app/StatusBarController.h"
 #include "state/StoreEngine.h"
 #include "state/TaskLauncher.h"
+#include "ui/components/Theme.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
         return *status;
 
     QApplication application(argc, argv);
+    Theme::install(application);
     // Names the desktop entry, so that the desktop shows its name and icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brimlora.Brimlora"));
 

@@ -8,11 +8,13 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/MemoryRelease.h"
 #include "platform/RealPaths.h"
 #include "platform/SafetyError.h"
 #include "platform/Services.h"
 #include "platform/Trash.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -34,16 +36,37 @@ struct Tally
     int64_t failed = 0;
     int64_t freedBytes = 0;
     std::vector<QString> failures;
+    const FailureListener* listener = nullptr;
 
-    void fail(const QString& text)
+    // The report's text, and what the listener hears: the target and the reason alone.
+    void fail(const QString& text, const std::filesystem::path& target = {}, const QString& reason = {})
     {
         ++failed;
         if (failures.size() < 5)
             failures.push_back(text);
+        if (listener && *listener)
+            (*listener)(target, reason.isEmpty() ? text : reason);
     }
 };
 
-void removeTarget(const CleanupTarget& target, const std::filesystem::path& trashFolder, Tally& tally)
+QString displayName(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The failure's text, and where an entry went that a move put back under a new name.
+QString outcomeText(const platform::ActOutcome& outcome)
+{
+    if (outcome.putBackAs.empty())
+        return failureText(outcome.error);
+    if (outcome.error == platform::SafetyError::changedSinceScan)
+        return L::tr(QStringLiteral("自扫描后已更改，在其位置上找到的项目已放回原文件夹，名为“%@”"),
+                     {displayName(outcome.putBackAs)});
+    return L::tr(QStringLiteral("%@；项目已放回原文件夹，名为“%@”"),
+                 {failureText(outcome.error), displayName(outcome.putBackAs)});
+}
+
+void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally& tally)
 {
     // A target without a recorded identity matches nothing that exists (no file has inode 0): it is
     // skipped when gone and refused otherwise.
@@ -51,20 +74,20 @@ void removeTarget(const CleanupTarget& target, const std::filesystem::path& tras
     // A link whose destination is gone counts as missing, as the file manager's test has it.
     if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
         return;
-    const std::error_code error = liesInTrash(target.url)
-                                      ? platform::removePermanently(target.url, seen)
-                                      : platform::moveToTrash(target.url, trashFolder, nullptr, seen);
-    if (!error) {
+    const platform::ActOutcome outcome = liesInTrash(target.url) ? acts.removePermanently(target.url, seen)
+                                                                 : acts.moveToTrash(target.url, seen);
+    if (!outcome.error) {
         ++tally.removed;
         tally.freedBytes += target.bytes;
         return;
     }
-    // Only an entry that is certainly gone was cleaned by someone else; any other error leaves it in place.
-    if (platform::isVanished(error))
+    // Only a target whose own lookup found nothing was cleaned by someone else; any other error, also
+    // one met inside a folder being removed, leaves something in place.
+    if (outcome.vanished)
         return;
     const auto name = target.url.has_filename() ? target.url.filename() : target.url.parent_path().filename();
-    tally.fail(QString::fromUtf8(name.native().data(), qsizetype(name.native().size())) +
-               QStringLiteral(": ") + failureText(error));
+    const QString reason = outcomeText(outcome);
+    tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url, reason);
 }
 
 // The tool's own words, on one line, when it printed any; else the fallback text.
@@ -85,32 +108,59 @@ std::optional<std::string> purgeExecutablePath()
         if (platform::services().isExecutable(candidate))
             return std::string(candidate);
     }
+    // Where the system has no purge, the helper built with this program flushes the page cache instead.
+    if (const auto helper = platform::services().memoryReleaseHelper())
+        return helper->native();
     return std::nullopt;
 }
 
 MemoryReleaseResult optimizeMemory()
 {
+    const QString missing = L::tr("当前系统未提供 purge 工具，无法执行内存整理。");
     const auto path = purgeExecutablePath();
     if (!path)
-        return {false, L::tr("当前系统未提供 purge 工具，无法执行内存整理。")};
+        return {false, missing};
+    const bool isHelper = std::filesystem::path(*path).filename() == platform::memoryReleaseHelperName;
 
     const CommandResult plain = commandResult(*path, {});
     if (plain.status == 0)
         return {true, L::tr("已请求 macOS 释放预计可释放的文件缓存。")};
-    if (!plain.combinedOutput().contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive))
+    const bool refused =
+        plain.combinedOutput().contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive) ||
+        (isHelper && plain.status == platform::memoryReleaseNotPermitted);
+    if (!refused)
         return failureFrom(plain, L::tr("内存整理失败，purge 返回状态码 %d。", {plain.status}));
+
+    const QString granted = L::tr("已通过管理员授权请求 macOS 释放预计可释放的文件缓存。");
+    const QString cancelled = L::tr("已取消管理员授权，内存优化未执行。");
+    if (isHelper) {
+        // The helper takes no arguments, so the consent covers exactly one fixed action.
+        if (!platform::services().isExecutable(platform::consentToolPath))
+            return {false, missing};
+        const CommandResult elevated = commandResult(platform::consentToolPath, {*path});
+        if (elevated.status == 0)
+            return {true, granted};
+        if (elevated.status == platform::consentRefused || elevated.status == platform::consentNotAuthorized)
+            return {false, cancelled};
+        return failureFrom(elevated, L::tr("管理员授权执行失败，返回状态码 %d。", {elevated.status}));
+    }
 
     // The script holds nothing but one of the fixed tool paths, none of which needs quoting.
     const std::string script = "do shell script \"" + *path + "\" with administrator privileges";
     const CommandResult elevated = commandResult("/usr/bin/osascript", {"-e", script});
     if (elevated.status == 0)
-        return {true, L::tr("已通过管理员授权请求 macOS 释放预计可释放的文件缓存。")};
+        return {true, granted};
     if (elevated.combinedOutput().contains(QLatin1String("User canceled"), Qt::CaseInsensitive))
-        return {false, L::tr("已取消管理员授权，内存优化未执行。")};
+        return {false, cancelled};
     return failureFrom(elevated, L::tr("管理员授权执行失败，返回状态码 %d。", {elevated.status}));
 }
 
 CleanupReport clean(const std::vector<CleanupItem>& items)
+{
+    return clean(items, FailureListener{});
+}
+
+CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener& failed)
 {
     std::vector<const CleanupItem*> toClean;
     bool releasesMemory = false;
@@ -127,7 +177,8 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
     const int64_t attempted = int64_t(paths.size()) + (releasesMemory ? 1 : 0);
 
     Tally tally;
-    const std::filesystem::path trashFolder = platform::homeTrashFolder(platform::resolvedHome());
+    tally.listener = &failed;
+    platform::TargetActs acts(platform::homeTrashFolder(platform::resolvedHome()));
     std::optional<MemorySnapshot> memoryBefore;
     std::optional<MemorySnapshot> memoryAfter;
     bool memoryReleased = false;
@@ -153,7 +204,7 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
         }
         for (const auto& target : item->targets) {
             if (ownPaths.count(&target))
-                removeTarget(target, trashFolder, tally);
+                removeTarget(target, acts, tally);
         }
     }
 

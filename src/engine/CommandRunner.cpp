@@ -30,12 +30,16 @@ QString CommandResult::combinedOutput() const
     return output + QLatin1Char('\n') + launchError;
 }
 
-std::optional<QString> commandOutput(const std::string& path, const std::vector<std::string>& arguments)
+std::optional<QString> outputText(const platform::ProcessOutcome& outcome)
 {
-    const auto outcome = platform::services().runProcess(path, arguments, platform::ErrorStream::discard);
     if (!outcome.started || outcome.status != 0)
         return std::nullopt;
     return strictUtf8(outcome.output);
+}
+
+std::optional<QString> commandOutput(const std::string& path, const std::vector<std::string>& arguments)
+{
+    return outputText(platform::services().runProcess(path, arguments, platform::ErrorStream::discard));
 }
 
 CommandResult commandResult(const std::string& path, const std::vector<std::string>& arguments)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Services.h"
+
 #include <QString>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ struct CommandResult
     QString combinedOutput() const;
 };
 
+// A tool's output as commandOutput() gives it: nothing unless it started, exited with 0 and wrote UTF-8.
+std::optional<QString> outputText(const platform::ProcessOutcome& outcome);
 std::optional<QString> commandOutput(const std::string& path, const std::vector<std::string>& arguments);
 CommandResult commandResult(const std::string& path, const std::vector<std::string>& arguments);
 

@@ -13,6 +13,8 @@ QString failureText(const std::error_code& error, Destination destination)
         return L::tr(QStringLiteral("路径中的某个文件夹是链接"));
     if (error == SafetyError::changedSinceScan)
         return L::tr(QStringLiteral("自扫描后已更改"));
+    if (error == SafetyError::otherFileSystem)
+        return L::tr(QStringLiteral("包含另一个文件系统的挂载点"));
     if (error == SafetyError::folderIsLink) {
         switch (destination) {
         case Destination::trash:
@@ -33,8 +35,11 @@ QString failureText(const std::error_code& error, Destination destination)
             return L::tr(QStringLiteral("停用启动项的文件夹不是文件夹"));
         }
     }
-    if (error == std::errc::cross_device_link)
+    if (error == std::errc::cross_device_link) {
+        if (destination != Destination::trash)
+            return L::tr(QStringLiteral("配置与目标文件夹位于不同的文件系统，已保留在原处。"));
         return L::tr(QStringLiteral("项目与废纸篓位于不同的文件系统，已保留在原处。"));
+    }
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
         return L::tr(QStringLiteral("没有权限"));
     if (error == std::errc::filename_too_long)

@@ -5,8 +5,10 @@
 #include "platform/FolderDescriptor.h"
 #include "platform/RealPaths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 
 namespace CleanerService {
 
@@ -114,17 +116,17 @@ struct Pending
     bool isListed() const { return standardized == listed; }
 };
 
-// The target of an entry read through its holding folder: what target() gives for it, from the one
+// The target of an entry read through the folder holding it: what target() gives for it, from the one
 // lstat already made.
-CleanupTarget listedTarget(HoldingFolder& folder, const std::string& name,
+CleanupTarget listedTarget(std::string path, const std::string& name, const QString& location,
                            const platform::EntryStatus& status, bool selected)
 {
     CleanupTarget result;
     result.id = newIdentifier();
-    result.url = std::filesystem::path(folder.pathOf(name));
+    result.url = std::filesystem::path(std::move(path));
     result.identity = status.identity();
     result.name = detail::displayText(name);
-    result.location = folder.location();
+    result.location = location;
     result.bytes = status.type == platform::EntryType::regular ? status.allocatedBytes : 0;
     result.files = status.type == platform::EntryType::regular ? 1 : 0;
     result.modifiedAt = detail::modificationTime(status);
@@ -132,6 +134,32 @@ CleanupTarget listedTarget(HoldingFolder& folder, const std::string& name,
     result.symbol = detail::symbolFor(std::filesystem::path(name), [&status] { return status; });
     result.isSelected = selected;
     return result;
+}
+
+// The item's figures, texts and flags around its finished targets.
+CleanupItem itemOf(CleanerModule module, const QString& title, const QString& description,
+                   std::vector<CleanupTarget> targets, const QString& symbol, Tint tint, CleanupRisk risk,
+                   ItemOptions options)
+{
+    CleanupItem item;
+    item.id = newIdentifier();
+    item.module = module;
+    item.title = title;
+    item.bytes = 0;
+    item.files = 0;
+    for (const auto& made : targets) {
+        item.bytes += made.bytes;
+        item.files += made.files;
+    }
+    const bool any = !targets.empty();
+    item.targets = std::move(targets);
+    item.description = any ? description : L::tr(QStringLiteral("%@；未发现可处理项目"), {description});
+    item.symbol = symbol;
+    item.tint = tint;
+    item.risk = options.cleanable ? risk : CleanupRisk::previewOnly;
+    item.isCleanable = options.cleanable && any;
+    item.isSelected = any && options.cleanable && options.selected && risk == CleanupRisk::safe;
+    return item;
 }
 
 } // namespace
@@ -170,7 +198,8 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
                             !platform::pathExistsAt(folder.descriptor(), name)))
                 continue;
             root.type = status->type;
-            targets.push_back(listedTarget(folder, name, *status, targetSelected));
+            targets.push_back(
+                listedTarget(folder.pathOf(name), name, folder.location(), *status, targetSelected));
         } else {
             const std::filesystem::path path(text);
             if (!platform::pathExists(path))
@@ -229,12 +258,6 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
     const std::vector<PathStats> measured =
         detail::sumsOf(statuses, [&](size_t i) { return keyOf(unmeasured[i]); }, {});
 
-    CleanupItem item;
-    item.id = newIdentifier();
-    item.module = module;
-    item.title = title;
-    item.bytes = 0;
-    item.files = 0;
     for (size_t j = 0; j < unmeasured.size(); ++j) {
         const size_t i = unmeasured[j];
         if (pending[i].isListed()) {
@@ -244,19 +267,105 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
             targets[i] = target(targets[i].url, measured[j], targetSelected);
         }
     }
-    for (const auto& made : targets) {
-        item.bytes += made.bytes;
-        item.files += made.files;
+    return itemOf(module, title, description, std::move(targets), symbol, tint, risk, options);
+}
+
+std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const QString& title,
+                                                     const QString& description,
+                                                     const std::filesystem::path& folder, bool includeHidden,
+                                                     const QString& symbol, Tint tint, CleanupRisk risk,
+                                                     ItemOptions options)
+{
+    // A linked folder is listed where it leads, so that its entries lie in real folders.
+    const auto real = platform::resolvedFolder(folder);
+    if (!real)
+        return std::nullopt;
+
+    // The listing and each entry's lstat come from one walk that goes no deeper, so the examining is
+    // spread over the walk's threads; each entry keeps its place in the listing. Names are kept in one
+    // text per thread and the entries in chunks, so that what is held until the targets are made stays
+    // a small part of what the targets take.
+    struct Listed
+    {
+        platform::EntryStatus status;
+        uint32_t position;
+        uint32_t nameStart;
+        uint32_t nameLength;
+        bool examined;
+    };
+    struct Found
+    {
+        std::deque<Listed> entries;
+        std::string names;
+    };
+    std::vector<Found> perWorker(size_t(platform::walkWorkers()));
+    platform::WalkOptions walk;
+    walk.includeHidden = includeHidden;
+    walk.statEveryEntry = true;
+    walk.threads = 0;
+    const platform::WalkResult walked =
+        platform::walkTree(*real, walk, [&](const platform::WalkEntry& entry) {
+            Found& found = perWorker[size_t(entry.worker)];
+            found.entries.push_back({entry.status ? *entry.status : platform::EntryStatus{},
+                                     entry.order.size() > 1 ? entry.order[1] : 0,
+                                     uint32_t(found.names.size()), uint32_t(entry.name.size()),
+                                     entry.status != nullptr});
+            found.names.append(entry.name);
+            return platform::WalkAction::skipDescendants;
+        });
+    if (walked == platform::WalkResult::notWalked)
+        return std::nullopt;
+    // Each thread's entries in listing order, then taken from the fronts in turn: an entry's chunk is
+    // freed once its target is made.
+    size_t listed = 0;
+    for (Found& found : perWorker) {
+        const auto byPosition = [](const Listed& a, const Listed& b) { return a.position < b.position; };
+        if (!std::is_sorted(found.entries.begin(), found.entries.end(), byPosition))
+            std::sort(found.entries.begin(), found.entries.end(), byPosition);
+        listed += found.entries.size();
     }
-    const bool any = !targets.empty();
-    item.targets = std::move(targets);
-    item.description = any ? description : L::tr(QStringLiteral("%@；未发现可处理项目"), {description});
-    item.symbol = symbol;
-    item.tint = tint;
-    item.risk = options.cleanable ? risk : CleanupRisk::previewOnly;
-    item.isCleanable = options.cleanable && any;
-    item.isSelected = any && targetSelected;
-    return item;
+    const auto next = [&perWorker]() -> Found* {
+        Found* first = nullptr;
+        for (Found& found : perWorker) {
+            if (!found.entries.empty() &&
+                (!first || found.entries.front().position < first->entries.front().position))
+                first = &found;
+        }
+        return first;
+    };
+
+    const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
+    const std::string prefix = real->native() == "/" ? real->native() : real->native() + '/';
+    const QString location = displayPath(*real);
+    std::vector<CleanupTarget> targets;
+    std::vector<size_t> folders; // the targets still to be measured
+    targets.reserve(listed);
+    while (Found* found = next()) {
+        const Listed entry = found->entries.front();
+        found->entries.pop_front();
+        // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
+        const std::string name = found->names.substr(entry.nameStart, entry.nameLength);
+        std::string path = prefix + name;
+        if (!entry.examined ||
+            (entry.status.type == platform::EntryType::symlink && !platform::pathExists(path)))
+            continue;
+        if (entry.status.type == platform::EntryType::directory)
+            folders.push_back(targets.size());
+        targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected));
+    }
+    perWorker = {};
+
+    // Folders are measured in one walk.
+    const std::vector<std::optional<platform::EntryStatus>> statuses(
+        folders.size(), platform::EntryStatus{platform::EntryType::directory});
+    const std::vector<PathStats> measured =
+        detail::sumsOf(statuses, [&](size_t i) { return targets[folders[i]].url.native(); }, {});
+    for (size_t j = 0; j < folders.size(); ++j) {
+        targets[folders[j]].bytes = measured[j].bytes;
+        targets[folders[j]].files = measured[j].files;
+    }
+    return FolderItem{itemOf(module, title, description, std::move(targets), symbol, tint, risk, options),
+                      listed};
 }
 
 } // namespace CleanerService

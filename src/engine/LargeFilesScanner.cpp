@@ -63,7 +63,7 @@ std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads)
     options.threads = threads;
     platform::walkTrees(walked, options, [&](const platform::WalkEntry& entry) {
         platform::throwIfCancelled();
-        if (skipsDuringDeepScan(entry.path, entry.name))
+        if (skipsDuringDeepScan(walkedPathToTest(entry), entry.name))
             return platform::WalkAction::skipDescendants;
         if (entry.type == platform::EntryType::directory && isPackage(entry.name))
             return platform::WalkAction::skipDescendants;

@@ -6,6 +6,7 @@
 #include "platform/ApplicationBundle.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/PropertyList.h"
+#include "platform/RealPaths.h"
 #include "platform/Services.h"
 
 #include <QCollator>
@@ -66,6 +67,11 @@ std::vector<StartupItem> startupItems()
     std::vector<StartupItem> disabled = launchAgentItems(library / "LaunchAgents.disabled", false);
     items.insert(items.end(), std::make_move_iterator(disabled.begin()),
                  std::make_move_iterator(disabled.end()));
+    // Resolved once here, as the listing did: a restore moves into this real folder and follows no link.
+    const std::filesystem::path agents = platform::resolvedHome() / "Library" / "LaunchAgents";
+    const std::filesystem::path enabledFolder = platform::resolvedFolder(agents).value_or(agents);
+    for (auto& item : items)
+        item.enabledFolder = enabledFolder;
 
     // The system's locale, not the interface language, orders the names.
     QCollator collator(QLocale::system());

@@ -1,6 +1,7 @@
 #include "engine/CommandRunner.h"
 #include "engine/Localization.h"
 #include "engine/MemoryFigures.h"
+#include "engine/ProcessListing.h"
 #include "engine/Scanners.h"
 #include "platform/ApplicationBundle.h"
 #include "platform/Services.h"
@@ -223,7 +224,7 @@ MemorySnapshot memorySnapshot()
 
 std::vector<ProcessMemorySample> processMemorySamples()
 {
-    const auto output = commandOutput("/bin/ps", {"-axo", "pid=,rss=,comm="});
+    const auto output = outputText(processListing());
     if (!output)
         return {};
     std::vector<ProcessMemorySample> samples;

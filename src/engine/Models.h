@@ -162,6 +162,9 @@ struct StartupItem
     std::optional<QString> program;
     bool isEnabled;
     bool startsAtLogin;
+    // ~/Library/LaunchAgents as the scan found it, a link followed to the folder it leads to: where a
+    // restored item goes. Empty for a record not made by a scan.
+    std::filesystem::path enabledFolder;
 };
 
 struct StartupActionResult

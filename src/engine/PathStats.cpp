@@ -39,7 +39,8 @@ std::vector<PathStats> detail::sumsOf(const std::vector<std::optional<platform::
     platform::walkTrees(folders, options, [&](const platform::WalkEntry& entry) {
         if (probe)
             probe(++entries);
-        if (detail::skipsDuringDeepScan(entry.path, entry.name, trashRules[size_t(entry.root)]))
+        if (detail::skipsDuringDeepScan(detail::walkedPathToTest(entry), entry.name,
+                                        trashRules[size_t(entry.root)]))
             return platform::WalkAction::skipDescendants;
         if (entry.type == platform::EntryType::regular && entry.status) {
             PathStats& sum = sums[size_t(entry.worker) * stride + size_t(entry.root)];

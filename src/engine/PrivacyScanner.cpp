@@ -1,6 +1,7 @@
 #include "engine/BrowserPrivacyDefinition.h"
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/ProcessListing.h"
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/DirectoryWalker.h"
@@ -29,25 +30,33 @@ QString lastPathComponent(const QString& line)
 
 RunningProcesses runningProcesses()
 {
-    const auto outcome =
-        platform::services().runProcess("/bin/ps", {"-axo", "comm="}, platform::ErrorStream::discard);
+    // The exit status is not looked at: a listing cut short still names the processes it got to.
+    const auto outcome = processListing();
     if (!outcome.started)
         return {};
-    RunningProcesses processes;
+    std::vector<std::string_view> commands;
     std::string_view rest = outcome.output;
     while (!rest.empty()) {
         const auto end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (line.starts_with('/'))
-            processes.executables.push_back(detail::standardizedPath(std::filesystem::path(line)));
+        if (const auto command = listedCommand(line))
+            commands.push_back(*command);
     }
+    RunningProcesses processes;
+    for (const std::string_view command : commands) {
+        if (command.starts_with('/'))
+            processes.executables.push_back(detail::standardizedPath(std::filesystem::path(command)));
+    }
+    // Names only from a listing that is text throughout.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(outcome.output.data(), qsizetype(outcome.output.size())));
-    if (decoder.hasError())
+    const QString text =
+        decoder.decode(QByteArrayView(outcome.output.data(), qsizetype(outcome.output.size())));
+    if (text.isNull() || decoder.hasError())
         return processes;
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        processes.names.insert(lastPathComponent(line));
+    for (const std::string_view command : commands)
+        processes.names.insert(
+            lastPathComponent(QString::fromUtf8(command.data(), qsizetype(command.size()))));
     return processes;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
 #include "engine/ModuleTable.h"
+#include "engine/ProcessListing.h"
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
@@ -78,6 +79,8 @@ ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgr
     };
 
     report("正在读取系统状态...", 0.01);
+    // The memory figures and the privacy and applications stages see the same processes.
+    const SharedProcessListing processes;
     ScanSnapshot snapshot{};
     snapshot.memorySnapshot = memorySnapshot();
     snapshot.memoryApps = memoryApps();

@@ -28,6 +28,17 @@ std::vector<char> coveredPaths(const std::vector<std::string_view>& standardized
 // full).
 bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, bool trashRules = true);
 
+// The part of a walked entry's path that the skip test needs to see. A walk does not go below a skipped
+// entry, so below the root's own entries a cut-off substring can only end in the entry's name or the
+// separator before it: looking at that end alone keeps the test's cost flat however deep the walk goes.
+inline std::string_view walkedPathToTest(const platform::WalkEntry& entry)
+{
+    constexpr size_t longestSubstring = sizeof("/Library/Mobile Documents/") - 1;
+    const size_t tail = entry.name.size() + longestSubstring;
+    return entry.depth <= 1 || entry.path.size() <= tail ? entry.path
+                                                         : entry.path.substr(entry.path.size() - tail);
+}
+
 // True when the standardized path contains "/.Trash/" or "/.Trashes/".
 bool liesInTrash(std::string_view standardized);
 
@@ -63,6 +74,18 @@ std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& f
 CleanupItem categoryItemOfTexts(CleanerModule module, const QString& title, const QString& description,
                                 std::vector<std::string> roots, const QString& symbol, Tint tint,
                                 CleanupRisk risk, ItemOptions options);
+
+// An item whose roots are every entry of folder (hidden ones too with includeHidden), as categoryItem
+// builds it from the folder's listing, with the listing and each entry's lstat read in one walk; and how
+// many entries the listing held. Nothing when the folder cannot be listed.
+struct FolderItem
+{
+    CleanupItem item;
+    size_t listed;
+};
+std::optional<FolderItem> folderItem(CleanerModule module, const QString& title, const QString& description,
+                                     const std::filesystem::path& folder, bool includeHidden,
+                                     const QString& symbol, Tint tint, CleanupRisk risk, ItemOptions options);
 
 // A folder the large-file search treats as one opaque document rather than entering it.
 bool isPackage(std::string_view name);

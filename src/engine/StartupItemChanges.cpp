@@ -14,7 +14,8 @@
 
 // Switching a login item off unloads its agent and moves the property list into
 // ~/Library/LaunchAgents.disabled; switching it on moves it back and loads it. Nothing is edited or
-// deleted, and no move replaces a file.
+// deleted, and no move replaces a file. A linked LaunchAgents is used where it leads; a linked
+// LaunchAgents.disabled is refused: this program makes that folder itself, so a link there is not its own.
 namespace CleanerService {
 namespace {
 
@@ -33,6 +34,20 @@ std::error_code folderRefusal(const std::filesystem::path& folder)
         return {};
     return status->type == platform::EntryType::symlink ? platform::SafetyError::folderIsLink
                                                         : platform::SafetyError::notAFolder;
+}
+
+// ~/Library/LaunchAgents must be able to take a disabled item back: a folder, a link to one (agents kept
+// with the user's other settings and linked there, which the scan lists where it leads), or missing.
+// A link that leads to no folder is refused.
+std::error_code enabledFolderRefusal()
+{
+    const std::filesystem::path folder = libraryFolder("LaunchAgents");
+    const auto status = platform::entryStatus(folder);
+    if (!status || status->type == platform::EntryType::directory)
+        return {};
+    if (status->type != platform::EntryType::symlink)
+        return platform::SafetyError::notAFolder;
+    return platform::resolvedFolder(folder) ? std::error_code() : platform::SafetyError::folderIsLink;
 }
 
 std::string launchDomain()
@@ -80,8 +95,8 @@ StartupActionResult disableStartupItem(const StartupItem& item)
                 L::tr(QStringLiteral("禁用 %@ 失败：%@"), {item.name, failureText(error, destination)})};
     };
 
-    // An item moved out of a linked folder could not be moved back: neither folder may be a link.
-    if (const auto error = folderRefusal(libraryFolder("LaunchAgents")))
+    // An item must be able to go back where it came from.
+    if (const auto error = enabledFolderRefusal())
         return failed(error, Destination::launchAgents);
     const std::filesystem::path folder = libraryFolder("LaunchAgents.disabled");
     platform::FolderDescriptor destinationFolder;
@@ -112,7 +127,9 @@ StartupActionResult enableStartupItem(const StartupItem& item)
 
     if (const auto error = folderRefusal(libraryFolder("LaunchAgents.disabled")))
         return failed(error, Destination::disabledLaunchAgents);
-    const std::filesystem::path folder = libraryFolder("LaunchAgents");
+    // Into the folder the scan found, which is real: a link put there since is refused, not followed.
+    const std::filesystem::path folder =
+        item.enabledFolder.empty() ? libraryFolder("LaunchAgents") : item.enabledFolder;
     platform::FolderDescriptor destinationFolder;
     if (const auto error = platform::openDestinationFolder(folder, 0755, destinationFolder))
         return failed(error, Destination::launchAgents);

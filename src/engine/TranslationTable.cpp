@@ -420,6 +420,8 @@ std::span<const TranslationPair> translationPairs()
         {"停用启动项的文件夹不是文件夹", "The location for disabled login items is not a folder"},
         {"启动项文件夹是一个链接", "The LaunchAgents folder is a symbolic link"},
         {"启动项文件夹不是文件夹", "LaunchAgents is not a folder"},
+        {"配置与目标文件夹位于不同的文件系统，已保留在原处。",
+         "It is on a different file system from the folder it was to move to, so it was left in place."},
         {"项目与废纸篓位于不同的文件系统，已保留在原处。",
          "It is on a different file system from the Trash, so it was left in place."},
         {"没有权限", "Permission denied"},
@@ -427,6 +429,10 @@ std::span<const TranslationPair> translationPairs()
         {"磁盘空间不足", "Not enough space on the disk"},
         {"卷宗为只读", "The volume is read-only"},
         {"已存在同名项目", "An item with the same name already exists"},
+        {"包含另一个文件系统的挂载点", "Holds a mount point of another file system"},
+        {"自扫描后已更改，在其位置上找到的项目已放回原文件夹，名为“%@”",
+         "Changed since the scan; the item found in its place was put back in its folder as “%@”"},
+        {"%@；项目已放回原文件夹，名为“%@”", "%@; the item was put back in its folder as “%@”"},
     };
     return pairs;
 }

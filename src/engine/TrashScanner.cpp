@@ -17,14 +17,6 @@ QString pathText(const std::filesystem::path& path)
     return QString::fromStdString(path.native());
 }
 
-// Hidden entries are trashed files too. Nothing when the folder cannot be listed.
-std::optional<std::vector<std::string>> trashEntries(const std::filesystem::path& folder)
-{
-    if (!platform::services().isReadable(folder))
-        return std::nullopt;
-    return platform::listPaths(folder, true);
-}
-
 CleanupItem accessLimitedItem(const TrashSource& source)
 {
     const auto folder = source.url;
@@ -107,17 +99,20 @@ std::vector<CleanupItem> trashItems()
     for (const auto& source : trashSources()) {
         if (!platform::pathExists(source.url))
             continue;
-        auto entries = trashEntries(source.url);
-        if (!entries) {
+        // Hidden entries are trashed files too.
+        auto made = platform::services().isReadable(source.url)
+                        ? detail::folderItem(CleanerModule::trash, source.title,
+                                             L::tr("%@，清理后会永久移除", {source.description}), source.url,
+                                             true, QStringLiteral("trash"), Tint::red, CleanupRisk::safe,
+                                             {.cleanable = true, .selected = true})
+                        : std::nullopt;
+        if (!made) {
             items.push_back(accessLimitedItem(source));
             continue;
         }
-        if (entries->empty())
+        if (made->listed == 0)
             continue;
-        items.push_back(detail::categoryItemOfTexts(
-            CleanerModule::trash, source.title, L::tr("%@，清理后会永久移除", {source.description}),
-            std::move(*entries), QStringLiteral("trash"), Tint::red, CleanupRisk::safe,
-            {.cleanable = true, .selected = true}));
+        items.push_back(std::move(made->item));
     }
     std::erase_if(
         items, [](const CleanupItem& item) { return item.isCleanable && item.bytes < 1 && item.files < 1; });

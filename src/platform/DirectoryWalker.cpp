@@ -16,14 +16,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
-
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // DT_UNKNOWN (some file systems never fill d_type) leaves the type to fstatat.
 std::optional<EntryType> typeOfDirent(unsigned char type)
@@ -61,7 +61,7 @@ bool isDotOrDotDot(const char* name)
 
 DIR* openFolderAt(int parent, const char* name)
 {
-    const int fd = ::openat(parent, name, folderFlags);
+    const int fd = ::openat(parent, name, folderOpenFlags);
     if (fd < 0)
         return nullptr;
     DIR* dir = ::fdopendir(fd);
@@ -79,16 +79,28 @@ std::string rootPrefix(const std::filesystem::path& root)
     return prefix;
 }
 
+// One entry looked at with statx, so that its identity carries the birth time.
+std::optional<EntryStatus> lookedAt(int folder, const std::string& name)
+{
+    EntryLook look;
+    if (name.empty() || lookAt(folder, name, look))
+        return std::nullopt;
+    EntryStatus status;
+    status.type = look.identity.type;
+    status.allocatedBytes = look.allocatedBytes;
+    status.modifiedSeconds = look.modifiedSeconds;
+    status.modifiedNanoseconds = look.modifiedNanoseconds;
+    status.device = look.identity.device;
+    status.inode = look.identity.inode;
+    status.birthNanoseconds = look.identity.birthNanoseconds;
+    return status;
+}
+
 } // namespace
 
 std::optional<EntryStatus> entryStatus(const std::filesystem::path& path)
 {
-    struct stat info
-    {
-    };
-    if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return statusOf(info);
+    return lookedAt(AT_FDCWD, path.native());
 }
 
 bool pathExists(const std::filesystem::path& path)
@@ -101,12 +113,7 @@ bool pathExists(const std::filesystem::path& path)
 
 std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name)
 {
-    struct stat info
-    {
-    };
-    if (name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return statusOf(info);
+    return lookedAt(folder, name);
 }
 
 bool pathExistsAt(int folder, const std::string& name)
@@ -173,13 +180,14 @@ std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& f
 namespace {
 
 // Opens the folder at `relative` below rootFd, refusing a link in any component. openat2 does it in
-// one call; kernels without it get the same rule one component at a time.
+// one call; kernels without it get the same rule one component at a time. Only folders whose parent's
+// descriptor was given up to keep within the walk's budget are reached this way.
 int openBelow(int rootFd, const std::string& relative)
 {
     static std::atomic<bool> withoutOpenat2{false};
     if (!withoutOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
-        how.flags = folderFlags;
+        how.flags = folderOpenFlags;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         const int fd = int(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
         if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG))
@@ -194,43 +202,180 @@ int openBelow(int rootFd, const std::string& relative)
     return opened.release();
 }
 
-// A root's own folder, kept open while folders below it wait in the queue: they are reopened from it.
+// Which mounted file system an entry is on: its device, and the mount's identifier where the kernel
+// gives one (0 where not), so that a bind mount of a folder of the same device is told apart too.
+struct FileSystem
+{
+    uint64_t device = ~uint64_t(0);
+    uint64_t mount = 0;
+
+    bool holds(const FileSystem& other) const
+    {
+        return device == other.device && (mount == 0 || other.mount == 0 || mount == other.mount);
+    }
+};
+
+constexpr unsigned examined =
+    STATX_TYPE | STATX_MODE | STATX_INO | STATX_BLOCKS | STATX_MTIME | STATX_BTIME | STATX_MNT_ID;
+
+FileSystem fileSystemOf(const struct statx& info)
+{
+    return {uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)),
+            (info.stx_mask & STATX_MNT_ID) ? uint64_t(info.stx_mnt_id) : 0};
+}
+
+// One statx of name in folder: the status, and the file system it is on.
+bool examine(int folder, const char* name, EntryStatus& status, FileSystem& fileSystem)
+{
+    struct statx info
+    {
+    };
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, examined, &info) != 0)
+        return false;
+    status.type = entryTypeOfMode(info.stx_mode);
+    status.allocatedBytes = int64_t(info.stx_blocks) * 512;
+    status.modifiedSeconds = int64_t(info.stx_mtime.tv_sec);
+    status.modifiedNanoseconds = int32_t(info.stx_mtime.tv_nsec);
+    fileSystem = fileSystemOf(info);
+    status.device = fileSystem.device;
+    status.inode = uint64_t(info.stx_ino);
+    status.birthNanoseconds = (info.stx_mask & STATX_BTIME)
+                                  ? int64_t(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec
+                                  : 0;
+    return true;
+}
+
+FileSystem fileSystemOf(int fd)
+{
+    struct statx info
+    {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &info) != 0)
+        return {};
+    return fileSystemOf(info);
+}
+
+// A root's own folder, kept open while folders below it wait: the file system it is on bounds the
+// walk, and a folder whose parent's descriptor was given up is reopened from it.
 struct RootFolder
 {
     std::string prefix; // the root as given, trailing "/" removed
     int index;
-    int fd = -1;
-    ~RootFolder()
+    FolderDescriptor fd;
+    FileSystem fileSystem;
+};
+
+// A listed folder that other pieces still need: its waiting subfolders are opened from its descriptor
+// and its batches are examined through it, so no folder is reached again from its root.
+struct OpenFolder
+{
+    std::shared_ptr<RootFolder> root;
+    std::string path;            // as WalkEntry::path writes it
+    std::vector<uint32_t> order; // the folder's own order
+    FolderDescriptor fd;         // not open when over the walk's budget: then reopened from the root
+    std::atomic<int>* held = nullptr;
+    std::atomic<int> batchesOut{0};
+    ~OpenFolder()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd.isOpen())
+            held->fetch_sub(1, std::memory_order_relaxed);
     }
 };
 
-struct QueuedFolder
+// Entries of one folder handed to another thread to examine and visit: the names, one after another
+// with their terminating nulls, and where each starts.
+struct Batch
 {
-    std::shared_ptr<RootFolder> root;
-    std::string relative;        // below the root; empty for the root itself
-    std::vector<uint32_t> order; // the folder's own order (the root index alone for a root)
+    struct Named
+    {
+        uint32_t offset;
+        uint32_t place;
+        unsigned char type;
+    };
+    std::string names;
+    std::vector<Named> entries;
 };
 
-// What one thread reuses from folder to folder, on its own cache line.
+// One piece of work: a root, a folder to list, or a batch of a folder's entries.
+struct Piece
+{
+    std::shared_ptr<RootFolder> root;
+    std::shared_ptr<OpenFolder> parent; // nothing for a root
+    std::string name;                   // the folder to list in parent; empty for a root or a batch
+    uint32_t place = 0;
+    std::unique_ptr<Batch> batch;
+};
+
+// What one thread reuses from piece to piece, on its own cache line.
 struct alignas(64) WorkerState
 {
     std::string path;
     std::vector<uint32_t> order;
-    std::vector<QueuedFolder> children;
+    Batch children;      // subfolders to enter, met in the current listing
     int64_t entries = 0; // entries met on this thread, for the cancellation poll
 };
 
 constexpr int64_t pollInterval = 100;
+// A folder is listed by one thread; past the first this many entries the rest go out in batches of the
+// same size, so that one big folder's examining is spread over the pool.
+constexpr size_t batchEntries = 2048;
+// 512-byte blocks read from the disk that tell a walk it meets a cold cache: 128 KiB.
+constexpr long coldBlocks = 256;
+// Batches of one folder out at a time while it is still being read (all go out once it is read).
+constexpr int batchesWhileListing = 1;
+
+// Folders held open for waiting pieces, per walk: an eighth of the descriptor limit, which leaves the
+// rest to the program, and never so many that the kernel's per-process table gets in the way.
+int descriptorBudget()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return int(std::clamp<rlim_t>(limit.rlim_cur / 8, 4, 1024));
+}
+
+// Reads a folder's entries straight from the kernel, a large buffer at a time: a folder of many
+// thousands of names takes a few calls, not one per 32 KB as readdir's. The buffer is the thread's own,
+// kept from walk to walk.
+class Entries
+{
+public:
+    explicit Entries(int fd) : fd_(fd)
+    {
+        if (!buffer)
+            buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    }
+
+    const dirent64* next()
+    {
+        if (at_ >= end_) {
+            const ssize_t read = ::getdents64(fd_, buffer.get(), bufferSize);
+            if (read <= 0)
+                return nullptr;
+            at_ = 0;
+            end_ = size_t(read);
+        }
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at_);
+        at_ += entry->d_reclen;
+        return entry;
+    }
+
+private:
+    static constexpr size_t bufferSize = 64 * 1024;
+    static thread_local std::unique_ptr<char[]> buffer;
+    int fd_;
+    size_t at_ = 0;
+    size_t end_ = 0;
+};
+
+thread_local std::unique_ptr<char[]> Entries::buffer;
 
 class Walk final : public WalkPool::Job
 {
 public:
     Walk(const WalkOptions& options, const std::function<WalkAction(const WalkEntry&)>& visit)
         : pool_(WalkPool::shared()), options_(options), visit_(visit), token_(currentStopToken()),
-          workers_(size_t(pool_.threads() + 1))
+          workers_(size_t(pool_.threads() + 1)), budget_(descriptorBudget())
     {
     }
 
@@ -242,9 +387,12 @@ public:
             auto root = std::make_shared<RootFolder>();
             root->prefix = rootPrefix(roots[i]);
             root->index = int(i);
-            pending_.push_back({std::move(root), {}, {uint32_t(i)}});
+            Piece piece;
+            piece.root = std::move(root);
+            pending_.push_back(std::move(piece));
         }
-        helpers_ = options_.threads == 0 ? pool_.threads() : std::min(options_.threads - 1, pool_.threads());
+        helpers_ =
+            options_.threads == 0 ? pool_.coreThreads() : std::min(options_.threads - 1, pool_.coreThreads());
         pool_.offer(*this, helpers_);
         // Whatever way this leaves, no pool thread may still hold the walk afterwards.
         const struct Offered
@@ -260,9 +408,9 @@ public:
         std::unique_lock lock(mutex_);
         while (true) {
             if (!pending_.empty() && !ended_.load(std::memory_order_relaxed)) {
-                QueuedFolder folder = take();
+                Piece piece = take();
                 lock.unlock();
-                runFolder(std::move(folder), 0);
+                runPiece(std::move(piece), 0);
                 lock.lock();
                 continue;
             }
@@ -285,21 +433,21 @@ public:
         std::unique_lock lock(mutex_);
         if (pending_.empty() || ended_.load(std::memory_order_relaxed))
             return false;
-        QueuedFolder folder = take();
+        Piece piece = take();
         lock.unlock();
         // Visitors on this thread see the walk's stop token as their own.
         CancellationScope scope(token_);
-        runFolder(std::move(folder), slot);
+        runPiece(std::move(piece), slot);
         return true;
     }
 
 private:
-    QueuedFolder take()
+    Piece take()
     {
-        QueuedFolder folder = std::move(pending_.back());
+        Piece piece = std::move(pending_.back());
         pending_.pop_back();
         ++inFlight_;
-        return folder;
+        return piece;
     }
 
     void end(WalkResult why)
@@ -309,135 +457,330 @@ private:
             result_ = why;
     }
 
-    void runFolder(QueuedFolder folder, int slot)
+    // 512-byte blocks read from the disk by this thread so far; -1 where the kernel does not say.
+    static long blocksRead()
+    {
+        rusage usage{};
+        return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : -1;
+    }
+
+    void runPiece(Piece piece, int slot)
     {
         WorkerState& worker = workers_[size_t(slot)];
-        worker.children.clear();
-        // Between folders too, so that threads listing many near-empty folders stop as quickly; a
-        // root's first hundred entries are visited whatever the token says.
-        if (!folder.relative.empty() && token_.stop_requested())
-            end(WalkResult::cancelled);
-        else {
-            try {
-                list(folder, worker);
-            } catch (...) {
-                std::lock_guard lock(mutex_);
-                if (!error_)
-                    error_ = std::current_exception();
-                ended_.store(true);
-            }
+        const bool watch = mayWiden_ && !widened_.load(std::memory_order_relaxed);
+        const long before = watch ? blocksRead() : -1;
+        try {
+            if (piece.batch)
+                runBatch(piece, worker);
+            else
+                runFolder(piece, worker);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            if (!error_)
+                error_ = std::current_exception();
+            ended_.store(true);
         }
-        bool queued = false;
+        worker.children.names.clear();
+        worker.children.entries.clear();
+        piece = {};
+        // Pieces that had to wait for the disk: the cache is cold, and the walk takes the further
+        // threads of the pool, so that more calls wait at the disk at once. A stray block or two read
+        // in a warm walk does not count.
+        if (before >= 0) {
+            const long read = blocksRead() - before;
+            if (read > 0 && blocksRead_.fetch_add(read, std::memory_order_relaxed) + read >= coldBlocks &&
+                !widened_.exchange(true))
+                pool_.widen(*this);
+        }
         {
             std::lock_guard lock(mutex_);
             --inFlight_;
-            if (!ended_.load(std::memory_order_relaxed)) {
-                // Reversed, so the first child is taken next: the queue stays close to depth-first and
-                // small.
-                for (auto child = worker.children.rbegin(); child != worker.children.rend(); ++child)
-                    pending_.push_back(std::move(*child));
-                queued = !worker.children.empty();
-            }
         }
-        worker.children.clear();
         changed_.notify_all();
-        if (queued && helpers_ > 0)
+    }
+
+    // Queues pieces, the first to be taken next: the queue stays close to depth-first and small.
+    void queue(std::vector<Piece>& pieces)
+    {
+        if (pieces.empty())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            if (ended_.load(std::memory_order_relaxed))
+                return;
+            for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+                pending_.push_back(std::move(*piece));
+        }
+        pieces.clear();
+        changed_.notify_all();
+        if (helpers_ > 0)
             pool_.wake();
     }
 
-    void list(const QueuedFolder& folder, WorkerState& worker)
+    // Queues a folder's waiting batches, oldest first. While the folder is still being read, one is out
+    // at a time: more threads examining names in a folder that is being read slow the reading down more
+    // than they gain (measured on ext4: a 200,000-name folder read in 0.1 s alone, 0.3 s beside them).
+    void handOut(OpenFolder& folder, std::vector<Piece>& waiting, bool all)
     {
-        RootFolder& root = *folder.root;
-        int fd = -1;
-        if (folder.relative.empty()) {
+        size_t count = 0;
+        while (count < waiting.size() && (all || folder.batchesOut.load() < batchesWhileListing)) {
+            folder.batchesOut.fetch_add(1);
+            ++count;
+        }
+        if (count == 0)
+            return;
+        std::vector<Piece> out(std::make_move_iterator(waiting.begin()),
+                               std::make_move_iterator(waiting.begin() + std::ptrdiff_t(count)));
+        waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(count));
+        queue(out);
+    }
+
+    // The folders met in a listing, each to be opened from parent.
+    void queueChildren(const std::shared_ptr<OpenFolder>& parent, const Batch& children, size_t from)
+    {
+        std::vector<Piece> pieces;
+        pieces.reserve(children.entries.size() - from);
+        for (size_t i = from; i < children.entries.size(); ++i) {
+            Piece piece;
+            piece.root = parent->root;
+            piece.parent = parent;
+            piece.name = children.names.c_str() + children.entries[i].offset;
+            piece.place = children.entries[i].place;
+            pieces.push_back(std::move(piece));
+        }
+        queue(pieces);
+    }
+
+    // Shares the folder being listed with other pieces. Past the budget the descriptor stays with the
+    // listing alone, and the folder's waiting subfolders are reopened from the root.
+    std::shared_ptr<OpenFolder> share(const std::shared_ptr<RootFolder>& owner, FolderDescriptor& fd,
+                                      const WorkerState& worker, size_t base, size_t depth,
+                                      bool needsDescriptor)
+    {
+        auto shared = std::make_shared<OpenFolder>();
+        shared->root = owner;
+        shared->path.assign(worker.path, 0, base);
+        shared->order.assign(worker.order.begin(), worker.order.begin() + std::ptrdiff_t(depth));
+        shared->held = &held_;
+        if (needsDescriptor || held_.load(std::memory_order_relaxed) < budget_) {
+            held_.fetch_add(1, std::memory_order_relaxed);
+            shared->fd = std::move(fd);
+        }
+        return shared;
+    }
+
+    int openChild(const OpenFolder& parent, const std::string& name)
+    {
+        if (parent.fd.isOpen())
+            return ::openat(parent.fd.get(), name.c_str(), folderOpenFlags);
+        const RootFolder& root = *parent.root;
+        std::string relative = parent.path.size() > root.prefix.size()
+                                   ? parent.path.substr(root.prefix.size() + 1) + '/'
+                                   : std::string();
+        relative += name;
+        return openBelow(root.fd.get(), relative);
+    }
+
+    void runFolder(Piece& piece, WorkerState& worker)
+    {
+        RootFolder& root = *piece.root;
+        FolderDescriptor fd;
+        if (!piece.parent) {
             // Only this thread knows the root until its children are queued.
-            root.fd = ::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderFlags);
-            if (root.fd < 0)
+            root.fd.reset(::open(root.prefix.empty() ? "/" : root.prefix.c_str(), folderOpenFlags));
+            if (!root.fd.isOpen())
                 return;
+            root.fileSystem = fileSystemOf(root.fd.get());
             opened_.store(true);
-            fd = ::openat(root.fd, ".", folderFlags);
+            fd.reset(::openat(root.fd.get(), ".", folderOpenFlags));
+            worker.path = root.prefix;
+            worker.order.assign(1, uint32_t(root.index));
         } else {
-            fd = openBelow(root.fd, folder.relative);
+            // Between folders too, so that threads listing many near-empty folders stop as quickly; a
+            // root's first hundred entries are visited whatever the token says.
+            if (token_.stop_requested()) {
+                end(WalkResult::cancelled);
+                return;
+            }
+            fd.reset(openChild(*piece.parent, piece.name));
+            worker.path = piece.parent->path;
+            worker.path.push_back('/');
+            worker.path.append(piece.name);
+            worker.order = piece.parent->order;
+            worker.order.push_back(piece.place);
+            piece.parent.reset(); // its descriptor is no longer needed here
+            if (fd.isOpen() && !root.fileSystem.holds(fileSystemOf(fd.get())))
+                return;
         }
-        if (fd < 0)
-            return;
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
+        // One thread goes on into the first subfolder of each folder it lists, straight from the open
+        // parent: a chain of folders costs one open per level however deep it goes, and the path and
+        // order grow in place.
+        while (fd.isOpen()) {
+            const size_t base = worker.path.size();
+            const size_t depth = worker.order.size();
+            std::shared_ptr<OpenFolder> shared;
+            worker.children.names.clear();
+            worker.children.entries.clear();
+            if (!list(piece.root, fd, shared, worker))
+                return;
+            const Batch& children = worker.children;
+            if (children.entries.empty())
+                return;
+            if (children.entries.size() > 1) {
+                if (!shared)
+                    shared = share(piece.root, fd, worker, base, depth, false);
+                queueChildren(shared, children, 1);
+            }
+            const char* name = children.names.c_str() + children.entries.front().offset;
+            const uint32_t place = children.entries.front().place;
+            const int parentFd = fd.isOpen() ? fd.get() : shared->fd.get();
+            FolderDescriptor next(parentFd >= 0 ? ::openat(parentFd, name, folderOpenFlags)
+                                                : openChild(*shared, name));
+            fd = std::move(next);
+            shared.reset();
+            if (!fd.isOpen() || !root.fileSystem.holds(fileSystemOf(fd.get())))
+                return;
+            if (token_.stop_requested()) {
+                end(WalkResult::cancelled);
+                return;
+            }
+            worker.path.resize(base);
+            worker.path.push_back('/');
+            worker.path.append(name);
+            worker.order.resize(depth);
+            worker.order.push_back(place);
         }
-        const struct Closer
-        {
-            DIR* dir;
-            ~Closer() { ::closedir(dir); }
-        } closer{dir};
+    }
 
-        std::string& path = worker.path;
-        path = root.prefix;
-        if (!folder.relative.empty()) {
-            path.push_back('/');
-            path.append(folder.relative);
-        }
-        const size_t base = path.size();
-        worker.order.assign(folder.order.begin(), folder.order.end());
+    // Lists the open folder whose path and order the worker holds, visiting its entries and keeping the
+    // subfolders to enter in worker.children. Past the first batchEntries entries, and with other
+    // threads to help, the rest go out in batches (the folder then shared). False when the walk ended.
+    bool list(const std::shared_ptr<RootFolder>& root, FolderDescriptor& fd,
+              std::shared_ptr<OpenFolder>& shared, WorkerState& worker)
+    {
+        const size_t base = worker.path.size();
+        const size_t depth = worker.order.size();
         worker.order.push_back(0);
-        const int depth = int(folder.order.size());
-
-        EntryStatus status;
+        Entries entries(fd.get());
+        std::unique_ptr<Batch> batch;
+        std::vector<Piece> batches;
         uint32_t position = 0;
-        while (const dirent* entry = ::readdir(dir)) {
+        size_t listed = 0;
+        const int folder = fd.get();
+        while (const dirent64* entry = entries.next()) {
             const uint32_t place = position++;
             const char* name = entry->d_name;
             if (isDotOrDotDot(name) || (!options_.includeHidden && name[0] == '.'))
                 continue;
-            if (ended_.load(std::memory_order_relaxed))
-                return;
-            if (++worker.entries % pollInterval == 0 && token_.stop_requested()) {
-                end(WalkResult::cancelled);
-                return;
-            }
-
-            const size_t nameLength = std::strlen(name);
-            path.resize(base);
-            path.push_back('/');
-            path.append(name, nameLength);
-
-            std::optional<EntryType> type = typeOfDirent(entry->d_type);
-            const EntryStatus* known = nullptr;
-            if (!type || *type == EntryType::regular || options_.statEveryEntry) {
-                struct stat info
-                {
-                };
-                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-                    status = statusOf(info);
-                    known = &status;
-                    type = status.type;
+            if (helpers_ > 0 && ++listed > batchEntries) {
+                if (!batch) {
+                    batch = std::make_unique<Batch>();
+                    batch->entries.reserve(batchEntries);
                 }
+                batch->entries.push_back({uint32_t(batch->names.size()), place, entry->d_type});
+                batch->names.append(name, std::strlen(name) + 1);
+                if (batch->entries.size() == batchEntries) {
+                    if (ended_.load(std::memory_order_relaxed))
+                        return false;
+                    if (!shared)
+                        shared = share(root, fd, worker, base, depth, true);
+                    batches.emplace_back();
+                    batches.back().root = root;
+                    batches.back().parent = shared;
+                    batches.back().batch = std::move(batch);
+                    handOut(*shared, batches, false);
+                }
+                continue;
             }
+            if (!visitEntry(folder, name, entry->d_type, place, base, depth, *root, worker))
+                return false;
+        }
+        if (batch) {
+            if (!shared)
+                shared = share(root, fd, worker, base, depth, true);
+            batches.emplace_back();
+            batches.back().root = root;
+            batches.back().parent = shared;
+            batches.back().batch = std::move(batch);
+        }
+        if (shared)
+            handOut(*shared, batches, true);
+        return !ended_.load(std::memory_order_relaxed);
+    }
 
-            worker.order.back() = place;
-            const int slot = int(&worker - workers_.data());
-            const WalkEntry walkEntry{std::string_view(path),
-                                      std::string_view(path).substr(base + 1),
-                                      depth,
-                                      type.value_or(EntryType::other),
-                                      known,
-                                      root.index,
-                                      slot,
-                                      worker.order};
-            const WalkAction action = visit_(walkEntry);
-            if (action == WalkAction::stop) {
-                end(WalkResult::stopped);
+    void runBatch(Piece& piece, WorkerState& worker)
+    {
+        const OpenFolder& folder = *piece.parent;
+        worker.path = folder.path;
+        worker.order = folder.order;
+        const size_t base = worker.path.size();
+        const size_t depth = worker.order.size();
+        worker.order.push_back(0);
+        // A descriptor of its own: threads that share one open file all write its reference count with
+        // every call through it, and that one cache line then bounds the whole folder's examining.
+        const FolderDescriptor own(::openat(folder.fd.get(), ".", folderOpenFlags));
+        const int fd = own.isOpen() ? own.get() : folder.fd.get();
+        for (const Batch::Named& named : piece.batch->entries) {
+            if (!visitEntry(fd, piece.batch->names.c_str() + named.offset, named.type, named.place, base,
+                            depth, *piece.root, worker))
                 return;
-            }
-            if (action == WalkAction::proceed && walkEntry.type == EntryType::directory) {
-                std::string relative = folder.relative;
-                if (!relative.empty())
-                    relative.push_back('/');
-                relative.append(name, nameLength);
-                worker.children.push_back({folder.root, std::move(relative), worker.order});
+        }
+        piece.parent->batchesOut.fetch_sub(1);
+        if (!worker.children.entries.empty())
+            queueChildren(piece.parent, worker.children, 0);
+    }
+
+    // Examines and visits one entry of the folder whose path (base characters) and order (depth places)
+    // the worker holds; a subfolder to enter goes into worker.children. False when the walk ended.
+    bool visitEntry(int folder, const char* name, unsigned char direntType, uint32_t place, size_t base,
+                    size_t depth, const RootFolder& root, WorkerState& worker)
+    {
+        if (ended_.load(std::memory_order_relaxed))
+            return false;
+        if (++worker.entries % pollInterval == 0 && token_.stop_requested()) {
+            end(WalkResult::cancelled);
+            return false;
+        }
+        const size_t nameLength = std::strlen(name);
+        std::string& path = worker.path;
+        path.resize(base);
+        path.push_back('/');
+        path.append(name, nameLength);
+
+        std::optional<EntryType> type = typeOfDirent(direntType);
+        const EntryStatus* known = nullptr;
+        EntryStatus status;
+        FileSystem fileSystem;
+        if (!type || *type == EntryType::regular || options_.statEveryEntry) {
+            if (examine(folder, name, status, fileSystem)) {
+                // A file of another file system (a mount on one file) is not this walk's; a folder is
+                // looked at when it is opened.
+                if (status.type != EntryType::directory && !root.fileSystem.holds(fileSystem))
+                    return true;
+                known = &status;
+                type = status.type;
             }
         }
+
+        worker.order.back() = place;
+        const WalkEntry walkEntry{std::string_view(path),
+                                  std::string_view(path).substr(base + 1),
+                                  int(depth),
+                                  type.value_or(EntryType::other),
+                                  known,
+                                  root.index,
+                                  int(&worker - workers_.data()),
+                                  worker.order};
+        const WalkAction action = visit_(walkEntry);
+        if (action == WalkAction::stop) {
+            end(WalkResult::stopped);
+            return false;
+        }
+        if (action == WalkAction::proceed && walkEntry.type == EntryType::directory) {
+            worker.children.entries.push_back({uint32_t(worker.children.names.size()), place, 0});
+            worker.children.names.append(name, nameLength + 1);
+        }
+        return true;
     }
 
     WalkPool& pool_;
@@ -446,10 +789,15 @@ private:
     const std::stop_token token_;
     std::vector<WorkerState> workers_;
     int helpers_ = 0;
+    const bool mayWiden_ = options_.threads == 0;
+    std::atomic<bool> widened_{false};
+    std::atomic<long> blocksRead_{0}; // 512-byte blocks the walk's pieces read from the disk
+    const int budget_;
+    std::atomic<int> held_{0};
 
     std::mutex mutex_;
-    std::condition_variable changed_; // a folder finished: new pieces, or maybe the end
-    std::vector<QueuedFolder> pending_;
+    std::condition_variable changed_; // a piece finished or was queued: new pieces, or maybe the end
+    std::vector<Piece> pending_;
     int inFlight_ = 0;
     std::atomic<bool> ended_{false};
     std::atomic<bool> opened_{false};

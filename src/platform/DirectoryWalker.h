@@ -74,8 +74,9 @@ struct WalkEntry
     std::string_view name; // last component
     int depth;             // 1 for the root's own children
     EntryType type;
-    // Read for regular files (and every entry with WalkOptions::statEveryEntry); null when the entry
-    // could not be examined, in which case type is what the directory listing said.
+    // Read (statx, birth time included) for regular files and every entry with
+    // WalkOptions::statEveryEntry; null when the entry could not be examined, in which case type is what
+    // the directory listing said.
     const EntryStatus* status;
     int root;   // index of the root this entry lies below (0 for walkTree)
     int worker; // which of walkWorkers() threads runs this visit, for sums kept per thread
@@ -99,8 +100,9 @@ struct WalkOptions
     // set this when the visitor needs their status too.
     bool statEveryEntry = false;
     // Threads working on the walk, the calling one included: 1 walks on the calling thread alone and
-    // visits one entry at a time; 0 takes every thread of the process's walk pool, and the visitor is
-    // then called concurrently (use WalkEntry::worker to keep per-thread state).
+    // visits one entry at a time; 0 takes every thread of the process's walk pool (one per core, and
+    // more while the walk waits for the disk), and the visitor is then called concurrently (use
+    // WalkEntry::worker to keep per-thread state).
     int threads = 1;
 };
 
@@ -112,15 +114,21 @@ enum class WalkResult {
 };
 
 // Walks everything below each root (the roots themselves are not reported). Folders are the pieces of
-// work: a thread lists one folder, visits all of its entries in listing order, and queues the folders
-// to enter, so the visits of one folder come together and children follow their parent folder.
-// Orders (WalkEntry::order) give back the sequential depth-first order where it matters.
+// work: a thread lists one folder, visits its entries in listing order, and queues the folders to
+// enter, so the visits of one folder come together and children follow their parent folder. A folder
+// of more than a few thousand entries is read by one thread and its entries examined and visited in
+// batches on the others. Orders (WalkEntry::order) give back the sequential depth-first order where it
+// matters.
 //
-// - No recursion. Open descriptors stay fixed: one listing per thread, and a root's own folder while
-//   folders below it wait (roots are taken in turn, so about one per thread). Queued folders are
-//   names below their root, reopened with every link on the way refused, so a folder swapped for a
-//   link after its listing is not entered. Memory grows with the folders waiting, not with files.
-// - A folder whose path below its root is longer than one open takes is reached one folder at a time.
+// - No recursion, and no folder is reached again from its root: each is opened from its parent's
+//   descriptor with O_NOFOLLOW, so a folder swapped for a link after its listing is not entered, and
+//   opening one costs the same at any depth. The thread that listed a folder goes on into its first
+//   subfolder; the others wait holding their parent's descriptor, within a budget per walk (an eighth
+//   of the descriptor limit) past which they are reopened from the root with every link refused.
+//   Open descriptors do not grow with the depth; memory grows with the folders waiting, not with files.
+// - A walk stays on the file system of its root (like du -x): a folder mounted below it, or a file
+//   mounted over one, is neither entered nor reported as a file (a mounted folder is reported as a
+//   folder and not entered).
 // - Each thread polls the calling thread's stop token before every hundredth entry it meets and
 //   before each folder below a root; a set token ends the walk on every thread, and what was visited
 //   stays visited (partial sums).

@@ -3,32 +3,216 @@
 #include "platform/SafetyError.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <random>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
+namespace {
 
-std::error_code moveWithoutReplacingAt(int from, const std::string& name, int to, const std::string& newName)
+// Names tried when something caught by a move goes back to its folder.
+constexpr int kPutBackAttempts = 1000;
+
+std::error_code errorOf(int value)
+{
+    return {value, std::generic_category()};
+}
+
+// Cuts a byte string to at most length bytes without splitting a UTF-8 sequence, so that a shortened
+// name stays as readable as the original.
+std::string cutToLength(const std::string& text, std::size_t length)
+{
+    if (text.size() <= length)
+        return text;
+    std::size_t end = length;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+std::error_code renameWithoutReplacing(int from, const std::string& name, int to, const std::string& newName)
 {
 #ifdef SYS_renameat2
     if (::syscall(SYS_renameat2, from, name.c_str(), to, newName.c_str(), RENAME_NOREPLACE) == 0)
         return {};
-    if (errno != ENOSYS && errno != EINVAL)
-        return {errno, std::generic_category()};
+    return lastError();
+#else
+    return errorOf(ENOSYS);
 #endif
-    // File systems without renameat2: a hard link never replaces its destination. Folders cannot be
-    // linked, so they are refused rather than moved with a check that could race.
-    if (::linkat(from, name.c_str(), to, newName.c_str(), 0) != 0)
-        return {errno, std::generic_category()};
-    if (::unlinkat(from, name.c_str(), 0) != 0) {
-        const int error = errno;
-        ::unlinkat(to, newName.c_str(), 0);
-        return {error, std::generic_category()};
+}
+
+bool isRefused(const std::error_code& error)
+{
+    return error == std::errc::invalid_argument || error == std::errc::function_not_supported;
+}
+
+bool isFree(int folder, const std::string& name, std::error_code& error)
+{
+    struct stat info
+    {
+    };
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
+    if (errno != ENOENT)
+        error = lastError();
+    return errno == ENOENT;
+}
+
+// A name in the target's own folder that no other program can know beforehand.
+std::string privateName()
+{
+    std::random_device random;
+    char text[32];
+    std::snprintf(text, sizeof text, ".brimlora-%08x%08x", unsigned(random()), unsigned(random()));
+    return text;
+}
+
+// Moves the private name from the folder from to newName in to, without renameat2: a file by a hard
+// link (which never replaces) and the unlink of its private name, a folder by a rename onto a name
+// checked free just before, which can replace at most an empty folder made in between. A name in use
+// gives EEXIST.
+std::error_code placeWithoutRenameat2(int from, const std::string& hidden, EntryType type, int to,
+                                      const std::string& newName)
+{
+    if (type != EntryType::directory) {
+        if (::linkat(from, hidden.c_str(), to, newName.c_str(), 0) != 0)
+            return lastError();
+        if (::unlinkat(from, hidden.c_str(), 0) != 0) {
+            const auto error = lastError();
+            ::unlinkat(to, newName.c_str(), 0);
+            return error;
+        }
+        return {};
+    }
+    std::error_code error;
+    if (!isFree(to, newName, error))
+        return error ? error : errorOf(EEXIST);
+    if (::renameat(from, hidden.c_str(), to, newName.c_str()) != 0) {
+        const int value = errno;
+        // Taken meanwhile by a folder with something in it, or by a file.
+        return value == ENOTEMPTY || value == ENOTDIR || value == EISDIR ? errorOf(EEXIST) : errorOf(value);
     }
     return {};
+}
+
+// Returns what sits at name in from to the folder back under its old name, else the next free numbered
+// one. The name it took, or nothing when it could not be moved at all.
+std::optional<std::string> putBack(int from, const std::string& name, int back, const std::string& oldName,
+                                   bool withoutRenameat2)
+{
+    FileIdentity what;
+    if (withoutRenameat2 && identityAt(from, name, what))
+        return std::nullopt;
+    for (int attempt = 1; attempt <= kPutBackAttempts; ++attempt) {
+        const std::string candidate = numberedName(oldName, attempt);
+        const auto error = withoutRenameat2 ? placeWithoutRenameat2(from, name, what.type, back, candidate)
+                                            : renameWithoutReplacing(from, name, back, candidate);
+        if (!error)
+            return candidate;
+        if (error != std::errc::file_exists)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Turns the outcome of a put-back into the refusal it ends in.
+ActOutcome caughtAndPutBack(const std::optional<std::string>& putAs, const std::string& oldName)
+{
+    ActOutcome outcome;
+    outcome.error = SafetyError::changedSinceScan;
+    if (putAs && *putAs != oldName)
+        outcome.putBackAs = *putAs;
+    return outcome;
+}
+
+ActOutcome moveThroughPrivateName(int from, const std::string& name, const FileIdentity& expected, int to,
+                                  const std::function<std::string(int attempt)>& destinationName)
+{
+    ActOutcome outcome;
+    std::string hidden = privateName();
+    std::error_code error;
+    if (!isFree(from, hidden, error)) {
+        outcome.error = error ? error : errorOf(EEXIST);
+        return outcome;
+    }
+    if (::renameat(from, name.c_str(), from, hidden.c_str()) != 0) {
+        outcome.error = lastError();
+        outcome.vanished = isVanished(outcome.error);
+        return outcome;
+    }
+    // Under the private name: whatever was renamed must be the target, else it goes back.
+    if (checkIdentityAt(from, hidden, expected))
+        return caughtAndPutBack(putBack(from, hidden, from, name, true), name);
+    for (int attempt = 1;; ++attempt) {
+        const std::string destination = destinationName(attempt);
+        error = destination.empty() ? errorOf(EEXIST)
+                                    : placeWithoutRenameat2(from, hidden, expected.type, to, destination);
+        if (error == std::errc::file_exists && !destination.empty())
+            continue;
+        if (error) {
+            // The target itself stays where it was, under its own name when that is still free.
+            const auto putAs = putBack(from, hidden, from, name, true);
+            outcome.error = error;
+            if (putAs && *putAs != name)
+                outcome.putBackAs = *putAs;
+            return outcome;
+        }
+        outcome.movedAs = destination;
+        return outcome;
+    }
+}
+
+} // namespace
+
+std::string numberedName(const std::string& name, int number)
+{
+    if (number <= 1)
+        return name;
+    const std::filesystem::path path(name);
+    const std::string suffix = " " + std::to_string(number);
+    const std::string extension = path.extension().native();
+    const std::string stem = path.stem().native();
+    const std::size_t room =
+        NAME_MAX > suffix.size() + extension.size() ? NAME_MAX - suffix.size() - extension.size() : 0;
+    return cutToLength(stem, room) + suffix + extension;
+}
+
+ActOutcome moveEntry(int from, const std::string& name, const FileIdentity& expected, int to,
+                     const std::function<std::string(int attempt)>& destinationName)
+{
+    ActOutcome outcome;
+    if ((outcome.error = checkIdentityAt(from, name, expected))) {
+        outcome.vanished = isVanished(outcome.error);
+        return outcome;
+    }
+    for (int attempt = 1;; ++attempt) {
+        const std::string destination = destinationName(attempt);
+        if (destination.empty()) {
+            outcome.error = errorOf(EEXIST);
+            return outcome;
+        }
+        const auto error = renameWithoutReplacing(from, name, to, destination);
+        if (error == std::errc::file_exists)
+            continue;
+        if (isRefused(error))
+            return moveThroughPrivateName(from, name, expected, to, destinationName);
+        if (error) {
+            outcome.error = error;
+            outcome.vanished = error == std::errc::no_such_file_or_directory; // gone since the check
+            return outcome;
+        }
+        // The entry may have been swapped between the check and the rename: what arrived must be what
+        // was checked, else it goes back where it came from.
+        if (checkIdentityAt(to, destination, expected))
+            return caughtAndPutBack(putBack(to, destination, from, name, false), name);
+        outcome.movedAs = destination;
+        return outcome;
+    }
 }
 
 std::error_code openDestinationFolder(const std::filesystem::path& folder, unsigned mode,
@@ -43,27 +227,22 @@ std::error_code openDestinationFolder(const std::filesystem::path& folder, unsig
 
 std::error_code moveIntoFolder(const std::filesystem::path& source,
                                const std::optional<FileIdentity>& expected, int destination,
-                               const std::string& newName)
+                               const std::string& newName, std::string* putBackAs)
 {
     FolderDescriptor parent;
     std::string name;
     if (const auto error = openParentFromRoot(source, parent, name))
         return error;
-    if (expected) {
-        if (const auto error = checkIdentityAt(parent.get(), name, *expected))
-            return error;
-    }
-    if (const auto error = moveWithoutReplacingAt(parent.get(), name, destination, newName))
+    FileIdentity object;
+    if (expected)
+        object = *expected;
+    else if (const auto error = identityAt(parent.get(), name, object))
         return error;
-    // The entry may have been swapped between the check and the rename; what arrived must be what was
-    // checked, else it goes back where it came from.
-    if (expected) {
-        if (checkIdentityAt(destination, newName, *expected)) {
-            moveWithoutReplacingAt(destination, newName, parent.get(), name);
-            return SafetyError::changedSinceScan;
-        }
-    }
-    return {};
+    const ActOutcome outcome = moveEntry(parent.get(), name, object, destination,
+                                         [&newName](int attempt) { return attempt == 1 ? newName : ""; });
+    if (putBackAs)
+        *putBackAs = outcome.putBackAs;
+    return outcome.error;
 }
 
 QString errorDescription(const std::error_code& error)

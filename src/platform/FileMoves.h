@@ -5,16 +5,42 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
 
 namespace platform {
 
-// Renames name in the folder open at from to newName in the folder open at to, failing with EEXIST
-// rather than replacing anything; a link is moved as the link. Fails with EXDEV across file systems,
-// leaving the entry where it was.
-std::error_code moveWithoutReplacingAt(int from, const std::string& name, int to, const std::string& newName);
+// What came of acting on one target.
+struct ActOutcome
+{
+    std::error_code error;
+    // The target's own lookup found nothing (or something that is not a folder on its way): it is gone,
+    // not failed. Errors met once the target was found never set this.
+    bool vanished = false;
+    std::string movedAs; // the name the target took in the destination folder
+    // Something other than the target was caught by the move and returned to the target's folder under
+    // this name, because its own name had been taken meanwhile.
+    std::string putBackAs;
+};
+
+// "name", then "name 2.ext", "name 3.ext"... as the Trash names entries, cut to fit the longest name the
+// system takes without splitting a UTF-8 sequence. Works on the OS's bytes, never on display text.
+std::string numberedName(const std::string& name, int number);
+
+// The moves of this system go through one primitive, so that no move can replace an entry or carry off
+// one that took the target's place:
+// - with renameat2(RENAME_NOREPLACE), the entry is renamed and what arrived is checked against the
+//   expected object; anything else goes back under its old name, or "name 2"... when that was taken;
+// - where the file system refuses RENAME_NOREPLACE (EINVAL, ENOSYS), the entry is first renamed in its
+//   own folder to a fresh unguessable name and checked there; then a file is hard-linked into the
+//   destination and its private name unlinked, and a folder renamed onto a name checked free just
+//   before (folders cannot be linked). No other program knows the private name, so the link and
+//   unlink cannot act on a file saved over the target meanwhile.
+// destinationName(n) gives the n-th name to try in to, an empty text when there is none left (EEXIST).
+ActOutcome moveEntry(int from, const std::string& name, const FileIdentity& expected, int to,
+                     const std::function<std::string(int attempt)>& destinationName);
 
 // Opens a destination folder (the Trash, a login-item folder) from "/" without following links, creating
 // its last component with mode when it is missing. A link or anything else than a folder at the last
@@ -22,12 +48,14 @@ std::error_code moveWithoutReplacingAt(int from, const std::string& name, int to
 std::error_code openDestinationFolder(const std::filesystem::path& folder, unsigned mode,
                                       FolderDescriptor& opened);
 
-// Moves the entry at source into the folder open at destination under newName, never replacing
-// anything, through descriptors opened from "/". When expected is given, the entry must still be that
-// object (SafetyError::changedSinceScan otherwise).
+// Moves the entry at source into the folder open at destination under newName (moveEntry), never
+// replacing anything, through descriptors opened from "/". When expected is given, the entry must still
+// be that object (SafetyError::changedSinceScan otherwise); else it must stay the object found at the
+// look before the move. An entry caught in its place and put back under another name is named in
+// putBackAs when given.
 std::error_code moveIntoFolder(const std::filesystem::path& source,
                                const std::optional<FileIdentity>& expected, int destination,
-                               const std::string& newName);
+                               const std::string& newName, std::string* putBackAs = nullptr);
 
 // The system's description of an error, for messages.
 QString errorDescription(const std::error_code& error);

@@ -6,18 +6,20 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
 namespace platform {
-namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+const int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::error_code lastError()
 {
     return {errno, std::generic_category()};
 }
+
+namespace {
 
 bool isLinkAt(int parent, const char* name)
 {
@@ -31,7 +33,7 @@ bool isLinkAt(int parent, const char* name)
 // O_NOFOLLOW | O_DIRECTORY, which is named for what it is here.
 std::error_code openComponent(int parent, const char* name, FolderDescriptor& opened)
 {
-    const int fd = ::openat(parent, name, folderFlags);
+    const int fd = ::openat(parent, name, folderOpenFlags);
     if (fd >= 0) {
         opened.reset(fd);
         return {};
@@ -70,7 +72,7 @@ std::error_code openComponentsBelow(int base, const std::vector<std::string>& pa
 std::error_code openComponents(const std::vector<std::string>& parts, std::size_t count,
                                FolderDescriptor& opened)
 {
-    FolderDescriptor root(::open("/", folderFlags));
+    FolderDescriptor root(::open("/", folderOpenFlags));
     if (!root.isOpen())
         return lastError();
     if (count == 0) {
@@ -135,7 +137,7 @@ std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsign
         if (::mkdirat(parent, name.c_str(), mode_t(mode)) != 0 && errno != EEXIST)
             return lastError();
     }
-    const int fd = ::openat(parent, name.c_str(), folderFlags);
+    const int fd = ::openat(parent, name.c_str(), folderOpenFlags);
     if (fd >= 0) {
         opened.reset(fd);
         return {};
@@ -145,14 +147,34 @@ std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsign
     return lastError();
 }
 
-std::error_code identityAt(int parent, const std::string& name, FileIdentity& identity)
+std::error_code lookAt(int parent, const std::string& name, EntryLook& look)
 {
-    struct stat info
+    struct statx info
     {
     };
-    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (name.empty() ? AT_EMPTY_PATH : 0);
+    if (::statx(parent, name.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &info) != 0)
         return lastError();
-    identity = {uint64_t(info.st_dev), uint64_t(info.st_ino), entryTypeOfMode(info.st_mode), 0};
+    const uint64_t device = uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor));
+    look.identity = {device, uint64_t(info.stx_ino), entryTypeOfMode(info.stx_mode), 0};
+    if (info.stx_mask & STATX_BTIME)
+        look.identity.birthNanoseconds =
+            int64_t(info.stx_btime.tv_sec) * 1'000'000'000 + int64_t(info.stx_btime.tv_nsec);
+    look.mount = (info.stx_mask & STATX_MNT_ID) ? uint64_t(info.stx_mnt_id) : device;
+    look.allocatedBytes = int64_t(info.stx_blocks) * 512;
+    look.modifiedSeconds = int64_t(info.stx_mtime.tv_sec);
+    look.modifiedNanoseconds = int32_t(info.stx_mtime.tv_nsec);
+    return {};
+}
+
+std::error_code identityAt(int parent, const std::string& name, FileIdentity& identity)
+{
+    EntryLook look;
+    if (name.empty())
+        return {ENOENT, std::generic_category()};
+    if (const auto error = lookAt(parent, name, look))
+        return error;
+    identity = look.identity;
     return {};
 }
 
@@ -166,12 +188,21 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
     return identity;
 }
 
+bool sameObject(const FileIdentity& found, const FileIdentity& expected)
+{
+    // A birth time known on one side only (a record made without one) does not tell two objects apart.
+    const bool sameBirth = found.birthNanoseconds == expected.birthNanoseconds ||
+                           found.birthNanoseconds == 0 || expected.birthNanoseconds == 0;
+    return found.device == expected.device && found.inode == expected.inode && found.type == expected.type &&
+           sameBirth;
+}
+
 std::error_code checkIdentityAt(int parent, const std::string& name, const FileIdentity& expected)
 {
     FileIdentity found;
     if (const auto error = identityAt(parent, name, found))
         return error;
-    return found == expected ? std::error_code{} : SafetyError::changedSinceScan;
+    return sameObject(found, expected) ? std::error_code{} : SafetyError::changedSinceScan;
 }
 
 EntryType entryTypeOfMode(unsigned mode)

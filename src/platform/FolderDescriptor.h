@@ -2,6 +2,7 @@
 
 #include "platform/FileIdentity.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,12 @@
 // leading it elsewhere, and every change is made relative to the descriptor of the folder that holds
 // the entry.
 namespace platform {
+
+// The flags every folder is opened with: O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC.
+extern const int folderOpenFlags;
+
+// errno as an error code.
+std::error_code lastError();
 
 // One open folder, closed with the object.
 class FolderDescriptor
@@ -44,8 +51,6 @@ private:
     int fd_ = -1;
 };
 
-// Opens the folder at an absolute path, every component without following a link. A link on the way
-// gives SafetyError::linkOnTheWay; a missing component or a file in the way gives ENOENT or ENOTDIR.
 // The entry type of an lstat mode (st_mode).
 EntryType entryTypeOfMode(unsigned mode);
 
@@ -53,6 +58,8 @@ EntryType entryTypeOfMode(unsigned mode);
 // in any of them.
 std::error_code openFolderBelow(int base, const std::string& relative, FolderDescriptor& opened);
 
+// Opens the folder at an absolute path, every component without following a link. A link on the way
+// gives SafetyError::linkOnTheWay; a missing component or a file in the way gives ENOENT or ENOTDIR.
 std::error_code openFolderFromRoot(const std::filesystem::path& folder, FolderDescriptor& opened);
 
 // Opens the folder holding target (as openFolderFromRoot) and gives the target's own name in it.
@@ -66,12 +73,28 @@ std::error_code openParentFromRoot(const std::filesystem::path& target, FolderDe
 std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsigned mode,
                                      FolderDescriptor& opened);
 
-// What lstat says of name in parent.
+// What statx says of an entry itself (never through a link).
+struct EntryLook
+{
+    FileIdentity identity;
+    uint64_t mount = 0; // the mount it lies on; the device where the system names no mount
+    int64_t allocatedBytes = 0;
+    int64_t modifiedSeconds = 0;
+    int32_t modifiedNanoseconds = 0;
+};
+
+// The entry name in parent; an empty name looks at the open folder parent itself.
+std::error_code lookAt(int parent, const std::string& name, EntryLook& look);
+
+// What lstat says of name in parent, with the birth time where the file system records one.
 std::error_code identityAt(int parent, const std::string& name, FileIdentity& identity);
 
 // What the entry at an absolute path is, reached from "/" without following a link, so that paths longer
 // than the system takes in one call are looked at too. Nothing when it cannot be reached.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+
+// The same object: device, inode and type equal, and the birth time where both sides know it.
+bool sameObject(const FileIdentity& found, const FileIdentity& expected);
 
 // The entry at name is still the expected object: SafetyError::changedSinceScan when it is another one,
 // the system's error (ENOENT when it is gone) when it cannot be looked at.

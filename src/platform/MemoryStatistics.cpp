@@ -1,5 +1,6 @@
 #include "platform/MemoryStatistics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -53,15 +54,31 @@ std::optional<std::string> vmStatTextFromMeminfo(std::string_view meminfo, int64
     const auto figures = meminfoFigures(meminfo);
     if (!figures.count("MemFree"))
         return std::nullopt;
-    auto pages = [&](std::initializer_list<const char*> labels) {
-        int64_t bytes = 0;
+    auto bytes = [&](std::initializer_list<const char*> labels) {
+        int64_t sum = 0;
         for (const char* label : labels) {
             const auto found = figures.find(label);
-            if (found != figures.end() && found->second <= std::numeric_limits<int64_t>::max() - bytes)
-                bytes += found->second;
+            if (found != figures.end() && found->second <= std::numeric_limits<int64_t>::max() - sum)
+                sum += found->second;
         }
-        return bytes / pageSize;
+        return sum;
     };
+    auto has = [&](const char* label) { return figures.count(label) != 0; };
+
+    // Free and speculative pages together are what the kernel reports as available: MemFree plus the
+    // cache and slab it can reclaim without swapping.
+    const int64_t freePages = bytes({"MemFree"}) / pageSize;
+    const int64_t availablePages = has("MemAvailable") ? bytes({"MemAvailable"}) / pageSize : freePages;
+    const int64_t speculativePages = std::max<int64_t>(availablePages - freePages, 0);
+
+    // The file pages on the kernel's reclaim lists are the cache a release can drop (shared memory, though
+    // counted in Cached, is not). They are given once, as the file-backed line; the inactive line, which
+    // feeds the cache figure as well, is left at 0 so that no page of the cache is counted twice.
+    int64_t cacheBytes = has("Active(file)") || has("Inactive(file)")
+                             ? bytes({"Active(file)", "Inactive(file)"})
+                             : std::max<int64_t>(bytes({"Cached", "Buffers"}) - bytes({"Shmem"}), 0);
+    if (has("Cached") || has("Buffers"))
+        cacheBytes = std::min(cacheBytes, bytes({"Cached", "Buffers"}));
 
     std::string text =
         "Mach Virtual Memory Statistics: (page size of " + std::to_string(pageSize) + " bytes)\n";
@@ -72,19 +89,19 @@ std::optional<std::string> vmStatTextFromMeminfo(std::string_view meminfo, int64
         const size_t used = start.size() + figure.size();
         text += start + std::string(used < width ? width - used : 1, ' ') + figure + "\n";
     };
-    line("Pages free", pages({"MemFree"}));
-    line("Pages active", pages({"Active"}));
-    line("Pages inactive", pages({"Inactive"}));
-    line("Pages speculative", 0);
+    line("Pages free", freePages);
+    line("Pages active", bytes({"Active"}) / pageSize);
+    line("Pages inactive", 0);
+    line("Pages speculative", speculativePages);
     line("Pages throttled", 0);
-    line("Pages wired down", pages({"Unevictable"}));
+    line("Pages wired down", bytes({"Unevictable"}) / pageSize);
     line("Pages purgeable", 0);
     line("\"Translation faults\"", 0);
     line("Pages copy-on-write", 0);
     line("Pages zero filled", 0);
     line("Pages reactivated", 0);
     line("Pages purged", 0);
-    line("File-backed pages", pages({"Active(file)", "Inactive(file)"}));
+    line("File-backed pages", cacheBytes / pageSize);
     line("Anonymous pages", 0);
     line("Pages stored in compressor", 0);
     line("Pages occupied by compressor", 0);

@@ -11,8 +11,10 @@ namespace platform {
 inline constexpr const char* vmStatPath = "/usr/bin/vm_stat";
 
 // The text vm_stat would print, computed from the text of /proc/meminfo and the page size: "Pages free"
-// from MemFree, "Pages active" and "Pages inactive" from Active and Inactive, "Pages wired down" from
-// Unevictable, "File-backed pages" from the file pages of the page cache; every other figure 0.
+// from MemFree and "Pages speculative" from the rest of MemAvailable, so that the two add up to it;
+// "Pages active" from Active, "Pages wired down" from Unevictable; "File-backed pages" from the file
+// pages of the page cache (Active(file) + Inactive(file), never more than Cached + Buffers), with
+// "Pages inactive" 0 so that the cache is counted once; every other figure 0.
 // Nothing when the page size is below 1 or MemFree is missing.
 std::optional<std::string> vmStatTextFromMeminfo(std::string_view meminfo, int64_t pageSize);
 

@@ -22,6 +22,8 @@ public:
             return "The folder is not a folder";
         case SafetyError::outputTooLarge:
             return "The tool wrote too much output";
+        case SafetyError::otherFileSystem:
+            return "Holds a mount point of another file system";
         }
         return "Unknown safety error";
     }

@@ -11,6 +11,7 @@ enum class SafetyError {
     folderIsLink,     // the destination folder (the Trash, the disabled login items) is a link
     notAFolder,       // the destination folder is something other than a folder
     outputTooLarge,   // a tool wrote more than the runner keeps
+    otherFileSystem,  // a removal met a mount point of another file system, which it never enters
 };
 
 const std::error_category& safetyCategory();

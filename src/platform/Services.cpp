@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/MemoryRelease.h"
+
 #include <unistd.h>
 
 namespace platform {
@@ -21,6 +23,7 @@ Services systemServices()
     s.isReadable = [](const std::filesystem::path& p) { return ::access(p.c_str(), R_OK) == 0; };
     s.isExecutable = [](const std::filesystem::path& p) { return ::access(p.c_str(), X_OK) == 0; };
     s.ownBundlePath = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
+    s.memoryReleaseHelper = systemMemoryReleaseHelper;
     s.applicationFolders = [] { return std::vector<std::filesystem::path>{"/Applications"}; };
     return s;
 }

@@ -97,6 +97,8 @@ struct Services
     std::function<bool(const std::filesystem::path&)> isExecutable;
     // Bundle path of this application itself, when it runs from one.
     std::function<std::optional<std::filesystem::path>()> ownBundlePath;
+    // The memory release's helper built with this program, where it can be run.
+    std::function<std::optional<std::filesystem::path>()> memoryReleaseHelper;
     // Application folders shared by every user ("/Applications"); the user's own ~/Applications is
     // derived from homeDirectory.
     std::function<std::vector<std::filesystem::path>()> applicationFolders;

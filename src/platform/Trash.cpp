@@ -1,61 +1,46 @@
 #include "platform/Trash.h"
 
-#include "platform/FileMoves.h"
-#include "platform/FolderDescriptor.h"
 #include "platform/SafetyError.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace platform {
 namespace {
 
-std::error_code lastError()
-{
-    return {errno, std::generic_category()};
-}
-
-constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // Folders held open at once while a tree is removed; deeper levels are closed and reached again
 // through "..", checked against the level's recorded identity.
 constexpr std::size_t kOpenFolderLimit = 32;
 
-// Cuts a byte string to at most length bytes without splitting a UTF-8 sequence, so that a shortened
-// name stays as readable as the original.
-std::string cutToLength(const std::string& text, std::size_t length)
+// The Trash's names for an entry: its own, "name 2.ext" to "name 1000.ext", then a hundred random
+// numbers, then none.
+std::function<std::string(int)> trashNames(const std::string& name)
 {
-    if (text.size() <= length)
-        return text;
-    std::size_t end = length;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return [name, random = std::mt19937{std::random_device{}()}](int attempt) mutable -> std::string {
+        if (attempt <= 1000)
+            return numberedName(name, attempt);
+        if (attempt <= 1100)
+            return numberedName(name, int(1001 + random() % 1000000000u));
+        return {};
+    };
 }
 
-// "name", then "name 2.ext", "name 3.ext"...; names work on the OS's bytes, never on display text.
-std::string candidateName(const std::filesystem::path& name, const std::string& suffix)
+// One name of a listing with the type the listing gave (DT_UNKNOWN where the file system gives none).
+struct Listed
 {
-    if (suffix.empty())
-        return name.native();
-    const std::string extension = name.extension().native();
-    const std::string stem = name.stem().native();
-    const std::size_t room =
-        NAME_MAX > suffix.size() + extension.size() ? NAME_MAX - suffix.size() - extension.size() : 0;
-    return cutToLength(stem, room) + suffix + extension;
-}
+    std::string name;
+    unsigned char type;
+};
 
-// The names in the folder open at fd, read before anything is removed so that removal never races the
-// listing itself.
-std::error_code namesIn(int fd, std::vector<std::string>& names)
+// The entries of the folder open at fd, read before anything is removed so that removal never races
+// the listing itself.
+std::error_code namesIn(int fd, std::vector<Listed>& names)
 {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
@@ -77,22 +62,33 @@ std::error_code namesIn(int fd, std::vector<std::string>& names)
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        names.emplace_back(entry->d_name);
+        names.push_back({entry->d_name, entry->d_type});
     }
     ::closedir(stream);
     return error;
 }
 
-// Removes a folder tree without recursion. Each level keeps its name, its identity and the names still
-// to remove; only the deepest kOpenFolderLimit levels hold a descriptor.
+// The folder open at fd is still the object recorded for it, on the same mount.
+bool isStill(int fd, const EntryLook& recorded)
+{
+    EntryLook now;
+    return !lookAt(fd, "", now) && now.identity.device == recorded.identity.device &&
+           now.identity.inode == recorded.identity.inode && now.mount == recorded.mount;
+}
+
+// Removes a folder tree without recursion, never leaving the mount it starts on. Each level keeps its
+// name, its look and the names still to remove; only the deepest kOpenFolderLimit levels hold a
+// descriptor. Entries that are gone by the time they are reached need no removal; every other error is
+// kept, so the target fails even when only something deep inside it stayed.
 class TreeRemoval
 {
 public:
     explicit TreeRemoval(int base) : base_(base) {}
 
-    std::error_code run(const std::string& name, const FileIdentity& identity)
+    std::error_code run(const std::string& name, const EntryLook& look)
     {
-        if (const auto error = enter(base_, name, identity))
+        root_ = look;
+        if (const auto error = enter(base_, name, &look))
             return error;
         while (!levels_.empty()) {
             Level& level = levels_.back();
@@ -101,7 +97,7 @@ public:
                 note(namesIn(level.fd.get(), level.pending));
             }
             if (!level.pending.empty()) {
-                const std::string child = std::move(level.pending.back());
+                const Listed child = std::move(level.pending.back());
                 level.pending.pop_back();
                 if (const auto error = removeChild(level.fd.get(), child))
                     return error;
@@ -117,9 +113,9 @@ private:
     struct Level
     {
         std::string name;
-        FileIdentity identity;
+        EntryLook look;
         FolderDescriptor fd;
-        std::vector<std::string> pending;
+        std::vector<Listed> pending;
         bool listed = false;
     };
 
@@ -129,41 +125,65 @@ private:
             first_ = error;
     }
 
-    // A hard error (a level no longer the folder it was) ends the whole removal.
-    std::error_code enter(int parent, const std::string& name, const FileIdentity& identity)
+    // Opens the folder name in parent as the next level. A hard error (a level no longer the folder it
+    // was) ends the whole removal. expected is the look taken before, when there is one; a folder met in
+    // a listing is looked at once open, through its descriptor.
+    std::error_code enter(int parent, const std::string& name, const EntryLook* expected)
     {
-        const int fd = ::openat(parent, name.c_str(), kDirectoryFlags);
+        const int fd = ::openat(parent, name.c_str(), folderOpenFlags);
         if (fd < 0) {
-            note(lastError());
+            // Swapped for something that is no folder since it was looked at: it stays, and says so.
+            note(errno == ENOENT                      ? std::error_code{}
+                 : errno == ENOTDIR || errno == ELOOP ? std::error_code(SafetyError::changedSinceScan)
+                                                      : lastError());
             return {};
         }
-        Level level{name, identity, FolderDescriptor(fd), {}, false};
-        struct stat info
-        {
-        };
-        if (::fstat(fd, &info) != 0 || uint64_t(info.st_dev) != identity.device ||
-            uint64_t(info.st_ino) != identity.inode)
+        FolderDescriptor folder(fd);
+        EntryLook look;
+        if (const auto error = lookAt(fd, "", look)) {
+            note(error);
+            return {};
+        }
+        if (expected && (look.identity.device != expected->identity.device ||
+                         look.identity.inode != expected->identity.inode || look.mount != expected->mount))
             return SafetyError::changedSinceScan;
-        levels_.push_back(std::move(level));
+        // A mount point (a bind mount, another file system) is left with everything on it.
+        if (look.mount != root_.mount || look.identity.device != root_.identity.device) {
+            note(SafetyError::otherFileSystem);
+            return {};
+        }
+        levels_.push_back({name, look, std::move(folder), {}, false});
         if (levels_.size() > kOpenFolderLimit)
             levels_[levels_.size() - 1 - kOpenFolderLimit].fd.reset();
         return {};
     }
 
-    std::error_code removeChild(int folder, const std::string& name)
+    // Everything but a folder is unlinked by name, which never follows or removes a folder; a folder
+    // in the name's place (the listing was older, or gave no type) is entered instead.
+    std::error_code removeChild(int folder, const Listed& child)
     {
-        FileIdentity identity;
-        if (const auto error = identityAt(folder, name, identity)) {
+        if (child.type != DT_DIR && child.type != DT_UNKNOWN) {
+            if (::unlinkat(folder, child.name.c_str(), 0) == 0 || errno == ENOENT)
+                return {};
+            if (errno != EISDIR && errno != EPERM) {
+                // A file that is a mount point cannot be unlinked.
+                note(errno == EBUSY ? std::error_code(SafetyError::otherFileSystem) : lastError());
+                return {};
+            }
+        }
+        EntryLook look;
+        if (const auto error = lookAt(folder, child.name, look)) {
             if (error != std::errc::no_such_file_or_directory)
                 note(error);
             return {};
         }
-        if (identity.type != EntryType::directory) {
-            if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
-                note(lastError());
-            return {};
-        }
-        return enter(folder, name, identity);
+        if (look.identity.type == EntryType::directory)
+            return enter(folder, child.name, nullptr);
+        if (look.mount != root_.mount || look.identity.device != root_.identity.device)
+            note(SafetyError::otherFileSystem);
+        else if (::unlinkat(folder, child.name.c_str(), 0) != 0 && errno != ENOENT)
+            note(lastError());
+        return {};
     }
 
     // Done with the deepest level: its parent is opened again when it was closed, then the emptied
@@ -176,15 +196,11 @@ private:
         if (!levels_.empty()) {
             Level& above = levels_.back();
             if (!above.fd.isOpen()) {
-                const int fd = ::openat(done.fd.get(), "..", kDirectoryFlags);
+                const int fd = ::openat(done.fd.get(), "..", folderOpenFlags);
                 if (fd < 0)
                     return lastError();
                 above.fd.reset(fd);
-                struct stat info
-                {
-                };
-                if (::fstat(fd, &info) != 0 || uint64_t(info.st_dev) != above.identity.device ||
-                    uint64_t(info.st_ino) != above.identity.inode)
+                if (!isStill(fd, above.look))
                     return SafetyError::changedSinceScan;
             }
             parent = above.fd.get();
@@ -196,26 +212,102 @@ private:
     }
 
     int base_;
+    EntryLook root_;
     std::vector<Level> levels_;
     std::error_code first_;
 };
 
-// Opens the folder holding target and checks the entry there is still the object the scan saw.
-std::error_code openTarget(const std::filesystem::path& target, const std::optional<FileIdentity>& expected,
-                           FolderDescriptor& parent, std::string& name, FileIdentity& found)
+ActOutcome failed(const std::error_code& error)
 {
-    if (const auto error = openParentFromRoot(target, parent, name))
-        return error;
-    if (name == ".")
-        return {EINVAL, std::generic_category()};
-    if (const auto error = identityAt(parent.get(), name, found))
-        return error;
-    if (expected && found != *expected)
-        return SafetyError::changedSinceScan;
-    return {};
+    ActOutcome outcome;
+    outcome.error = error;
+    outcome.vanished = isVanished(error);
+    return outcome;
 }
 
 } // namespace
+
+TargetActs::TargetActs(std::filesystem::path trashFolder) : trashFolder_(std::move(trashFolder))
+{
+}
+
+std::error_code TargetActs::openParent(const std::filesystem::path& target, std::string& name)
+{
+    if (!target.is_absolute())
+        return {EINVAL, std::generic_category()};
+    const std::filesystem::path normal = target.lexically_normal();
+    std::filesystem::path folder = normal.parent_path();
+    name = normal.filename().native();
+    if (name.empty()) { // a trailing "/" names the entry itself
+        name = folder.filename().native();
+        folder = folder.parent_path();
+    }
+    if (name.empty() || name == "." || name == "..")
+        return {EINVAL, std::generic_category()};
+    if (held_.isOpen() && folder.native() == heldPath_)
+        return {};
+    held_.reset();
+    if (const auto error = openFolderFromRoot(folder, held_))
+        return error;
+    EntryLook look;
+    if (const auto error = lookAt(held_.get(), "", look)) {
+        held_.reset();
+        return error;
+    }
+    heldPath_ = folder.native();
+    heldMount_ = look.mount;
+    return {};
+}
+
+ActOutcome TargetActs::moveToTrash(const std::filesystem::path& target,
+                                   const std::optional<FileIdentity>& expected)
+{
+    std::string name;
+    if (const auto error = openParent(target, name))
+        return failed(error);
+    // The target is looked at before the Trash, so that one that is gone counts as gone whatever the
+    // Trash is.
+    FileIdentity object;
+    if (const auto error = identityAt(held_.get(), name, object))
+        return failed(error);
+    if (expected) {
+        if (!sameObject(object, *expected))
+            return failed(SafetyError::changedSinceScan);
+        object = *expected;
+    }
+    if (!trash_.isOpen()) {
+        if (const auto error = openDestinationFolder(trashFolder_, 0700, trash_)) {
+            // An act refused for the destination says nothing about the target, even a missing Trash.
+            ActOutcome outcome;
+            outcome.error = error;
+            return outcome;
+        }
+    }
+    return moveEntry(held_.get(), name, object, trash_.get(), trashNames(name));
+}
+
+ActOutcome TargetActs::removePermanently(const std::filesystem::path& target,
+                                         const std::optional<FileIdentity>& expected)
+{
+    std::string name;
+    if (const auto error = openParent(target, name))
+        return failed(error);
+    EntryLook look;
+    if (const auto error = lookAt(held_.get(), name, look))
+        return failed(error);
+    if (expected && !sameObject(look.identity, *expected))
+        return failed(SafetyError::changedSinceScan);
+    if (look.mount != heldMount_)
+        return failed(SafetyError::otherFileSystem);
+    ActOutcome outcome;
+    if (look.identity.type != EntryType::directory) {
+        if (::unlinkat(held_.get(), name.c_str(), 0) != 0)
+            return failed(lastError()); // gone since the look: vanished
+        return outcome;
+    }
+    outcome.error = TreeRemoval(held_.get()).run(name, look);
+    return outcome;
+}
 
 std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
 {
@@ -225,52 +317,16 @@ std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
 std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
                             std::filesystem::path* movedTo, const std::optional<FileIdentity>& expected)
 {
-    FolderDescriptor parent;
-    std::string name;
-    FileIdentity found;
-    if (const auto error = openTarget(target, expected, parent, name, found))
-        return error;
-    FolderDescriptor trash;
-    if (const auto error = openDestinationFolder(trashFolder, 0700, trash))
-        return error;
-
-    std::mt19937 random{std::random_device{}()};
-    for (int attempt = 1;; ++attempt) {
-        std::string suffix;
-        if (attempt >= 2 && attempt <= 1000)
-            suffix = " " + std::to_string(attempt);
-        else if (attempt > 1000 && attempt <= 1100)
-            suffix = " " + std::to_string(random() % 1000000000u);
-        else if (attempt > 1100)
-            return {EEXIST, std::generic_category()};
-        const std::string destination = candidateName(name, suffix);
-        const auto error = moveWithoutReplacingAt(parent.get(), name, trash.get(), destination);
-        if (error == std::errc::file_exists)
-            continue;
-        if (error)
-            return error;
-        // Swapped between the look and the rename: what arrived goes back where it came from.
-        if (checkIdentityAt(trash.get(), destination, found)) {
-            moveWithoutReplacingAt(trash.get(), destination, parent.get(), name);
-            return SafetyError::changedSinceScan;
-        }
-        if (movedTo)
-            *movedTo = trashFolder / destination;
-        return {};
-    }
+    const ActOutcome outcome = TargetActs(trashFolder).moveToTrash(target, expected);
+    if (!outcome.error && movedTo)
+        *movedTo = trashFolder / outcome.movedAs;
+    return outcome.error;
 }
 
 std::error_code removePermanently(const std::filesystem::path& target,
                                   const std::optional<FileIdentity>& expected)
 {
-    FolderDescriptor parent;
-    std::string name;
-    FileIdentity found;
-    if (const auto error = openTarget(target, expected, parent, name, found))
-        return error;
-    if (found.type != EntryType::directory)
-        return ::unlinkat(parent.get(), name.c_str(), 0) == 0 ? std::error_code{} : lastError();
-    return TreeRemoval(parent.get()).run(name, found);
+    return TargetActs().removePermanently(target, expected).error;
 }
 
 } // namespace platform

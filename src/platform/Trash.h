@@ -1,35 +1,63 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "platform/FileMoves.h"
+#include "platform/FolderDescriptor.h"
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
 namespace platform {
 
-// Renames target into trashFolder under a name that does not exist there yet: the target's own name,
-// else "name 2.ext", "name 3.ext" and so on. Nothing is ever replaced. Both folders are opened from "/"
-// without following a link (SafetyError::linkOnTheWay), the rename is made between their descriptors,
-// and the Trash is created with mode 0700 when missing; a Trash that is a link or not a folder is
-// refused (SafetyError::folderIsLink, SafetyError::notAFolder). When expected is given, the target must
-// still be that object (SafetyError::changedSinceScan). A target that is a link is moved as the link.
-// A target on another file system than the trash folder fails with EXDEV and stays where it was. On
-// success the destination is written to movedTo when given.
-std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
-                            std::filesystem::path* movedTo = nullptr,
-                            const std::optional<FileIdentity>& expected = std::nullopt);
+// Moves to the Trash and permanent removals of many targets. The folder holding the last target stays
+// open, so the targets of one folder (the Trash's own entries, a cache folder's) reach their folder
+// from "/" once; the Trash is opened once too. Every folder is opened from "/" without following a
+// link (SafetyError::linkOnTheWay), and each target must still be the object the scan saw
+// (SafetyError::changedSinceScan).
+class TargetActs
+{
+public:
+    explicit TargetActs(std::filesystem::path trashFolder = {});
+
+    // Renames target into the Trash under a name that does not exist there yet: the target's own name,
+    // else "name 2.ext", "name 3.ext" and so on, through moveEntry, so nothing is replaced and nothing
+    // else is carried off. The Trash is created with mode 0700 when missing; a Trash that is a link or
+    // not a folder is refused (SafetyError::folderIsLink, SafetyError::notAFolder). A target that is a
+    // link is moved as the link. A target on another file system than the Trash fails with EXDEV and
+    // stays where it was.
+    ActOutcome moveToTrash(const std::filesystem::path& target, const std::optional<FileIdentity>& expected);
+
+    // Deletes target for good, a folder with everything in it, every removal relative to a descriptor
+    // of the folder that holds the entry; a target that is a link is removed as the link. The path must
+    // be absolute; "." and ".." are resolved lexically first. Trees of any depth are removed with a
+    // bounded number of open folders. A removal stays on the target's own mount: a folder of another
+    // one inside it (a mount point) is neither entered nor removed, and the target fails with
+    // SafetyError::otherFileSystem; so does a target that is itself a mount point. When some entries
+    // cannot be removed, the others still are and the first error is returned.
+    ActOutcome removePermanently(const std::filesystem::path& target,
+                                 const std::optional<FileIdentity>& expected);
+
+private:
+    // The folder holding target, kept open for the next target in it, and the target's name there.
+    std::error_code openParent(const std::filesystem::path& target, std::string& name);
+
+    std::filesystem::path trashFolder_;
+    FolderDescriptor trash_;
+    std::string heldPath_; // the folder as the targets name it
+    FolderDescriptor held_;
+    uint64_t heldMount_ = 0;
+};
 
 // The user's Trash in the given home folder.
 std::filesystem::path homeTrashFolder(const std::filesystem::path& home);
 
-// Deletes target for good, a folder with everything in it. No link is followed: every folder from the
-// root down to the target is opened with O_NOFOLLOW (SafetyError::linkOnTheWay otherwise), and every
-// removal is relative to a descriptor of the folder that holds the entry. A target that is a link is
-// removed as the link. When expected is given, the target must still be that object
-// (SafetyError::changedSinceScan). The path must be absolute; "." and ".." are resolved lexically first.
-// Trees of any depth are removed with a bounded number of open folders. When some entries inside a
-// folder cannot be removed, the others still are and the first error is returned.
+// One target, through a TargetActs of its own. On success the destination is written to movedTo when
+// given.
+std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
+                            std::filesystem::path* movedTo = nullptr,
+                            const std::optional<FileIdentity>& expected = std::nullopt);
 std::error_code removePermanently(const std::filesystem::path& target,
                                   const std::optional<FileIdentity>& expected = std::nullopt);
 

@@ -15,7 +15,10 @@ WalkPool& WalkPool::shared()
     std::lock_guard lock(instanceMutex);
     if (!instance) {
         // The walk's own thread is one of the workers, so the pool adds one thread fewer than the cores.
-        instance = new WalkPool(std::max(1, int(std::thread::hardware_concurrency()) - 1));
+        // Waiting for a cold disk, three more per core kept the most calls in flight that still helped
+        // (200,000 files in small folders: 1.0 s with the cores alone, 0.35 s with four per core).
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        instance = new WalkPool(std::max(1, cores - 1), 3 * cores);
         static const bool registered = [] {
             ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
                              &WalkPool::afterForkInChild);
@@ -52,9 +55,10 @@ void WalkPool::afterForkInChild()
     instanceMutex.unlock();
 }
 
-WalkPool::WalkPool(int threads)
+WalkPool::WalkPool(int coreThreads, int extraThreads) : coreThreads_(std::max(coreThreads, 0))
 {
-    threads_.reserve(size_t(std::max(threads, 0)));
+    const int threads = coreThreads_ + std::max(extraThreads, 0);
+    threads_.reserve(size_t(threads));
     for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this, i] { work(i + 1); });
 }
@@ -66,6 +70,7 @@ WalkPool::~WalkPool()
         quitting_ = true;
     }
     idle_.notify_all();
+    extraIdle_.notify_all();
     for (auto& thread : threads_)
         thread.join();
 }
@@ -82,13 +87,32 @@ void WalkPool::offer(Job& job, int helpers)
     idle_.notify_all();
 }
 
-void WalkPool::wake()
+void WalkPool::widen(Job& job)
 {
     {
         std::lock_guard lock(mutex_);
+        for (auto& offer : offers_) {
+            if (offer.job == &job && offer.helpers > 0 && !offer.widened) {
+                offer.widened = true;
+                ++widened_;
+                ++generation_;
+            }
+        }
+    }
+    extraIdle_.notify_all();
+}
+
+void WalkPool::wake()
+{
+    bool extra = false;
+    {
+        std::lock_guard lock(mutex_);
         ++generation_;
+        extra = widened_ > 0;
     }
     idle_.notify_all();
+    if (extra)
+        extraIdle_.notify_all();
 }
 
 void WalkPool::withdraw(Job& job)
@@ -99,30 +123,41 @@ void WalkPool::withdraw(Job& job)
     if (found == offers_.end())
         return;
     found->helpers = 0; // no new helper joins
-    released_.wait(lock, [&found] { return found->active == 0; });
+    if (found->widened) {
+        found->widened = false;
+        --widened_;
+    }
+    released_.wait(lock, [&found] { return found->active == 0 && found->extraActive == 0; });
     offers_.erase(found);
 }
 
 void WalkPool::work(int slot)
 {
+    const bool extra = slot > coreThreads_;
     std::unique_lock lock(mutex_);
     while (!quitting_) {
         const uint64_t seen = generation_;
         bool ran = false;
         for (auto offer = offers_.begin(); offer != offers_.end() && !ran; ++offer) {
-            if (offer->active >= offer->helpers)
+            if (extra ? !offer->widened : offer->active >= offer->helpers)
                 continue;
-            ++offer->active;
+            int& active = extra ? offer->extraActive : offer->active;
+            ++active;
             lock.unlock();
             // Keep working on one job while it has pieces: its folders are warm in this thread's cache.
             while (offer->job->runOne(slot))
                 ran = true;
             lock.lock();
-            if (--offer->active == 0 && offer->helpers == 0)
+            if (--active == 0 && offer->helpers == 0)
                 released_.notify_all();
         }
-        if (!ran)
-            idle_.wait(lock, [this, seen] { return quitting_ || generation_ != seen; });
+        if (!ran) {
+            if (extra)
+                extraIdle_.wait(lock,
+                                [this, seen] { return quitting_ || (widened_ > 0 && generation_ != seen); });
+            else
+                idle_.wait(lock, [this, seen] { return quitting_ || generation_ != seen; });
+        }
     }
 }
 

@@ -10,6 +10,10 @@
 // The process's one set of threads for directory walks. A walk offers itself as a job; idle pool
 // threads take pieces of it (one folder at a time) while the walk's own thread works on it too, so a
 // walk never waits for a free pool thread and concurrent walks share the same threads.
+//
+// One thread per core works on every job. Further threads wait for jobs that are widened: a walk that
+// finds its threads waiting for the disk (a cold cache) widens itself, so that enough calls are in
+// flight to keep the disk's queue full, while a walk served from memory keeps to the cores.
 namespace platform {
 
 class WalkPool
@@ -26,16 +30,20 @@ public:
 
     static WalkPool& shared();
 
-    explicit WalkPool(int threads);
+    WalkPool(int coreThreads, int extraThreads);
     ~WalkPool();
     WalkPool(const WalkPool&) = delete;
     WalkPool& operator=(const WalkPool&) = delete;
 
     // Pool threads; a job's slots run from 0 (the job's own thread) to threads().
     int threads() const { return int(threads_.size()); }
+    // Of those, the ones that work on every job (the others only on widened ones).
+    int coreThreads() const { return coreThreads_; }
 
-    // Lets at most `helpers` pool threads work on the job until withdraw().
+    // Lets at most `helpers` of the core threads work on the job until withdraw().
     void offer(Job& job, int helpers);
+    // Lets the further threads work on the offered job too.
+    void widen(Job& job);
     // Tells idle pool threads that an offered job has new pieces.
     void wake();
     // Takes the job back; returns once no pool thread is inside it.
@@ -47,6 +55,8 @@ private:
         Job* job;
         int helpers;
         int active = 0;
+        bool widened = false;
+        int extraActive = 0;
     };
 
     void work(int slot);
@@ -55,11 +65,14 @@ private:
     static void afterForkInChild();
 
     std::mutex mutex_;
-    std::condition_variable idle_;     // pool threads wait here for work
-    std::condition_variable released_; // withdraw() waits here for a job's last helper
+    std::condition_variable idle_;      // core threads wait here for work
+    std::condition_variable extraIdle_; // the further threads wait here for widened jobs
+    int widened_ = 0;                   // offers widened now
+    std::condition_variable released_;  // withdraw() waits here for a job's last helper
     std::list<Offer> offers_;
     uint64_t generation_ = 0; // bumped by every offer and wake, so a wake between scan and wait is seen
     bool quitting_ = false;
+    int coreThreads_ = 0;
     std::vector<std::thread> threads_;
 };
 

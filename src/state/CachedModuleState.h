@@ -1,18 +1,19 @@
 #pragma once
 
-#include "engine/Models.h"
+#include "state/ResultsRecord.h"
 
 #include <QDateTime>
 #include <QString>
-#include <cstdint>
-#include <vector>
+#include <memory>
 
-// One module's last results as the store keeps them between page switches. A copy: later edits of the
-// shown lists reach it only when the page is saved again. Its texts keep the language they were made in.
+// One module's last results as the store keeps them between page switches. The record is the one the
+// page shows while the module is shown, not a copy: switching pages copies nothing that grows with the
+// paths. Its texts keep the language they were made in.
 struct CachedModuleState
 {
-    // The scan's own record, narrowed to the module.
-    ScanSnapshot results;
+    std::shared_ptr<ResultsRecord> record;
     QDateTime scannedAt;
     QString source; // already translated: where the entry came from
+
+    const ScanSnapshot& results() const { return record->results; }
 };

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,7 +43,9 @@ CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> lau
       relay_(std::make_shared<StoreRelay>(this)), statusMessage_(L::tr(smartScanIntro)),
       lastScanLabel_(L::tr(QStringLiteral("未扫描")))
 {
-    results_.diskSummary = L::tr(notScannedDiskSummary);
+    ScanSnapshot empty{};
+    empty.diskSummary = L::tr(notScannedDiskSummary);
+    shown_ = ResultsRecord::make(std::move(empty));
 }
 
 CleanerStore::~CleanerStore()
@@ -51,13 +54,21 @@ CleanerStore::~CleanerStore()
     relay_->detach();
     if (scanStop_)
         scanStop_->request_stop();
+    dropCache();
+}
+
+void CleanerStore::dropCache()
+{
+    for (auto& [module, entry] : cachedStates_)
+        releaseInBackground(std::move(entry.record));
+    cachedStates_.clear();
 }
 
 // Fields the main window writes.
 
 void CleanerStore::setPermissionHints(std::vector<PermissionHint> hints)
 {
-    assign(this, results_.permissionHints, std::move(hints), &CleanerStore::permissionHintsChanged);
+    assign(this, shown_->results.permissionHints, std::move(hints), &CleanerStore::permissionHintsChanged);
 }
 
 void CleanerStore::setStatusMessage(const QString& message)
@@ -72,11 +83,24 @@ void CleanerStore::setLatestReport(std::optional<CleanupReport> report)
 
 // Selection.
 
+int CleanerStore::indexOf(const Identifier& itemId) const
+{
+    const std::vector<CleanupItem>& items = shown_->results.cleanupItems;
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [&itemId](const CleanupItem& item) { return item.id == itemId; });
+    return it == items.end() ? -1 : int(it - items.begin());
+}
+
 CleanupItem* CleanerStore::findItem(const Identifier& itemId)
 {
-    const auto it = std::find_if(results_.cleanupItems.begin(), results_.cleanupItems.end(),
-                                 [&itemId](const CleanupItem& item) { return item.id == itemId; });
-    return it == results_.cleanupItems.end() ? nullptr : &*it;
+    const int index = indexOf(itemId);
+    return index < 0 ? nullptr : &shown_->results.cleanupItems[size_t(index)];
+}
+
+void CleanerStore::announceSelection(SelectionChange change)
+{
+    lastSelectionChange_ = std::move(change);
+    emit selectionChanged();
 }
 
 bool CleanerStore::setItemSelected(const Identifier& itemId, bool selected)
@@ -86,34 +110,58 @@ bool CleanerStore::setItemSelected(const Identifier& itemId, bool selected)
 
 bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool selected)
 {
-    bool changed = false;
+    std::vector<CleanupItem>& items = shown_->results.cleanupItems;
+    bool found = false;
+    SelectionChange change;
     for (const auto& itemId : itemIds) {
-        CleanupItem* item = findItem(itemId);
-        if (!item)
+        const int index = indexOf(itemId);
+        if (index < 0)
             continue;
-        item->isSelected = selected;
-        for (auto& target : item->targets)
+        found = true;
+        CleanupItem& item = items[size_t(index)];
+        bool changed = item.isSelected != selected;
+        item.isSelected = selected;
+        for (auto& target : item.targets) {
+            changed = changed || target.isSelected != selected;
             target.isSelected = selected;
-        changed = true;
+        }
+        if (changed)
+            change.items.push_back(index);
     }
-    if (changed)
-        emit selectionChanged();
-    return changed;
+    if (change.items.empty())
+        return found;
+    std::sort(change.items.begin(), change.items.end());
+    change.items.erase(std::unique(change.items.begin(), change.items.end()), change.items.end());
+    shown_->figures.recount(items);
+    announceSelection(std::move(change));
+    return true;
 }
 
 bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier& targetId, bool selected)
 {
-    CleanupItem* item = findItem(itemId);
-    if (!item)
+    const int index = indexOf(itemId);
+    if (index < 0)
         return false;
-    const auto target = std::find_if(item->targets.begin(), item->targets.end(),
+    std::vector<CleanupItem>& items = shown_->results.cleanupItems;
+    CleanupItem& item = items[size_t(index)];
+    const auto target = std::find_if(item.targets.begin(), item.targets.end(),
                                      [&targetId](const CleanupTarget& t) { return t.id == targetId; });
-    if (target == item->targets.end())
+    if (target == item.targets.end())
         return false;
+    if (target->isSelected == selected)
+        return true;
     target->isSelected = selected;
-    item->isSelected = std::any_of(item->targets.begin(), item->targets.end(),
-                                   [](const CleanupTarget& t) { return t.isSelected; });
-    emit selectionChanged();
+    // The item's flag follows whether any target is ticked: a tick sets it, and only the last untick can
+    // clear it.
+    const bool itemSelected = selected || item.hasSelectedTarget();
+    const size_t position = size_t(target - item.targets.begin());
+    if (itemSelected != item.isSelected) {
+        item.isSelected = itemSelected;
+        shown_->figures.recount(items);
+    } else {
+        shown_->figures.targetChanged(items, size_t(index), position);
+    }
+    announceSelection(SelectionChange{{index}, int(position)});
     return true;
 }
 
@@ -121,17 +169,19 @@ bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier&
 
 std::vector<CleanupItem> CleanerStore::items(CleanerModule module) const
 {
+    const std::vector<CleanupItem>& all = shown_->results.cleanupItems;
     std::vector<CleanupItem> result;
-    std::copy_if(results_.cleanupItems.begin(), results_.cleanupItems.end(), std::back_inserter(result),
+    std::copy_if(all.begin(), all.end(), std::back_inserter(result),
                  [module](const CleanupItem& item) { return admits(module, item); });
     return result;
 }
 
 std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter filter) const
 {
+    const std::vector<CleanupItem>& items = shown_->results.cleanupItems;
     std::vector<int> result;
-    for (size_t i = 0; i < results_.cleanupItems.size(); ++i) {
-        const CleanupItem& item = results_.cleanupItems[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CleanupItem& item = items[i];
         if (!admits(module, item))
             continue;
         switch (filter) {
@@ -142,7 +192,7 @@ std::vector<int> CleanerStore::itemIndices(CleanerModule module, CleanupFilter f
                 continue;
             break;
         case CleanupFilter::selected:
-            if (!item.isSelected || item.selectedBytes() <= 0)
+            if (!item.isSelected || shown_->figures.item(i).selectedBytes(item) <= 0)
                 continue;
             break;
         }
@@ -161,38 +211,44 @@ bool isChosen(CleanerModule module, const CleanupItem& item)
 std::vector<CleanupItem> CleanerStore::selectedItems(CleanerModule module) const
 {
     std::vector<CleanupItem> result;
-    for (const auto& item : results_.cleanupItems) {
+    if (selectedItemCount(module) == 0)
+        return result;
+    for (const auto& item : shown_->results.cleanupItems) {
         if (isChosen(module, item))
             result.push_back(item);
     }
     return result;
 }
 
+// The figures are kept with the record (SelectionFigures): reading them costs nothing.
 int64_t CleanerStore::selectedItemCount(CleanerModule module) const
 {
-    return std::count_if(results_.cleanupItems.begin(), results_.cleanupItems.end(),
-                         [module](const CleanupItem& item) { return isChosen(module, item); });
+    return shown_->figures.selectedItemCount(module);
 }
 
 int64_t CleanerStore::selectedBytes(CleanerModule module) const
 {
-    return CleanerService::selectedBytes(
-        results_.cleanupItems, [module](const CleanupItem& item) { return isChosen(module, item); });
+    return shown_->figures.selectedBytes(module);
 }
 
 int64_t CleanerStore::cleanableBytes(CleanerModule module) const
 {
-    // The memory page's own figure is the releasable memory; every other page counts bytes on disk.
-    if (module == CleanerModule::memoryOptimization) {
-        int64_t sum = 0;
-        for (const auto& item : results_.cleanupItems) {
-            if (admits(module, item) && item.isCleanable)
-                sum += item.bytes;
-        }
-        return sum;
-    }
-    return CleanerService::cleanableBytes(results_.cleanupItems,
-                                          [module](const CleanupItem& item) { return admits(module, item); });
+    return shown_->figures.cleanableBytes(module);
+}
+
+SelectionFigures::ItemFigures CleanerStore::itemFigures(const CleanupItem& item) const
+{
+    const std::vector<CleanupItem>& items = shown_->results.cleanupItems;
+    // std::less orders pointers into different objects too.
+    const std::less<const CleanupItem*> before;
+    if (!items.empty() && !before(&item, items.data()) && before(&item, items.data() + items.size()))
+        return shown_->figures.item(size_t(&item - items.data()));
+    return SelectionFigures::ItemFigures::of(item);
+}
+
+int64_t CleanerStore::selectedRiskCount(CleanerModule module, CleanupRisk risk) const
+{
+    return shown_->figures.selectedRiskCount(module, risk);
 }
 
 const CleanupItem* CleanerStore::item(const Identifier& itemId) const
@@ -202,14 +258,18 @@ const CleanupItem* CleanerStore::item(const Identifier& itemId) const
 
 int64_t CleanerStore::selectedPathCount(CleanerModule module) const
 {
-    return CleanerService::selectedPaths(
-        results_.cleanupItems, [module](const CleanupItem& item) { return isChosen(module, item); });
+    return shown_->figures.selectedPathCount(module);
+}
+
+int64_t CleanerStore::selectedPaths(CleanerModule module) const
+{
+    return shown_->figures.selectedPaths(module);
 }
 
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
 {
     std::vector<PermissionHint> result;
-    for (const auto& hint : results_.permissionHints) {
+    for (const auto& hint : shown_->results.permissionHints) {
         if (hint.isGranted)
             continue;
         if (module == CleanerModule::smartScan ||
@@ -238,7 +298,7 @@ void CleanerStore::show(CleanerModule module)
     assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
     assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);
     if (const auto it = cachedStates_.find(module); it != cachedStates_.end())
-        apply(CachedModuleState(it->second), module);
+        apply(it->second, module);
     else
         applyNotScannedState(module);
 }
@@ -249,19 +309,30 @@ void CleanerStore::persistActiveState()
     // or failed, that is not the active module.
     const CleanerModule module = shownResultsModule_;
     const auto existing = cachedStates_.find(module);
-    if (results_.cleanupItems.empty() && existing == cachedStates_.end())
+    if (shown_->results.cleanupItems.empty() && existing == cachedStates_.end())
         return;
-    CachedModuleState state{
-        results_, existing != cachedStates_.end() ? existing->second.scannedAt : platform::services().now(),
-        existing != cachedStates_.end() ? existing->second.source : L::tr(QStringLiteral("当前模块"))};
-    cachedStates_.insert_or_assign(module, std::move(state));
+    if (existing != cachedStates_.end()) {
+        // The entry is the shown record already, or is replaced by it.
+        if (existing->second.record != shown_)
+            releaseInBackground(std::exchange(existing->second.record, shown_));
+        return;
+    }
+    cachedStates_.insert_or_assign(
+        module, CachedModuleState{shown_, platform::services().now(), L::tr(QStringLiteral("当前模块"))});
 }
 
-void CleanerStore::apply(CachedModuleState state, CleanerModule module)
+void CleanerStore::showRecord(std::shared_ptr<ResultsRecord> record)
+{
+    std::shared_ptr<ResultsRecord> old = std::exchange(shown_, std::move(record));
+    emit resultsChanged();
+    // After the views have let go of the old record's items.
+    releaseInBackground(std::move(old));
+}
+
+void CleanerStore::apply(const CachedModuleState& state, CleanerModule module)
 {
     shownResultsModule_ = module;
-    results_ = std::move(state.results);
-    emit resultsChanged();
+    showRecord(state.record);
     const QString label = relativeScanLabel(state.scannedAt);
     assign(this, lastScanLabel_, label, &CleanerStore::lastScanLabelChanged);
     assign(this, statusMessage_,
@@ -275,8 +346,7 @@ void CleanerStore::applyNotScannedState(CleanerModule module)
     ScanSnapshot empty{};
     empty.diskSummary = L::tr(notScannedDiskSummary);
     empty.permissionHints = engine_.permissionHints();
-    results_ = std::move(empty);
-    emit resultsChanged();
+    showRecord(ResultsRecord::make(std::move(empty)));
     assign(this, statusMessage_,
            module == CleanerModule::smartScan ? L::tr(smartScanIntro)
                                               : L::tr(QStringLiteral("尚未扫描，点击扫描此模块。")),
@@ -284,43 +354,50 @@ void CleanerStore::applyNotScannedState(CleanerModule module)
     assign(this, lastScanLabel_, L::tr(QStringLiteral("未扫描")), &CleanerStore::lastScanLabelChanged);
 }
 
-void CleanerStore::cache(const ScanSnapshot& snapshot, CleanerModule scannedModule)
+CleanerStore::ScanRecords CleanerStore::recordsOf(ScanSnapshot snapshot, CleanerModule scannedModule)
+{
+    ScanRecords records;
+    std::vector<std::pair<CleanerModule, ScanSnapshot>> narrowed;
+    if (scannedModule == CleanerModule::smartScan) {
+        // The module-wide parts of the record are shared by every entry; each adds its own items and
+        // candidates.
+        // Copied without the lists, which can hold 100,000 targets.
+        std::vector<CleanupItem> items = std::move(snapshot.cleanupItems);
+        std::vector<FileCandidate> candidates = std::move(snapshot.fileCandidates);
+        const ScanSnapshot shared = snapshot;
+        snapshot.cleanupItems = std::move(items);
+        snapshot.fileCandidates = std::move(candidates);
+        for (const CleanerModule module : Enums::allModules()) {
+            if (module == CleanerModule::smartScan)
+                continue;
+            ScanSnapshot part = shared;
+            std::copy_if(snapshot.cleanupItems.begin(), snapshot.cleanupItems.end(),
+                         std::back_inserter(part.cleanupItems),
+                         [module](const CleanupItem& item) { return item.module == module; });
+            part.fileCandidates = fileCandidates(part.cleanupItems);
+            narrowed.emplace_back(module, std::move(part));
+        }
+    }
+    records.emplace_back(scannedModule, ResultsRecord::make(std::move(snapshot)));
+    for (auto& [module, part] : narrowed)
+        records.emplace_back(module, ResultsRecord::make(std::move(part)));
+    return records;
+}
+
+void CleanerStore::cache(ScanRecords records)
 {
     const QDateTime now = platform::services().now();
-    // The module-wide parts of the record once; each entry adds its own items and candidates.
-    ScanSnapshot shared{};
-    shared.storageSegments = snapshot.storageSegments;
-    shared.diskSummary = snapshot.diskSummary;
-    shared.startupCount = snapshot.startupCount;
-    shared.backgroundCount = snapshot.backgroundCount;
-    shared.privacyCount = snapshot.privacyCount;
-    shared.memorySnapshot = snapshot.memorySnapshot;
-    shared.memoryApps = snapshot.memoryApps;
-    shared.startupItems = snapshot.startupItems;
-    shared.permissionHints = snapshot.permissionHints;
-    const auto entry = [&](std::vector<CleanupItem> items, std::vector<FileCandidate> candidates,
-                           const QString& source) {
-        ScanSnapshot narrowed = shared;
-        narrowed.cleanupItems = std::move(items);
-        narrowed.fileCandidates = std::move(candidates);
-        return CachedModuleState{std::move(narrowed), now, source};
-    };
-    if (scannedModule != CleanerModule::smartScan) {
-        cachedStates_.insert_or_assign(scannedModule, entry(snapshot.cleanupItems, snapshot.fileCandidates,
-                                                            L::tr(QStringLiteral("单独扫描"))));
-        return;
-    }
-    const QString source = L::tr(QStringLiteral("智能扫描"));
-    cachedStates_.insert_or_assign(CleanerModule::smartScan,
-                                   entry(snapshot.cleanupItems, snapshot.fileCandidates, source));
-    for (const CleanerModule module : Enums::allModules()) {
-        if (module == CleanerModule::smartScan)
-            continue;
-        std::vector<CleanupItem> items;
-        std::copy_if(snapshot.cleanupItems.begin(), snapshot.cleanupItems.end(), std::back_inserter(items),
-                     [module](const CleanupItem& item) { return item.module == module; });
-        auto candidates = fileCandidates(items);
-        cachedStates_.insert_or_assign(module, entry(std::move(items), std::move(candidates), source));
+    const QString source =
+        L::tr(records.front().first == CleanerModule::smartScan ? QStringLiteral("智能扫描")
+                                                                : QStringLiteral("单独扫描"));
+    for (auto& [module, record] : records) {
+        CachedModuleState entry{std::move(record), now, source};
+        if (const auto it = cachedStates_.find(module); it != cachedStates_.end()) {
+            std::swap(it->second, entry);
+            releaseInBackground(std::move(entry.record));
+        } else {
+            cachedStates_.emplace(module, std::move(entry));
+        }
     }
 }
 
@@ -345,7 +422,7 @@ void CleanerStore::resetForLanguageChange()
 {
     if (isScanning_)
         invalidateCurrentScan();
-    cachedStates_.clear();
+    dropCache();
     assign(this, latestReport_, std::nullopt, &CleanerStore::latestReportChanged);
     assign(this, scanProgress_, 0.0, &CleanerStore::scanProgressChanged);
     assign(this, scanStage_, QString(), &CleanerStore::scanStageChanged);
@@ -384,9 +461,10 @@ bool CleanerStore::startScan(CleanerModule module, bool clearsReport, bool switc
                     [generation, update](CleanerStore& store) { store.applyProgress(generation, update); });
             };
             try {
-                ScanSnapshot snapshot = scan(module, progress);
-                relay->post([generation, module, snapshot = std::move(snapshot)](CleanerStore& store) {
-                    store.completeScan(generation, module, snapshot);
+                // The records and their figures are made here, off the GUI thread.
+                auto records = std::make_shared<ScanRecords>(recordsOf(scan(module, progress), module));
+                relay->post([generation, module, records](CleanerStore& store) {
+                    store.completeScan(generation, module, *records);
                 });
             } catch (const platform::CancellationError&) {
                 relay->post([generation](CleanerStore& store) { store.endCancelledScan(generation); });
@@ -417,11 +495,14 @@ void CleanerStore::applyProgress(uint64_t generation, const ScanProgressUpdate& 
     assign(this, statusMessage_, update.stage, &CleanerStore::statusMessageChanged);
 }
 
-void CleanerStore::completeScan(uint64_t generation, CleanerModule module, const ScanSnapshot& snapshot)
+void CleanerStore::completeScan(uint64_t generation, CleanerModule module, ScanRecords& records)
 {
-    if (generation != scanGeneration_)
+    if (generation != scanGeneration_) {
+        for (auto& entry : records)
+            releaseInBackground(std::move(entry.second));
         return;
-    cache(snapshot, module);
+    }
+    cache(std::move(records));
     assign(this, scanProgress_, 1.0, &CleanerStore::scanProgressChanged);
     assign(this, scanStage_, L::tr(QStringLiteral("扫描完成")), &CleanerStore::scanStageChanged);
     assign(this, isScanning_, false, &CleanerStore::isScanningChanged);
@@ -431,7 +512,7 @@ void CleanerStore::completeScan(uint64_t generation, CleanerModule module, const
     const CleanerModule active = activeModule_;
     if (const auto it = cachedStates_.find(active);
         it != cachedStates_.end() && (active == module || module == CleanerModule::smartScan)) {
-        apply(CachedModuleState(it->second), active);
+        apply(it->second, active);
         assign(this, statusMessage_, scanCompletionMessage(formattedBytes(cleanableBytes(active)), active),
                &CleanerStore::statusMessageChanged);
     }
@@ -484,7 +565,7 @@ void CleanerStore::forgetScanTasks()
 
 QString CleanerStore::scanCompletionMessage(const QString& cleanable, CleanerModule module) const
 {
-    const QString message = results_.cleanupItems.empty()
+    const QString message = shown_->results.cleanupItems.empty()
                                 ? L::tr(QStringLiteral("未发现可处理项目"))
                                 : L::tr(QStringLiteral("扫描完成，发现 %@ 可清理空间"), {cleanable});
     if (permissionLimitations(module).empty())

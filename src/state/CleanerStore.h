@@ -22,8 +22,8 @@ class StoreRelay;
 // work, the last clean's report and a per-module cache of results. Lives on the GUI thread and is touched
 // only there; scans, cleans and login-item changes run as background tasks that hand their outcome back as
 // queued calls. The results are one record with one change signal, selection writes have their own; the
-// other published fields each have a change signal. A signal comes after the new value is stored, on every
-// assignment (an equal value included), in the order of the steps of an operation.
+// other published fields each have a change signal. A signal comes after the new value is stored, in the
+// order of the steps of an operation; a selection write that changes no flag announces nothing.
 class CleanerStore : public QObject
 {
     Q_OBJECT
@@ -36,19 +36,19 @@ public:
     ~CleanerStore() override;
 
     // Published fields. The results are one record, read whole or field by field.
-    const ScanSnapshot& results() const { return results_; }
+    const ScanSnapshot& results() const { return shown_->results; }
     CleanerModule activeModule() const { return activeModule_; }
-    const std::vector<CleanupItem>& cleanupItems() const { return results_.cleanupItems; }
-    const std::vector<FileCandidate>& fileCandidates() const { return results_.fileCandidates; }
-    const std::vector<StorageSegment>& storageSegments() const { return results_.storageSegments; }
-    const QString& diskSummary() const { return results_.diskSummary; }
-    int64_t startupCount() const { return results_.startupCount; }
-    int64_t backgroundCount() const { return results_.backgroundCount; }
-    int64_t privacyCount() const { return results_.privacyCount; }
-    const MemorySnapshot& memorySnapshot() const { return results_.memorySnapshot; }
-    const std::vector<MemoryApp>& memoryApps() const { return results_.memoryApps; }
-    const std::vector<StartupItem>& startupItems() const { return results_.startupItems; }
-    const std::vector<PermissionHint>& permissionHints() const { return results_.permissionHints; }
+    const std::vector<CleanupItem>& cleanupItems() const { return shown_->results.cleanupItems; }
+    const std::vector<FileCandidate>& fileCandidates() const { return shown_->results.fileCandidates; }
+    const std::vector<StorageSegment>& storageSegments() const { return shown_->results.storageSegments; }
+    const QString& diskSummary() const { return shown_->results.diskSummary; }
+    int64_t startupCount() const { return shown_->results.startupCount; }
+    int64_t backgroundCount() const { return shown_->results.backgroundCount; }
+    int64_t privacyCount() const { return shown_->results.privacyCount; }
+    const MemorySnapshot& memorySnapshot() const { return shown_->results.memorySnapshot; }
+    const std::vector<MemoryApp>& memoryApps() const { return shown_->results.memoryApps; }
+    const std::vector<StartupItem>& startupItems() const { return shown_->results.startupItems; }
+    const std::vector<PermissionHint>& permissionHints() const { return shown_->results.permissionHints; }
     double scanProgress() const { return scanProgress_; }
     const QString& scanStage() const { return scanStage_; }
     bool isScanning() const { return isScanning_; }
@@ -62,8 +62,19 @@ public:
     void setStatusMessage(const QString& message);
     void setLatestReport(std::optional<CleanupReport> report);
 
+    // What the latest selectionChanged changed: the items whose flags (or whose targets' flags) changed,
+    // by their position in cleanupItems, ascending; and, for a write of one target, its position in its
+    // item (the item's own flag may have followed it).
+    struct SelectionChange
+    {
+        std::vector<int> items;
+        std::optional<int> target;
+    };
+    const SelectionChange& lastSelectionChange() const { return lastSelectionChange_; }
+
     // Selection changes, by identifier. A write for an item or target that is no longer shown (a newer
-    // scan replaced it) changes nothing and returns false.
+    // scan replaced it) changes nothing and returns false; a write of the flags already set returns true
+    // and announces nothing.
     // The item's flag and every one of its targets' flags.
     bool setItemSelected(const Identifier& itemId, bool selected);
     // The same for several items, announced once; unknown identifiers are skipped.
@@ -86,6 +97,13 @@ public:
     const CleanupItem* item(const Identifier& itemId) const;
     // The paths a clean of selectedItems acts on, each once: a ticked path inside another is not its own.
     int64_t selectedPathCount(CleanerModule module) const;
+    // The same, each path once: a path equal to or inside another ticked one counts with it.
+    int64_t selectedPaths(CleanerModule module) const;
+    // An item's ticked targets, kept for the shown items (the item is one of cleanupItems()) and counted
+    // for any other.
+    SelectionFigures::ItemFigures itemFigures(const CleanupItem& item) const;
+    // How many of selectedItems have the risk.
+    int64_t selectedRiskCount(CleanerModule module, CleanupRisk risk) const;
 
     // Saves the shown page into the cache, switches the shown module, drops everything after a language
     // change.
@@ -128,6 +146,7 @@ signals:
     // back to its not-scanned state. Every accessor of the record may read differently.
     void resultsChanged();
     // Selection flags of the shown items changed, nothing else of the record: same items, same targets.
+    // lastSelectionChange() names what changed.
     void selectionChanged();
     // The window refreshed the permission hints of the record.
     void permissionHintsChanged();
@@ -147,13 +166,24 @@ private:
         QString message;
     };
 
-    void apply(CachedModuleState state, CleanerModule module);
+    // A scan's records, made on the scan's thread: the whole scan's first, then for a smart scan one per
+    // other module, in the order of the modules.
+    using ScanRecords = std::vector<std::pair<CleanerModule, std::shared_ptr<ResultsRecord>>>;
+    static ScanRecords recordsOf(ScanSnapshot snapshot, CleanerModule scannedModule);
+
+    void apply(const CachedModuleState& state, CleanerModule module);
     void applyNotScannedState(CleanerModule module);
-    void cache(const ScanSnapshot& snapshot, CleanerModule scannedModule);
+    void cache(ScanRecords records);
+    // Empties the cache; its records are freed off this thread.
+    void dropCache();
+    // Shows the record; the one shown before is freed off this thread when nothing else holds it.
+    void showRecord(std::shared_ptr<ResultsRecord> record);
+    void announceSelection(SelectionChange change);
+    int indexOf(const Identifier& itemId) const;
 
     bool startScan(CleanerModule module, bool clearsReport, bool switchesPage);
     void applyProgress(uint64_t generation, const ScanProgressUpdate& update);
-    void completeScan(uint64_t generation, CleanerModule module, const ScanSnapshot& snapshot);
+    void completeScan(uint64_t generation, CleanerModule module, ScanRecords& records);
     void endCancelledScan(uint64_t generation);
     void failScan(uint64_t generation, const QString& description);
     void forgetScanTasks();
@@ -172,7 +202,8 @@ private:
     CleanerModule activeModule_ = CleanerModule::smartScan;
     // The shown module's results: the record a scan hands over and the cache keeps, field by field as the
     // accessors above read it. The permission hints are refreshed by the window as well.
-    ScanSnapshot results_{};
+    std::shared_ptr<ResultsRecord> shown_;
+    SelectionChange lastSelectionChange_;
     double scanProgress_ = 0;
     QString scanStage_;
     bool isScanning_ = false;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string ps = "/bin/ps";
-const std::vector<std::string> psArguments = {"-axo", "comm="};
+const std::vector<std::string> psArguments = {"-axo", "pid=,rss=,comm="};
 
 QByteArray infoPlist(const QMap<QString, QString>& keys)
 {
@@ -201,7 +201,7 @@ private slots:
         Fixture f;
         const auto bundle = f.home / "Applications/Editor.app";
         processes.replace("<bundle>", QByteArray::fromStdString(bundle.native()));
-        f.processes.answer(ps, psArguments, 0, processes.toStdString());
+        f.processes.answer(ps, psArguments, 0, processListingOf(processes.toStdString()));
         f.app("Applications/Editor.app", 100, {{"CFBundleDisplayName", "Editor Pro"}});
         const auto items = CleanerService::applicationItems(0);
         QCOMPARE(items.size(), size_t(1));

@@ -7,6 +7,7 @@
 #include "platform/SafetyError.h"
 #include "platform/Trash.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FilteredThread.h"
 #include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
 
@@ -20,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -41,6 +43,14 @@ using Manifest = std::map<std::string, std::string>; // absolute path -> what is
 // Deep enough for every fixture; a deeper tree is recorded to this depth.
 constexpr int kManifestDepth = 40;
 
+std::string fileEntry(const std::string& content)
+{
+    return "file " + std::to_string(content.size()) + " " +
+           QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha1)
+               .toHex()
+               .toStdString();
+}
+
 std::string describe(const fs::path& path)
 {
     struct stat info
@@ -55,11 +65,7 @@ std::string describe(const fs::path& path)
     if (!S_ISREG(info.st_mode))
         return "other";
     std::ifstream in(path, std::ios::binary);
-    const std::string content(std::istreambuf_iterator<char>(in), {});
-    return "file " + std::to_string(info.st_size) + " " +
-           QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha1)
-               .toHex()
-               .toStdString();
+    return fileEntry(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 void addTree(Manifest& manifest, const fs::path& root)
@@ -128,10 +134,28 @@ public:
         useHome(temp.path());
         buildOutside();
     }
+    // Mounts go wherever the clean moved them, so every mount below the two trees is taken down.
     ~World()
     {
-        for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
-            ::umount2(it->c_str(), MNT_DETACH);
+        std::vector<std::string> points;
+        std::ifstream table("/proc/self/mountinfo");
+        std::string line;
+        const std::string roots[] = {temp.path().native(), outside.parent_path().native()};
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string id, parent, device, root, point;
+            fields >> id >> parent >> device >> root >> point;
+            for (const auto& under : roots) {
+                if (isAtOrBelow(point, under))
+                    points.push_back(point);
+            }
+        }
+        for (const auto& point : mounts_)
+            points.push_back(point.native());
+        std::sort(points.begin(), points.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const auto& point : points)
+            ::umount2(point.c_str(), MNT_DETACH);
     }
 
     // The real home folder the fixture lives in; the engine may be shown it through a link.
@@ -189,6 +213,16 @@ public:
     {
         fs::create_directories(folder);
         if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0)
+            return false;
+        mounts_.push_back(folder);
+        return true;
+    }
+
+    // Shows source at folder (created) for the world's lifetime; false when mounting is not permitted.
+    bool bindMount(const fs::path& source, const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        if (::mount(source.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return false;
         mounts_.push_back(folder);
         return true;
@@ -330,13 +364,20 @@ void makeDeepTree(const fs::path& folder, int levels)
 struct FaultCase
 {
     std::vector<CleanerModule> modules;
-    std::function<bool(World&)> beforeScan;                  // false: the case cannot run here
-    std::function<void(World&)> fault;                       // after the scan, before the clean
-    std::vector<std::pair<std::string, Outcome>> outcomes{}; // the rest: moved, or removed in a trash
+    std::function<bool(World&)> beforeScan;                     // false: the case cannot run here
+    std::function<void(World&)> fault;                          // after the scan, before the clean
+    std::vector<std::pair<std::string, Outcome>> outcomes = {}; // the rest: moved, or removed in a trash
     int failures = 0;
-    QString firstFailure{}; // English text the first failure ends with
+    QString firstFailure = {}; // English text the first failure ends with
     bool withoutRoot = false;
     rlim_t descriptorLimit = 0;
+    QString skipReason = QStringLiteral("mounting is not permitted here");
+    // The clean runs on a thread without RENAME_NOREPLACE, and stops at each of its renames, links and
+    // opens until duringClean has acted.
+    bool withoutNoReplace = false;
+    std::function<void(World&, const FilteredCall&)> duringClean = nullptr;
+    // What the faults during the clean change beside the selection, written into the expected trees.
+    std::function<void(World&, const Manifest& before, Manifest& expected)> alsoChanged = nullptr;
 };
 
 const std::vector<CleanerModule> junk{CleanerModule::systemJunk};
@@ -398,7 +439,9 @@ std::map<QString, FaultCase> faultCases()
     cases["vanished target"] = {.modules = junk,
                                 .beforeScan = none,
                                 .fault = [](World& w) { fs::remove(w.at("~/Library/Caches/tool.cache")); },
-                                .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}}};
+                                .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}},
+                                .withoutRoot = 0,
+                                .descriptorLimit = {}};
     // The cache file takes the name the vanished trash entry left; the stale entry must not remove it.
     cases["reused trash name"] = {.modules = junkAndTrash,
                                   .beforeScan = none,
@@ -522,6 +565,199 @@ std::map<QString, FaultCase> faultCases()
                                                return true;
                                            },
                                        .fault = nothing};
+
+    // A removal never leaves the target's own mount: what is mounted inside stays, with the folders
+    // that lead to it, and the target fails.
+    const auto keptMount = [](const std::string& entry) {
+        return std::vector<std::pair<std::string, Outcome>>{{entry, Outcome::kept}};
+    };
+    cases["bind mount in a trash entry"] = {
+        .modules = trashOnly,
+        .beforeScan = [](World& w) { return w.bindMount(w.at("@/Caches"), w.at("~/.Trash/mounted/mnt")); },
+        .fault = nothing,
+        .outcomes = keptMount("~/.Trash/mounted"),
+        .failures = 1,
+        .firstFailure = "Holds a mount point of another file system"};
+    cases["tmpfs in a trash entry"] = {.modules = trashOnly,
+                                       .beforeScan =
+                                           [](World& w) {
+                                               if (!w.mountTmpfs(w.at("~/.Trash/mounted/mnt"), "size=1m"))
+                                                   return false;
+                                               writeFile(w.at("~/.Trash/mounted/mnt/kept"),
+                                                         "on another file system");
+                                               return true;
+                                           },
+                                       .fault = nothing,
+                                       .outcomes = keptMount("~/.Trash/mounted"),
+                                       .failures = 1,
+                                       .firstFailure = "Holds a mount point of another file system"};
+    // A move takes a mount inside the target along, and deletes nothing.
+    cases["bind mount in a cache folder"] = {
+        .modules = junk,
+        .beforeScan =
+            [](World& w) { return w.bindMount(w.at("@/Caches"), w.at("~/Library/Caches/app/mnt")); },
+        .fault = nothing};
+    cases["tmpfs in a cache folder"] = {
+        .modules = junk,
+        .beforeScan =
+            [](World& w) {
+                if (!w.mountTmpfs(w.at("~/Library/Caches/app/mnt"), "size=1m"))
+                    return false;
+                writeFile(w.at("~/Library/Caches/app/mnt/kept"), "on another file system");
+                return true;
+            },
+        .fault = nothing};
+    cases["bind mount moved to the Trash, then emptied"] = {
+        .modules = trashOnly,
+        .beforeScan =
+            [](World& w) {
+                if (!w.bindMount(w.at("@/Caches"), w.at("~/Library/Caches/app/mnt")))
+                    return false;
+                const auto moved = CleanerService::clean(scanAndSelectAll(junk).items);
+                return moved.failedCount == 0 && fs::is_directory(w.at("~/.Trash/app/mnt"));
+            },
+        .fault = nothing,
+        .outcomes = keptMount("~/.Trash/app"),
+        .failures = 1,
+        .firstFailure = "Holds a mount point of another file system",
+        // The rest of the entry is removed; the folders that lead to the mount stay.
+        .alsoChanged =
+            [](World& w, const Manifest&, Manifest& expected) {
+                const std::string entry = w.at("~/.Trash/app").native();
+                const std::string mount = w.at("~/.Trash/app/mnt").native();
+                std::erase_if(expected, [&](const auto& path) {
+                    return path.first != entry && isAtOrBelow(path.first, entry) &&
+                           !isAtOrBelow(path.first, mount);
+                });
+            }};
+
+    // Where RENAME_NOREPLACE is refused, a target moves through a private name of its own folder.
+    cases["without RENAME_NOREPLACE"] = {
+        .modules = junkAndTrash, .beforeScan = none, .fault = nothing, .withoutNoReplace = true};
+    // A save (a new file renamed over the old) between the link into the Trash and the unlink of the
+    // target's name: the unlink must not take the saved file.
+    cases["without RENAME_NOREPLACE, saved over during the move"] = {
+        .modules = junk,
+        .beforeScan = none,
+        .fault = nothing,
+        .withoutNoReplace = true,
+        .duringClean =
+            [saved = std::make_shared<bool>(false)](World& w, const FilteredCall& call) {
+                if (call.kind != FilteredCall::link || *saved ||
+                    (call.from != "tool.cache" && !call.from.starts_with(".brimlora-")))
+                    return;
+                *saved = true;
+                writeFile(w.at("~/Library/Caches/tool.cache.saving"), "saved");
+                fs::rename(w.at("~/Library/Caches/tool.cache.saving"), w.at("~/Library/Caches/tool.cache"));
+            },
+        .alsoChanged =
+            [](World& w, const Manifest&, Manifest& expected) {
+                expected[w.at("~/Library/Caches/tool.cache")] = fileEntry("saved");
+            }};
+    // The save lands just before the target is renamed to its private name: the saved file is what
+    // the rename takes, so it goes back under its name and the target fails.
+    cases["without RENAME_NOREPLACE, saved over before the move"] = {
+        .modules = junk,
+        .beforeScan = none,
+        .fault = nothing,
+        .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .withoutNoReplace = true,
+        .duringClean =
+            [](World& w, const FilteredCall& call) {
+                if (call.kind != FilteredCall::rename || call.from != "tool.cache" ||
+                    !call.to.starts_with(".brimlora-"))
+                    return;
+                writeFile(w.at("~/Library/Caches/tool.cache.saving"), "saved");
+                fs::rename(w.at("~/Library/Caches/tool.cache.saving"), w.at("~/Library/Caches/tool.cache"));
+            },
+        .alsoChanged =
+            [](World& w, const Manifest&, Manifest& expected) {
+                expected[w.at("~/Library/Caches/tool.cache")] = fileEntry("saved");
+            }};
+    // A bystander swapped in just before the move arrives in the Trash; by the time it is moved back a
+    // new file holds its old name, so it goes back beside it as "tool 2.cache".
+    cases["move back finds its name taken"] = {
+        .modules = junk,
+        .beforeScan = none,
+        .fault = nothing,
+        .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "the item found in its place was put back in its folder as “tool 2.cache”",
+        .duringClean =
+            [swapped = std::make_shared<bool>(false)](World& w, const FilteredCall& call) {
+                if (call.kind != FilteredCall::rename)
+                    return;
+                if (call.from == "tool.cache" && !*swapped) {
+                    *swapped = true;
+                    exchange(w.at("~/Library/Caches/tool.cache"), w.at("~/Documents/keep.txt"));
+                } else if (call.from == "tool 2.cache" && call.to == "tool.cache") {
+                    writeFile(w.at("~/Library/Caches/tool.cache"), "saved meanwhile");
+                }
+            },
+        .alsoChanged =
+            [](World& w, const Manifest& before, Manifest& expected) {
+                expected[w.at("~/Library/Caches/tool.cache")] = fileEntry("saved meanwhile");
+                expected[w.at("~/Library/Caches/tool 2.cache")] = before.at(w.at("~/Documents/keep.txt"));
+                expected[w.at("~/Documents/keep.txt")] = before.at(w.at("~/Library/Caches/tool.cache"));
+            }};
+    // A folder deep in a trash entry is swapped for a link to the bystander tree after it was looked
+    // at and before it is opened: the link is not followed, and the entry fails rather than counting as
+    // gone.
+    cases["link put deep inside a removal"] = {
+        .modules = trashOnly,
+        .beforeScan =
+            [](World& w) {
+                makeDeepTree(w.at("~/.Trash/deep"), 80);
+                return true;
+            },
+        .fault = nothing,
+        .outcomes = {{"~/.Trash/deep", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .duringClean =
+            [opened = std::make_shared<int>(0)](World& w, const FilteredCall& call) {
+                if (call.kind != FilteredCall::open || call.from != "d" || ++*opened != 60)
+                    return;
+                fs::path level = w.at("~/.Trash/deep");
+                for (int i = 0; i < 60; ++i)
+                    level /= "d";
+                fs::rename(level, level.native() + ".moved");
+                fs::create_directory_symlink(w.at("@/Trash"), level);
+            }};
+    // The file system gives a deleted file's inode to the next new one: the birth time tells them apart.
+    cases["inode reused after the scan"] = {
+        .modules = trashOnly,
+        .beforeScan =
+            [](World& w) {
+                struct statx info
+                {
+                };
+                return ::statx(AT_FDCWD, w.home.c_str(), 0, STATX_BTIME, &info) == 0 &&
+                       (info.stx_mask & STATX_BTIME);
+            },
+        .fault =
+            [](World& w) {
+                const fs::path note = w.at("~/.Trash/note.txt");
+                struct stat old
+                {
+                };
+                ::lstat(note.c_str(), &old);
+                for (int attempt = 0; attempt < 20; ++attempt) {
+                    fs::remove(note);
+                    writeFile(note, "note");
+                    struct stat now
+                    {
+                    };
+                    if (::lstat(note.c_str(), &now) == 0 && now.st_ino == old.st_ino)
+                        break;
+                }
+            },
+        .outcomes = {{"~/.Trash/note.txt", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .skipReason = QStringLiteral("this file system records no birth time")};
     return cases;
 }
 
@@ -548,7 +784,7 @@ private slots:
         World world;
         world.buildHome();
         if (!fault.beforeScan(world))
-            QSKIP("mounting a tmpfs is not permitted here");
+            QSKIP(qPrintable(fault.skipReason));
         const bool trashExisted = fs::exists(world.at("~/.Trash"));
 
         const Scan scan = scanAndSelectAll(fault.modules);
@@ -570,7 +806,9 @@ private slots:
 
         fault.fault(world);
         const Manifest before = world.manifest();
-        const Manifest expected = expectedAfter(before, scan.targets, outcomes, world.at("~/.Trash"));
+        Manifest expected = expectedAfter(before, scan.targets, outcomes, world.at("~/.Trash"));
+        if (fault.alsoChanged)
+            fault.alsoChanged(world, before, expected);
 
         auto checkReport = [&](const CleanupReport& report) {
             return report.removedCount == acted && report.failedCount == fault.failures &&
@@ -584,7 +822,15 @@ private slots:
             QCOMPARE(outcome, 0);
         } else {
             CleanupReport report;
-            {
+            if (fault.withoutNoReplace || fault.duringClean) {
+                FilterSetup setup{.withoutNoReplace = fault.withoutNoReplace};
+                if (fault.duringClean)
+                    setup.onCall = [&](const FilteredCall& call) { fault.duringClean(world, call); };
+                std::string why;
+                if (!runFiltered(
+                        setup, [&] { report = CleanerService::clean(scan.items); }, why))
+                    QSKIP(why.c_str());
+            } else {
                 DescriptorLimit limit(fault.descriptorLimit);
                 report = CleanerService::clean(scan.items);
             }

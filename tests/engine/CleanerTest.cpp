@@ -288,6 +288,83 @@ private slots:
         }
     }
 
+    // Where no purge exists, the helper built with the program flushes the cache, through pkexec when the
+    // kernel refuses it to this user.
+    void helperRelease_data()
+    {
+        QTest::addColumn<int>("helperStatus");
+        QTest::addColumn<QString>("helperOutput");
+        QTest::addColumn<bool>("pkexecPresent");
+        QTest::addColumn<int>("pkexecStatus"); // -2: pkexec must not be run
+        QTest::addColumn<QString>("pkexecOutput");
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("brimlora-drop-caches: Operation not permitted\n");
+        QTest::newRow("allowed") << 0 << "" << true << -2 << "" << true
+                                 << "已请求 macOS 释放预计可释放的文件缓存。";
+        QTest::newRow("refused, consent given") << 77 << refused << true << 0 << "" << true
+                                                << "已通过管理员授权请求 macOS 释放预计可释放的文件缓存。";
+        QTest::newRow("refused by status alone")
+            << 77 << "" << true << 0 << "" << true << "已通过管理员授权请求 macOS 释放预计可释放的文件缓存。";
+        QTest::newRow("consent dismissed")
+            << 77 << refused << true << 126 << "" << false << "已取消管理员授权，内存优化未执行。";
+        QTest::newRow("consent refused")
+            << 77 << refused << true << 127 << "Error executing command as another user: Not authorized\n"
+            << false << "已取消管理员授权，内存优化未执行。";
+        QTest::newRow("consent tool fails")
+            << 77 << refused << true << 1 << "" << false << "管理员授权执行失败，返回状态码 1。";
+        QTest::newRow("no pkexec") << 77 << refused << false << -2 << "" << false
+                                   << "当前系统未提供 purge 工具，无法执行内存整理。";
+        QTest::newRow("other failure keeps its words")
+            << 1 << "brimlora-drop-caches: Read-only file system\n"
+            << true << -2 << "" << false << "brimlora-drop-caches: Read-only file system";
+    }
+    void helperRelease()
+    {
+        QFETCH(int, helperStatus);
+        QFETCH(QString, helperOutput);
+        QFETCH(bool, pkexecPresent);
+        QFETCH(int, pkexecStatus);
+        QFETCH(QString, pkexecOutput);
+        QFETCH(bool, succeeded);
+        QFETCH(QString, message);
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        const std::string helper = "/opt/brimlora/libexec/brimlora-drop-caches";
+        const std::string pkexec = "/usr/bin/pkexec";
+        home.services().runProcess = runner.function();
+        home.services().isExecutable = [&](const fs::path& p) { return pkexecPresent && p == pkexec; };
+        home.services().memoryReleaseHelper = [&] { return std::optional<fs::path>(helper); };
+        runner.answer(helper, {}, helperStatus, helperOutput.toStdString());
+        if (pkexecStatus != -2)
+            runner.answer(pkexec, {helper}, pkexecStatus, pkexecOutput.toStdString());
+
+        QCOMPARE(CleanerService::purgeExecutablePath(), std::optional<std::string>(helper));
+        const auto result = CleanerService::optimizeMemory();
+        QCOMPARE(result.succeeded, succeeded);
+        QCOMPARE(result.message, message);
+
+        std::vector<std::pair<std::string, std::vector<std::string>>> expected{{helper, {}}};
+        if (pkexecStatus != -2)
+            expected.push_back({pkexec, {helper}});
+        const auto calls = runner.calls();
+        QCOMPARE(calls.size(), expected.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            QCOMPARE(calls[i].path, expected[i].first);
+            QCOMPARE(calls[i].arguments, expected[i].second);
+        }
+    }
+
+    void purgeIsPreferredToTheHelper()
+    {
+        TemporaryHome home;
+        home.services().isExecutable = [](const fs::path& p) { return p == kPurge; };
+        home.services().memoryReleaseHelper = [] {
+            return std::optional<fs::path>("/x/brimlora-drop-caches");
+        };
+        QCOMPARE(CleanerService::purgeExecutablePath(), std::optional<std::string>(kPurge));
+    }
+
     void messagesFollowTheLanguage()
     {
         TemporaryHome home;

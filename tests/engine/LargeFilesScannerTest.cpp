@@ -5,6 +5,8 @@
 #include "support/TemporaryHome.h"
 #include "support/WalkFixtures.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace CleanerService;
@@ -86,6 +88,26 @@ private slots:
         // A linked standard folder is searched where it leads, and its files are named there.
         home.makeSymlink("Documents", home / "Elsewhere");
         QCOMPARE(urls(detail::largeFiles(12, 32 * kib)), std::vector{outside});
+    }
+
+    // A file in a linked ~/Pictures is acted on where it lies and shown where the user put it.
+    void aLinkedFolderShowsItsOwnName()
+    {
+        TemporaryHome home;
+        QTemporaryDir elsewhere;
+        const std::filesystem::path real = std::filesystem::path(elsewhere.path().toStdString()) / "photos";
+        std::filesystem::create_directories(real / "album");
+        const auto big = real / "album/big.jpg";
+        QFile file(QString::fromStdString(big.native()));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(64 * kib, 'p')) == 64 * kib);
+        file.close();
+        home.makeSymlink("Pictures", real);
+
+        const auto items = detail::largeFileItems(32 * kib);
+        QCOMPARE(items.size(), size_t(1));
+        QCOMPARE(items[0].targets[0].url, big);
+        QCOMPARE(items[0].targets[0].location, QString("~/Pictures/album"));
+        QCOMPARE(items[0].description, QString("~/Pictures/album"));
     }
 
     // Two standard folders linked to one place, or one into another, give each file once.

@@ -434,6 +434,16 @@ private slots:
         // Targets lie in real folders; a home reached through a link is still written "~".
         QTest::newRow("real folder of a linked home") << "@linked"
                                                       << "~/Library/Caches";
+        // What lies in a linked standard folder is shown where the user put it, also when the link
+        // leads into the home.
+        QTest::newRow("linked pictures") << "@pictures"
+                                         << "~/Pictures/album";
+        QTest::newRow("linked pictures, the folder itself") << "@pictures/"
+                                                            << "~/Pictures";
+        QTest::newRow("caches linked into the home") << "@caches"
+                                                     << "~/Library/Caches/app";
+        QTest::newRow("beside a linked folder's target") << "@pictures-sibling"
+                                                         << "@sibling";
     }
     void displayPaths()
     {
@@ -445,7 +455,19 @@ private slots:
             path = relative.toStdString();
         else if (relative == "@sibling")
             path = home.path().native() + "-other/Caches";
-        else if (relative == "@linked") {
+        else if (relative.startsWith("@pictures")) {
+            const auto real = home.path().native() + "-photos";
+            std::filesystem::create_directories(real + "/album");
+            std::filesystem::create_directories(real + "-more");
+            home.makeSymlink("Pictures", real);
+            path = relative == "@pictures"    ? real + "/album"
+                   : relative == "@pictures/" ? real
+                                              : real + "-more";
+        } else if (relative == "@caches") {
+            home.makeFolder("Dropbox/Caches/app");
+            home.makeSymlink("Library/Caches", home / "Dropbox/Caches");
+            path = home / "Dropbox/Caches/app";
+        } else if (relative == "@linked") {
             const auto link = home.path().parent_path() / "linked-home";
             std::filesystem::create_directory_symlink(home.path(), link);
             home.services().homeDirectory = [link] { return link; };

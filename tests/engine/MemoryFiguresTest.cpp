@@ -255,26 +255,53 @@ private slots:
         }
     }
 
-    // What the platform writes where vm_stat is missing reads back as the kernel's own figures.
+    // What the platform writes where vm_stat is missing reads back as the kernel's own figures: free is
+    // MemAvailable, and the cache is counted once, never beyond Cached + Buffers.
+    void standInTextReadsBackAsTheKernelFigures_data()
+    {
+        QTest::addColumn<QString>("meminfo");
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<qint64>("cached");
+        QTest::addColumn<qint64>("reclaimable");
+        const auto kB = [](double gib) { return QString::number(qint64(gib * 1024 * 1024)) + " kB\n"; };
+        const QString common = "MemTotal: " + kB(8) + "Active: " + kB(2) + "Unevictable: " + kB(0.25);
+        QTest::newRow("busy cache") << common + "MemFree: " + kB(0.5) + "MemAvailable: " + kB(3) +
+                                           "Buffers: " + kB(0.25) + "Cached: " + kB(4.25) +
+                                           "Shmem: " + kB(0.5) + "Inactive: " + kB(3) +
+                                           "Active(file): " + kB(1.5) + "Inactive(file): " + kB(2.5)
+                                    << 3 * GiB << 4 * GiB << 2 * GiB;
+        QTest::newRow("file lists beyond Cached + Buffers")
+            << common + "MemFree: " + kB(5) + "MemAvailable: " + kB(6) + "Buffers: " + kB(0) +
+                   "Cached: " + kB(1) + "Active(file): " + kB(1) + "Inactive(file): " + kB(1)
+            << 6 * GiB << 1 * GiB << qint64(0);
+        QTest::newRow("no MemAvailable") << common + "MemFree: " + kB(2) + "Cached: " + kB(1) +
+                                                "Active(file): " + kB(0.5) + "Inactive(file): " + kB(0.25)
+                                         << 2 * GiB << GiB * 3 / 4 << qint64(0);
+        QTest::newRow("MemAvailable below MemFree")
+            << common + "MemFree: " + kB(2) + "MemAvailable: " + kB(1) << 2 * GiB << qint64(0) << qint64(0);
+        QTest::newRow("no file lists: Cached + Buffers less shared memory")
+            << common + "MemFree: " + kB(1) + "MemAvailable: " + kB(1.5) + "Buffers: " + kB(1) +
+                   "Cached: " + kB(4) + "Shmem: " + kB(1)
+            << GiB * 3 / 2 << 4 * GiB << 2 * GiB;
+    }
     void standInTextReadsBackAsTheKernelFigures()
     {
+        QFETCH(QString, meminfo);
+        QFETCH(qint64, free);
+        QFETCH(qint64, cached);
+        QFETCH(qint64, reclaimable);
         Fixture f;
-        const auto text = platform::vmStatTextFromMeminfo("MemTotal: 8388608 kB\nMemFree: 2097152 kB\n"
-                                                          "Active: 3145728 kB\nInactive: 1048576 kB\n"
-                                                          "Unevictable: 4096 kB\nActive(file): 2097152 kB\n"
-                                                          "Inactive(file): 1048576 kB\n",
-                                                          4096);
+        const auto text = platform::vmStatTextFromMeminfo(meminfo.toStdString(), 4096);
         QVERIFY(text);
         f.vmStatText(*text);
         const MemorySnapshot s = memorySnapshot();
         QCOMPARE(s.totalBytes, 8 * GiB);
-        QCOMPARE(s.freeBytes, 2 * GiB);
-        QCOMPARE(s.activeBytes, 3 * GiB);
-        QCOMPARE(s.wiredBytes, 4096 * 1024LL);
+        QCOMPARE(s.freeBytes, free);
+        QCOMPARE(s.activeBytes, 2 * GiB);
+        QCOMPARE(s.wiredBytes, GiB / 4);
         QCOMPARE(s.compressedBytes, 0);
-        QCOMPARE(s.cachedBytes, 4 * GiB);
-        QCOMPARE(s.reclaimableBytes, 3 * GiB - 2 * GiB);
-        QCOMPARE(s.usagePercent(), 75);
+        QCOMPARE(s.cachedBytes, cached);
+        QCOMPARE(s.reclaimableBytes, reclaimable);
     }
 
     // On this system too the snapshot shows the memory that is really free, not 100 % used.

@@ -9,7 +9,7 @@
 namespace {
 
 const std::string ps = "/bin/ps";
-const std::vector<std::string> psArguments = {"-axo", "comm="};
+const std::vector<std::string> psArguments = {"-axo", "pid=,rss=,comm="};
 
 const CleanupItem* findItem(const std::vector<CleanupItem>& items, const QString& title)
 {
@@ -132,7 +132,7 @@ private slots:
         TemporaryHome home;
         FakeProcessRunner fake;
         if (started)
-            fake.answer(ps, psArguments, 0, output.toStdString());
+            fake.answer(ps, psArguments, 0, processListingOf(output.toStdString()));
         home.services().runProcess = fake.function();
         home.writeFile("Library/Safari/Downloads.plist");
         home.writeFile("Library/Application Support/Google/Chrome/Default/History");
@@ -188,7 +188,7 @@ private slots:
         QFETCH(QStringList, expected);
         TemporaryHome home;
         FakeProcessRunner fake;
-        fake.answer(ps, psArguments, 1, output.toStdString());
+        fake.answer(ps, psArguments, 1, processListingOf(output.toStdString()));
         home.services().runProcess = fake.function();
         QCOMPARE(CleanerService::runningProcessNames(), QSet<QString>(expected.begin(), expected.end()));
     }
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(items.front().description,
                  QStringLiteral("History database and temporary logs, unchecked by default"));
 
-        fake.answer(ps, psArguments, 0, "Safari\n");
+        fake.answer(ps, psArguments, 0, processListingOf("Safari\n"));
         const auto running = CleanerService::privacyItems();
         QCOMPARE(running.front().description,
                  QStringLiteral(

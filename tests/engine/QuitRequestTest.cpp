@@ -17,11 +17,11 @@ RunningApplication process(int32_t pid, std::optional<std::filesystem::path> bun
                            std::optional<QString> bundleIdentifier = {},
                            std::optional<std::filesystem::path> executable = {})
 {
-    return RunningApplication{.pid = pid,
-                              .bundlePath = std::move(bundle),
-                              .bundleIdentifier = std::move(bundleIdentifier),
-                              .localizedName = QStringLiteral("Editor"),
-                              .executablePath = std::move(executable)};
+    return {.pid = pid,
+            .bundlePath = std::move(bundle),
+            .bundleIdentifier = std::move(bundleIdentifier),
+            .localizedName = QStringLiteral("Editor"),
+            .executablePath = std::move(executable)};
 }
 } // namespace
 

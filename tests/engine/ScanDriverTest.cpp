@@ -3,6 +3,7 @@
 #include "engine/CleanerService.h"
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/Scanners.h"
 #include "platform/Cancellation.h"
 #include "support/FakeProcessRunner.h"
 #include "support/TemporaryHome.h"
@@ -308,6 +309,42 @@ private slots:
             QCOMPARE(candidates[i].modified, QStringLiteral("未知")); // no such file: the date is read afresh
         }
         QVERIFY(candidates[0].id != candidates[1].id);
+    }
+
+    // The memory figures and the privacy and applications stages read one process listing per scan.
+    void oneProcessListingPerScan_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::newRow("smart scan") << CleanerModule::smartScan;
+        QTest::newRow("privacy") << CleanerModule::privacy;
+        QTest::newRow("applications") << CleanerModule::appUninstaller;
+        QTest::newRow("memory") << CleanerModule::memoryOptimization;
+    }
+    void oneProcessListingPerScan()
+    {
+        QFETCH(CleanerModule, module);
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        home.writeFile("Library/Safari/History.db");
+        runner.answer("/bin/ps", {"-axo", "pid=,rss=,comm="}, 0,
+                      processListingOf("/Applications/Safari.app/Contents/MacOS/Safari\n/usr/bin/x\n"));
+
+        for (std::size_t scans = 1; scans <= 2; ++scans) {
+            const ScanSnapshot snapshot = CleanerService::scan(module, {});
+            QCOMPARE(runner.callsOf("/bin/ps"), scans);
+            QCOMPARE(snapshot.memoryApps.size(), std::size_t(1));
+            QCOMPARE(snapshot.memoryApps.front().path, QStringLiteral("/Applications/Safari.app"));
+            for (const auto& item : snapshot.cleanupItems) {
+                if (item.module == CleanerModule::privacy)
+                    QCOMPARE(item.risk, CleanupRisk::previewOnly); // Safari runs
+            }
+        }
+        // Outside a scan every reading lists the processes anew.
+        runner.clearCalls();
+        CleanerService::runningProcessNames();
+        CleanerService::runningProcessNames();
+        QCOMPARE(runner.callsOf("/bin/ps"), std::size_t(2));
     }
 
     void aCandidateInsideAnotherTakesNoSlot_data()

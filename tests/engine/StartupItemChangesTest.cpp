@@ -1,12 +1,15 @@
 #include "engine/CleanerService.h"
 #include "engine/LaunchAgents.h"
+#include "engine/Scanners.h"
 #include "support/FakeProcessRunner.h"
 #include "support/PropertyListFixtures.h"
 #include "support/TemporaryHome.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 const std::filesystem::path enabledFolder = "Library/LaunchAgents";
@@ -52,6 +55,8 @@ private slots:
     void takenStampedNameFailsWithoutLoss();
     void takenNameWhenRestoring();
     void folderThatCannotBeCreated();
+    void linkedLaunchAgents_data();
+    void linkedLaunchAgents();
     void freeNames();
 
 private:
@@ -128,7 +133,8 @@ void StartupItemChangesTest::alreadyInTheAskedState()
     QCOMPARE(on.message, QString("Sync 已经是启用状态。"));
 
     QVERIFY(somethingAt(enabled) && somethingAt(disabled));
-    QVERIFY(!somethingAt(*home_ / disabledFolder / "a.plist") && !somethingAt(*home_ / enabledFolder / "b.plist"));
+    QVERIFY(!somethingAt(*home_ / disabledFolder / "a.plist") &&
+            !somethingAt(*home_ / enabledFolder / "b.plist"));
     QVERIFY(runner_->calls().empty());
 }
 
@@ -224,6 +230,77 @@ void StartupItemChangesTest::folderThatCannotBeCreated()
     QVERIFY2(on.message.startsWith("恢复 Sync 失败："), qPrintable(on.message));
     QCOMPARE(contentsOf(disabled), QByteArray("other"));
     QVERIFY(runner_->calls().empty());
+}
+
+void StartupItemChangesTest::linkedLaunchAgents_data()
+{
+    QTest::addColumn<QString>("target");  // where ~/Library/LaunchAgents leads
+    QTest::addColumn<QString>("failure"); // empty when the item is disabled and restored
+    QTest::newRow("a folder beside the home") << "beside" << QString();
+    QTest::newRow("a folder on another file system")
+        << "other file system"
+        << "禁用 Sync 失败：配置与目标文件夹位于不同的文件系统，已保留在原处。";
+}
+
+// Agents kept with the user's other settings and linked into the home are switched off and on in the
+// folder they really lie in; the link stays as it is.
+void StartupItemChangesTest::linkedLaunchAgents()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, failure);
+    QTemporaryDir elsewhere(target == "beside" ? QDir::tempPath() + "/agents-XXXXXX"
+                                               : QStringLiteral("/dev/shm/agents-XXXXXX"));
+    QVERIFY(elsewhere.isValid());
+    const std::filesystem::path real = std::filesystem::path(elsewhere.path().toStdString()) / "agents";
+    std::filesystem::create_directories(real);
+    const bool otherDevice =
+        std::filesystem::status(real).type() == std::filesystem::file_type::directory && [&] {
+            struct stat a
+            {
+            }, b{};
+            return ::stat(real.c_str(), &a) == 0 && ::stat(home_->path().c_str(), &b) == 0 &&
+                   a.st_dev != b.st_dev;
+        }();
+    if ((target == "beside") == otherDevice)
+        QSKIP("no folder on the needed file system here");
+    const QByteArray agent = xmlPropertyList(QVariantMap{{"Label", "com.example.sync"}});
+    QFile file(QString::fromStdString((real / "com.example.sync.plist").native()));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(agent) == agent.size());
+    file.close();
+    home_->makeFolder("Library");
+    const auto link = home_->makeSymlink(enabledFolder, real);
+
+    const auto listed = CleanerService::startupItems();
+    QCOMPARE(listed.size(), size_t(1));
+    QCOMPARE(listed.front().plistURL, real / "com.example.sync.plist");
+    StartupItem item = listed.front();
+    item.name = "Sync";
+    const auto off = CleanerService::disableStartupItem(item);
+    if (!failure.isEmpty()) {
+        QCOMPARE(off.message, failure);
+        QVERIFY(!off.succeeded);
+        QCOMPARE(contentsOf(real / "com.example.sync.plist"), agent);
+        return;
+    }
+    QVERIFY2(off.succeeded, qPrintable(off.message));
+    QVERIFY(!somethingAt(real / "com.example.sync.plist"));
+    QCOMPARE(contentsOf(*home_ / disabledFolder / "com.example.sync.plist"), agent);
+
+    const auto disabled = CleanerService::startupItems();
+    QCOMPARE(disabled.size(), size_t(1));
+    QVERIFY(!disabled.front().isEnabled);
+    const auto on = CleanerService::enableStartupItem(disabled.front());
+    QVERIFY2(on.succeeded, qPrintable(on.message));
+    QCOMPARE(contentsOf(real / "com.example.sync.plist"), agent);
+    QVERIFY(std::filesystem::is_symlink(link));
+    QVERIFY(std::filesystem::is_empty(*home_ / disabledFolder));
+
+    // A link that leads nowhere could not take an item back: switching off is refused.
+    std::filesystem::remove_all(real);
+    const auto stray = home_->writeFile("Library/stray.plist", "agent");
+    const auto refused = CleanerService::disableStartupItem(record(stray, true));
+    QCOMPARE(refused.message, QString("禁用 Sync 失败：启动项文件夹是一个链接"));
+    QCOMPARE(contentsOf(stray), QByteArray("agent"));
 }
 
 void StartupItemChangesTest::freeNames()

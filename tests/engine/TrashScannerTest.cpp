@@ -1,4 +1,5 @@
 #include "engine/Localization.h"
+#include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "engine/TrashSource.h"
 #include "platform/DirectoryWalker.h"
@@ -132,6 +133,54 @@ private slots:
         QCOMPARE(items.size(), size_t(1));
         QCOMPARE(items.front().files, int64_t(expectedFiles));
         QCOMPARE(items.front().bytes, int64_t(0));
+    }
+
+    // The Trash reads its entries in one walk; its item is the one the item builder makes from the
+    // folder's listing, target by target.
+    void entriesEqualTheItemBuiltFromTheListing()
+    {
+        TemporaryHome home;
+        home.writeFile(".Trash/file.txt", "file");
+        home.writeFile(".Trash/.hidden", "hidden file");
+        home.writeFile(".Trash/Photo.JPG", QByteArray(5000, 'p'));
+        home.writeFile(".Trash/folder/a", QByteArray(9000, 'a'));
+        home.writeFile(".Trash/folder/.hidden/b", "skipped");
+        home.writeFile(".Trash/folder/node_modules/c", "skipped");
+        home.writeFile(".Trash/folder/inner/.Trash/d", "measured in full");
+        home.makeFolder(".Trash/empty folder");
+        home.makeFolder(".Trash/Tool.app/Contents");
+        home.makeSymlink(".Trash/link", home / ".Trash/file.txt");
+        home.makeSymlink(".Trash/dangling", home / "nowhere");
+        home.writeFile(".Trash/" + std::string(200, 'n'), "long name");
+
+        const auto items = CleanerService::trashItems();
+        QCOMPARE(items.size(), size_t(1));
+        auto listing = platform::listPaths(home / ".Trash", true);
+        QVERIFY(listing);
+        const CleanupItem expected = CleanerService::detail::categoryItemOfTexts(
+            CleanerModule::trash, items[0].title, items[0].description, std::move(*listing), "trash",
+            Tint::red, CleanupRisk::safe, {.cleanable = true, .selected = true});
+        const CleanupItem& item = items[0];
+        QCOMPARE(item.targets.size(), size_t(8)); // the dangling link is no entry
+        QCOMPARE(item.targets.size(), expected.targets.size());
+        for (size_t i = 0; i < item.targets.size(); ++i) {
+            const CleanupTarget& got = item.targets[i];
+            const CleanupTarget& want = expected.targets[i];
+            QCOMPARE(got.url, want.url);
+            QCOMPARE(got.name, want.name);
+            QCOMPARE(got.location, want.location);
+            QCOMPARE(got.bytes, want.bytes);
+            QCOMPARE(got.files, want.files);
+            QCOMPARE(got.modifiedAt, want.modifiedAt);
+            QCOMPARE(got.modified, want.modified);
+            QCOMPARE(got.symbol, want.symbol);
+            QCOMPARE(got.isSelected, want.isSelected);
+            QVERIFY(got.identity && got.identity == want.identity);
+        }
+        QCOMPARE(item.bytes, expected.bytes);
+        QCOMPARE(item.files, expected.files);
+        QCOMPARE(item.isSelected, expected.isSelected);
+        QCOMPARE(item.isCleanable, expected.isCleanable);
     }
 
     void unreadableTrashIsAccessLimited()

@@ -8,9 +8,15 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 using platform::EntryType;
 using platform::WalkAction;
@@ -78,16 +84,43 @@ std::vector<Met> metInOrder(const std::vector<std::filesystem::path>& roots, boo
     return all;
 }
 
-// Empty when the walk on every thread equals the walk on one and both follow the depth-first reference.
-QString compareWalks(const std::filesystem::path& root, bool includeHidden)
+// Lowers the process's descriptor limit while it lives.
+class DescriptorLimit
 {
-    const auto sequential = metInOrder({root, root}, includeHidden, 1);
-    const auto parallel = metInOrder({root, root}, includeHidden, 0);
+public:
+    explicit DescriptorLimit(rlim_t most)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = std::min(most, saved_.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+// Empty when the walk on every thread equals the walk on one and both follow the depth-first reference.
+// With a descriptor limit, the walks run under it (the reference reader does not).
+QString compareWalks(const std::filesystem::path& root, bool includeHidden, rlim_t descriptorLimit = 0)
+{
+    const std::vector<std::string> single = depthFirstPaths(root, includeHidden);
+    std::vector<Met> sequential;
+    std::vector<Met> parallel;
+    {
+        std::optional<DescriptorLimit> limit;
+        if (descriptorLimit > 0)
+            limit.emplace(descriptorLimit);
+        sequential = metInOrder({root, root}, includeHidden, 1);
+        parallel = metInOrder({root, root}, includeHidden, 0);
+    }
     if (parallel != sequential)
         return QString("parallel walk differs: %1 against %2 entries")
             .arg(parallel.size())
             .arg(sequential.size());
-    const std::vector<std::string> single = depthFirstPaths(root, includeHidden);
     const size_t once = single.size();
     std::vector<std::string> reference = single;
     reference.insert(reference.end(), single.begin(), single.end());
@@ -286,7 +319,68 @@ private slots:
             QCOMPARE(outcome, 0);
             return;
         }
-        QCOMPARE(compareWalks(root, includeHidden), QString());
+        // The chain is deeper than the descriptors the walk may open.
+        const rlim_t limit = fixture == "chain past the path limit" ? rlim_t(openDescriptors() + 80) : 0;
+        QVERIFY(limit == 0 || limit < rlim_t(chainLevels));
+        QCOMPARE(compareWalks(root, includeHidden, limit), QString());
+    }
+
+    // Like du -x: what another file system mounts below a root is neither entered nor counted, whether
+    // a folder or a single file is mounted there.
+    void staysOnTheRootsFileSystem_data()
+    {
+        QTest::addColumn<QString>("mount");
+        QTest::addColumn<int>("threads");
+        for (const int threads : {1, 0}) {
+            const QString suffix = threads == 1 ? ", one thread" : ", every thread";
+            QTest::newRow(qPrintable("tmpfs" + suffix)) << "tmpfs" << threads;
+            QTest::newRow(qPrintable("bound folder" + suffix)) << "bound folder" << threads;
+            QTest::newRow(qPrintable("bound file" + suffix)) << "bound file" << threads;
+        }
+    }
+    void staysOnTheRootsFileSystem()
+    {
+        QFETCH(QString, mount);
+        QFETCH(int, threads);
+        TemporaryHome home;
+        const auto root = home.makeFolder("tree");
+        home.writeFile("tree/kept/file");
+        home.writeFile("tree/after");
+        const auto outside = home.writeFile("outside/bystander", QByteArray(9000, 'b'));
+        std::filesystem::path point = root / "kept/mnt";
+        int mounted = -1;
+        if (mount == "bound file") {
+            point = home.writeFile("tree/kept/mounted-file");
+            mounted = ::mount(outside.c_str(), point.c_str(), nullptr, MS_BIND, nullptr);
+        } else {
+            home.makeFolder("tree/kept/mnt");
+            mounted = mount == "tmpfs"
+                          ? ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=1m")
+                          : ::mount(outside.parent_path().c_str(), point.c_str(), nullptr, MS_BIND, nullptr);
+        }
+        if (mounted != 0)
+            QSKIP(qPrintable(QString("mounting is not allowed here: ") + std::strerror(errno)));
+        const struct Unmount
+        {
+            std::filesystem::path point;
+            ~Unmount() { ::umount2(point.c_str(), MNT_DETACH); }
+        } unmount{point};
+        if (mount == "tmpfs")
+            home.writeFile("tree/kept/mnt/on-tmpfs", QByteArray(9000, 't'));
+
+        std::vector<std::string> files;
+        std::mutex lock;
+        platform::WalkOptions options;
+        options.threads = threads;
+        platform::walkTree(root, options, [&](const platform::WalkEntry& e) {
+            if (e.type == EntryType::regular) {
+                std::lock_guard guard(lock);
+                files.emplace_back(e.name);
+            }
+            return WalkAction::proceed;
+        });
+        std::sort(files.begin(), files.end());
+        QCOMPARE(files, (std::vector<std::string>{"after", "file"}));
     }
 
     void cancellationReachesEveryThread()
@@ -337,8 +431,9 @@ private slots:
             return WalkAction::proceed;
         });
         QCOMPARE(files.load(), 1500);
-        // A listing and a /proc reading per thread, and the root's folder: never one per waiting folder.
-        QVERIFY2(most.load() <= before + 2 * platform::walkWorkers() + 1, qPrintable(QString::number(most)));
+        // A listing and a /proc reading per thread, and the root's folder twice (the root, and its listing
+        // that the waiting folders are opened from): never one per waiting folder.
+        QVERIFY2(most.load() <= before + 2 * platform::walkWorkers() + 2, qPrintable(QString::number(most)));
         QCOMPARE(openDescriptors(), before);
     }
 

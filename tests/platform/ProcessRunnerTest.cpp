@@ -238,6 +238,7 @@ private slots:
     {
         const std::string meminfo = "MemTotal:       16000000 kB\n"
                                     "MemFree:         4096000 kB\n"
+                                    "MemAvailable:    6000000 kB\n"
                                     "Cached:          3000000 kB\n"
                                     "Active:          2048000 kB\n"
                                     "Inactive:        1024000 kB\n"
@@ -258,10 +259,11 @@ private slots:
         };
         QCOMPARE(figure("Pages free"), QStringLiteral("1024000."));
         QCOMPARE(figure("Pages active"), QStringLiteral("512000."));
-        QCOMPARE(figure("Pages inactive"), QStringLiteral("256000."));
+        QCOMPARE(figure("Pages speculative"), QStringLiteral("476000."));
+        QCOMPARE(figure("Pages inactive"), QStringLiteral("0."));
         QCOMPARE(figure("Pages wired down"), QStringLiteral("1024."));
         QCOMPARE(figure("File-backed pages"), QStringLiteral("400000."));
-        for (const char* zero : {"Pages speculative", "Pages purgeable", "Pages occupied by compressor"})
+        for (const char* zero : {"Pages purgeable", "Pages occupied by compressor"})
             QCOMPARE(figure(zero), QStringLiteral("0."));
 
         QVERIFY(!platform::vmStatTextFromMeminfo("MemTotal: 1 kB\n", 4096));

@@ -199,7 +199,7 @@ private slots:
         rig.runLast();
         QCOMPARE(store.activeModule(), CleanerModule::largeFiles);
         QCOMPARE(titlesOf(store.cleanupItems()), (QStringList{"other largeFiles"}));
-        QCOMPARE(titlesOf(store.cachedState(CleanerModule::systemJunk)->results.cleanupItems),
+        QCOMPARE(titlesOf(store.cachedState(CleanerModule::systemJunk)->results().cleanupItems),
                  (QStringList{"junk2 caches", "junk2 logs"}));
         store.show(CleanerModule::systemJunk);
         QCOMPARE(titlesOf(store.cleanupItems()), (QStringList{"junk2 caches", "junk2 logs"}));

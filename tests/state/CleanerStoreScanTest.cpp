@@ -221,7 +221,7 @@ private slots:
         deliverQueuedCalls();
         QCOMPARE(stages, (QStringList{"new stage", "扫描完成"}));
         QCOMPARE(titlesOf(store.cleanupItems()), (QStringList{"new systemJunk"}));
-        QCOMPARE(titlesOf(store.cachedState(CleanerModule::systemJunk)->results.cleanupItems),
+        QCOMPARE(titlesOf(store.cachedState(CleanerModule::systemJunk)->results().cleanupItems),
                  (QStringList{"new systemJunk"}));
         QCOMPARE(store.statusMessage(),
                  QStringLiteral("扫描完成，发现 %1 可清理空间").arg(formattedBytes(1000)));
@@ -288,7 +288,7 @@ private slots:
 
         QCOMPARE(store.activeModule(), CleanerModule::largeFiles);
         QCOMPARE(titlesOf(store.cleanupItems()), (QStringList{"scan 1 largeFiles"}));
-        QCOMPARE(titlesOf(store.cachedState(CleanerModule::systemJunk)->results.cleanupItems),
+        QCOMPARE(titlesOf(store.cachedState(CleanerModule::systemJunk)->results().cleanupItems),
                  (QStringList{"junk systemJunk"}));
         QVERIFY(cachedText != QStringLiteral("junk done"));
         QCOMPARE(store.statusMessage(), QStringLiteral("junk done"));

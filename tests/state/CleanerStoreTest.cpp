@@ -309,18 +309,18 @@ private slots:
         for (const CleanerModule module : Enums::allModules())
             QVERIFY(rig.store->hasCachedState(module));
         const auto junk = *rig.store->cachedState(CleanerModule::systemJunk);
-        QCOMPARE(junk.results.cleanupItems.size(), size_t(2));
+        QCOMPARE(junk.results().cleanupItems.size(), size_t(2));
         QCOMPARE(junk.source, QStringLiteral("智能扫描"));
-        QCOMPARE(junk.results.diskSummary, QStringLiteral("smart disk"));
-        QCOMPARE(junk.results.startupItems.size(), size_t(1));
+        QCOMPARE(junk.results().diskSummary, QStringLiteral("smart disk"));
+        QCOMPARE(junk.results().startupItems.size(), size_t(1));
         // A module's own largest targets, built from its items.
-        QCOMPARE(junk.results.fileCandidates.size(), size_t(2));
-        QCOMPARE(junk.results.fileCandidates[0].name, QStringLiteral("smart.bin"));
-        QVERIFY(rig.store->cachedState(CleanerModule::memoryOptimization)->results.fileCandidates.empty());
-        QVERIFY(rig.store->cachedState(CleanerModule::trash)->results.cleanupItems.empty());
-        QCOMPARE(rig.store->cachedState(CleanerModule::trash)->results.memoryApps.size(), size_t(1));
+        QCOMPARE(junk.results().fileCandidates.size(), size_t(2));
+        QCOMPARE(junk.results().fileCandidates[0].name, QStringLiteral("smart.bin"));
+        QVERIFY(rig.store->cachedState(CleanerModule::memoryOptimization)->results().fileCandidates.empty());
+        QVERIFY(rig.store->cachedState(CleanerModule::trash)->results().cleanupItems.empty());
+        QCOMPARE(rig.store->cachedState(CleanerModule::trash)->results().memoryApps.size(), size_t(1));
         // The smart scan's own entry keeps the engine's candidates.
-        QCOMPARE(rig.store->cachedState(CleanerModule::smartScan)->results.fileCandidates[0].name,
+        QCOMPARE(rig.store->cachedState(CleanerModule::smartScan)->results().fileCandidates[0].name,
                  QStringLiteral("smart"));
 
         // A single scan afterwards replaces its own entry only.
@@ -344,7 +344,7 @@ private slots:
         rig.scanNow(CleanerModule::trash);
         rig.store->persistActiveState();
         const auto after = *rig.store->cachedState(CleanerModule::trash);
-        QVERIFY(after.results.cleanupItems.empty());
+        QVERIFY(after.results().cleanupItems.empty());
         QCOMPARE(after.source, QStringLiteral("单独扫描"));
         QVERIFY(after.scannedAt >= before.scannedAt);
     }
@@ -482,8 +482,8 @@ private slots:
 
         rig.store->show(CleanerModule::trash);
         // The performance page was filled by the smart scan; it must not hold all the smart scan's items.
-        QVERIFY(rig.store->cachedState(CleanerModule::performance)->results.cleanupItems.empty());
-        QCOMPARE(rig.store->cachedState(CleanerModule::smartScan)->results.cleanupItems.size(), smartItems);
+        QVERIFY(rig.store->cachedState(CleanerModule::performance)->results().cleanupItems.empty());
+        QCOMPARE(rig.store->cachedState(CleanerModule::smartScan)->results().cleanupItems.size(), smartItems);
 
         // A failed rescan: the module it was for gets no entry from the page that stayed up.
         StoreRig other;
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(other.store->statusMessage(), QStringLiteral("扫描失败：disk gone"));
         other.store->show(CleanerModule::trash);
         QVERIFY(!other.store->hasCachedState(CleanerModule::largeFiles));
-        QCOMPARE(other.store->cachedState(CleanerModule::systemJunk)->results.cleanupItems.size(), size_t(1));
+        QCOMPARE(other.store->cachedState(CleanerModule::systemJunk)->results().cleanupItems.size(), size_t(1));
     }
 
 private:

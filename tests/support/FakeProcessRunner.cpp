@@ -1,5 +1,7 @@
 #include "support/FakeProcessRunner.h"
 
+#include <algorithm>
+
 void FakeProcessRunner::answer(const std::string& path, const std::vector<std::string>& arguments, int status,
                                const std::string& output)
 {
@@ -44,4 +46,27 @@ void FakeProcessRunner::clearCalls()
 {
     std::lock_guard guard(mutex_);
     calls_.clear();
+}
+
+std::size_t FakeProcessRunner::callsOf(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    return std::size_t(
+        std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.path == path; }));
+}
+
+std::string processListingOf(std::string_view commands)
+{
+    std::string listing;
+    int pid = 100;
+    while (!commands.empty()) {
+        const auto end = commands.find('\n');
+        const std::string_view line = commands.substr(0, end);
+        commands = end == std::string_view::npos ? std::string_view() : commands.substr(end + 1);
+        if (!line.empty())
+            listing += "  " + std::to_string(pid++) + "   4096 " + std::string(line);
+        if (end != std::string_view::npos)
+            listing += '\n';
+    }
+    return listing;
 }

@@ -5,8 +5,12 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+// The ps listing (pid, resident size, command) of processes that run the given commands, one a line.
+std::string processListingOf(std::string_view commands);
 
 // Stands in for the system's tools: answers are keyed by path and arguments, and every call is recorded.
 // A call without an answer reads as a tool that could not be started.
@@ -36,6 +40,8 @@ public:
     }
 
     std::vector<Call> calls() const;
+    // The calls of one tool.
+    std::size_t callsOf(const std::string& path) const;
     void clearCalls();
 
 private:

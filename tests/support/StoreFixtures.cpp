@@ -100,7 +100,8 @@ StartupItem startupItem(const QString& name, bool enabled)
                        std::nullopt,
                        std::nullopt,
                        enabled,
-                       true};
+                       true,
+                       "/agents"};
 }
 
 QStringList titlesOf(const std::vector<CleanupItem>& items)

@@ -1,12 +1,58 @@
 #include "support/WalkFixtures.h"
 
-#include "platform/DirectoryWalker.h"
 #include "support/OtherUser.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+void writeFileAt(int folder, const std::string& name)
+{
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] const auto written = ::write(fd, "x", 1);
+        ::close(fd);
+    }
+}
+
+// A chain of levels folders below root, built through descriptors since its paths grow past what one
+// call takes: a file at every level and, every tenth level, a side folder with a file, so that folders
+// wait beside the chain while it is walked.
+void buildChain(const std::filesystem::path& root, int levels)
+{
+    int fd = ::open(root.c_str(), folderFlags);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        writeFileAt(fd, "file");
+        if (level % 10 == 0 && ::mkdirat(fd, "side", 0755) == 0) {
+            const int side = ::openat(fd, "side", folderFlags);
+            if (side >= 0) {
+                writeFileAt(side, "inner");
+                ::close(side);
+            }
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "level-%05d", level);
+        ::mkdirat(fd, name, 0755);
+        const int next = ::openat(fd, name, folderFlags);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
 
 QStringList walkFixtureNames()
 {
-    return {"deep",       "wide",      "links", "hidden", "cut-off names", "non-UTF-8 names",
-            "app bundle", "unreadable"};
+    return {"deep",          "chain past the path limit", "wide",       "one big folder", "links", "hidden",
+            "cut-off names", "non-UTF-8 names",           "app bundle", "unreadable"};
 }
 
 std::filesystem::path buildWalkFixture(const QString& name, const TemporaryHome& home,
@@ -19,6 +65,16 @@ std::filesystem::path buildWalkFixture(const QString& name, const TemporaryHome&
         for (int level = 0; level < 150; ++level) {
             path += "level" + std::to_string(level % 10) + "/";
             home.writeFile(at(path + "file"));
+        }
+    } else if (name == "chain past the path limit") {
+        buildChain(root, chainLevels);
+    } else if (name == "one big folder") {
+        // Enough entries to be split over the pool, with folders and hidden names among them.
+        for (int i = 0; i < 6000; ++i) {
+            if (i % 700 == 0)
+                home.writeFile(at("folder" + std::to_string(i) + "/inner"));
+            else
+                home.writeFile(at(std::string(i % 900 == 1 ? ".file" : "file").append(std::to_string(i))));
         }
     } else if (name == "wide") {
         for (int i = 0; i < 1500; ++i)
@@ -87,15 +143,33 @@ void unlockWalkFixture(const std::filesystem::path& root)
 std::vector<std::string> depthFirstPaths(const std::filesystem::path& root, bool includeHidden)
 {
     std::vector<std::string> paths;
-    // The test's own reader: plain recursion over single listings, independent of the walker.
-    const std::function<void(const std::filesystem::path&)> read = [&](const std::filesystem::path& folder) {
-        for (const auto& entry : platform::listDirectory(folder, includeHidden)
-                                     .value_or(std::vector<platform::DirectoryEntry>{})) {
-            paths.push_back(entry.path.native());
-            if (entry.status && entry.status->type == platform::EntryType::directory)
-                read(entry.path);
+    // The test's own reader, independent of the walker: plain recursion over readdir, each folder
+    // opened from its parent's descriptor, so that paths past the system's limit are read too.
+    const std::function<void(int, std::string)> read = [&](int fd, std::string path) {
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
         }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || (!includeHidden && name[0] == '.'))
+                continue;
+            paths.push_back(path + '/' + name);
+            struct stat info
+            {
+            };
+            if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(info.st_mode)) {
+                const int child = ::openat(::dirfd(dir), name.c_str(), folderFlags);
+                if (child >= 0)
+                    read(child, std::string(paths.back()));
+            }
+        }
+        ::closedir(dir);
     };
-    read(root);
+    const int fd = ::open(root.c_str(), folderFlags);
+    if (fd >= 0)
+        read(fd, root.native());
     return paths;
 }

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
-// Trees on which a walk on many threads and the same walk on one must agree: deep, wide, links,
+// Trees on which a walk on many threads and the same walk on one must agree: deep, a chain whose paths
+// outgrow the system's limit, wide, one folder big enough to be split, links,
 // hidden entries, cut-off names, names that are not UTF-8, an application bundle and a folder we may
 // not read. Every file holds one byte, so sizes tie everywhere and any change of order shows.
 QStringList walkFixtureNames();
+
+// Levels of the chain fixture: its paths pass PATH_MAX.
+constexpr int chainLevels = 450;
 
 // Builds the named tree in home at `relative` and returns its root. A folder that the "unreadable" tree
 // locks needs the check to run through runWithoutRoot (support/OtherUser.h); unlockWalkFixture() lets

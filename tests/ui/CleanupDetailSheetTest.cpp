@@ -497,10 +497,11 @@ private slots:
         click(sheet, caches);
         QCOMPARE(writes.size(), 1);
         QCOMPARE(resets.size(), 0);
-        // The paths as one range, then each header's figures.
-        QCOMPARE(changes.size(), 3);
+        // The paths as one range, then that category's header: the other header is not touched.
+        QCOMPARE(changes.size(), 2);
         QCOMPARE(changes[0][0].value<QModelIndex>().row(), 0);
         QCOMPARE(changes[0][1].value<QModelIndex>().row(), 4999);
+        QCOMPARE(changes[1][0].value<QModelIndex>(), caches);
         QCOMPARE(caches.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("0/5000 个路径"));
         QCOMPARE(checkState(sheet.model()->index(4999, 0, caches)), Qt::Unchecked);
         QVERIFY(!loaded.at(0).targets[4999].isSelected);

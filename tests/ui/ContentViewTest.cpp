@@ -8,11 +8,13 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/SidebarRow.h"
+#include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -92,8 +94,10 @@ class ContentViewTest : public QObject
             launcher->runPending();
             deliverQueuedCalls();
         }
-        // The page shows what the store holds once its panels have caught up.
-        QTRY_COMPARE(statusText(view), view.store().statusMessage());
+        // The page shows what the store holds once its panels have caught up (the login items page has
+        // no status line).
+        if (statusText(view) != QStringLiteral("<missing>"))
+            QTRY_COMPARE(statusText(view), view.store().statusMessage());
     }
 
     // A scan of the module whose one item is selected and cleanable.
@@ -106,8 +110,50 @@ class ContentViewTest : public QObject
         return view;
     }
 
+    // What is wrong with the Tab stops in a window: a control without an accessible name, or (where
+    // marks are checked) one that looks the same with the focus as without. Empty when there are Tab
+    // stops and none is wrong.
+    static QStringList focusFaults(QWidget& window, bool checkMarks = true)
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return {QStringLiteral("window not active")};
+        // As after the user's first Tab: from then on the focus is marked.
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        QStringList faults;
+        int stops = 0;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&window) || !widget->isEnabled() ||
+                !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+                continue;
+            ++stops;
+            const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
+                                  widget->objectName();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+                faults << where + QStringLiteral(": no accessible name");
+            window.setFocus(Qt::OtherFocusReason);
+            // A widget that keeps the focus shows as such in the comparison below.
+            (void)QTest::qWaitFor([widget] { return !widget->hasFocus(); });
+            const QImage before = widget->grab().toImage();
+            widget->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([widget] { return widget->hasFocus(); }))
+                faults << where + QStringLiteral(": takes no focus");
+            else if (checkMarks && widget->grab().toImage() == before)
+                faults << where + QStringLiteral(": no focus mark");
+        }
+        if (stops == 0)
+            faults << QStringLiteral("no Tab stops");
+        return faults;
+    }
+
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The style and palette the program starts with.
+        Theme::install(*qApp);
+    }
 
     void init()
     {
@@ -395,6 +441,35 @@ private slots:
         QVERIFY(box->hasFocus());
         // The rescan's item is selected again, and the row says so.
         QVERIFY(box->isChecked());
+    }
+
+    // Every control that Tab reaches, on every scanned page, is named for assistive tools and shows when it
+    // has the focus.
+    void everyFocusStopIsNamedAndMarked_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        for (const CleanerModule module : Enums::allModules())
+            QTest::newRow(qPrintable(Enums::rawValue(module))) << module;
+    }
+    void everyFocusStopIsNamedAndMarked()
+    {
+        QFETCH(CleanerModule, module);
+        auto view = scannedView(module);
+        const QStringList faults = focusFaults(*view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    }
+
+    void everyFocusStopOfTheDetailSheetIsNamedAndMarked()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        QTest::mouseClick(part<QAbstractButton>(*view, "previewButton"), Qt::LeftButton);
+        QTRY_VERIFY(openDialog("cleanupDetailSheet"));
+        QDialog* sheet = openDialog("cleanupDetailSheet");
+        QVERIFY(sheet);
+        const QStringList faults = focusFaults(*sheet);
+        sheet->reject();
+        QTRY_VERIFY(!openDialog("cleanupDetailSheet"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 
     // While a modal alert is open, the page behind it follows the store.

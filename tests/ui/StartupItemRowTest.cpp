@@ -27,7 +27,8 @@ StartupItem agent(bool enabled, bool atLogin, std::optional<std::filesystem::pat
             std::move(app),
             std::nullopt,
             enabled,
-            atLogin};
+            atLogin,
+            "/home/u/Library/LaunchAgents"};
 }
 
 QString tagText(const QWidget& row, const char* name)

@@ -1,8 +1,15 @@
 #include "ui/components/Theme.h"
 
+#include "ui/components/PaintedRow.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QStyle>
 #include <QtTest>
 
 class ThemeTest : public QObject
@@ -25,6 +32,87 @@ class ThemeTest : public QObject
     }
 
 private slots:
+    // A dark desktop palette, as a dark Qt theme hands the application before it sets its own.
+    static QPalette darkDesktopPalette()
+    {
+        QPalette dark;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            dark.setColor(group, QPalette::Window, QColor(35, 35, 38));
+            dark.setColor(group, QPalette::Base, QColor(24, 24, 26));
+            dark.setColor(group, QPalette::Button, QColor(45, 45, 48));
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                dark.setColor(group, role, QColor(230, 230, 230));
+        }
+        return dark;
+    }
+
+    // The largest difference of the grey levels of two images of one size.
+    static int greatestDifference(const QImage& a, const QImage& b)
+    {
+        int greatest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                greatest = std::max(greatest, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+        return greatest;
+    }
+
+    // How the tick is drawn: by the style on a check box, or painted into a list row.
+    static QImage tick(const QString& kind, bool ticked)
+    {
+        if (kind == QLatin1String("check box")) {
+            QCheckBox box(QStringLiteral("Caches"));
+            // What the window's pages did before: dark text set on the widget itself.
+            Theme::setTextColor(&box, Theme::blText());
+            box.setChecked(ticked);
+            box.resize(box.sizeHint());
+            return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        QListView view;
+        Theme::setTextColor(&view, Theme::blText());
+        view.resize(40, 40);
+        QImage image(24, 24, QImage::Format_RGB32);
+        image.fill(view.palette().color(QPalette::Base));
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.widget = &view;
+        PaintedRow::paintCheckBox(painter, option, QRect(2, 2, 20, 20), ticked ? Qt::Checked : Qt::Unchecked,
+                                  true);
+        return image;
+    }
+
+    void tickReadsUnderADarkDesktopPalette_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("check box") << QStringLiteral("check box");
+        QTest::newRow("list row") << QStringLiteral("list row");
+    }
+    void tickReadsUnderADarkDesktopPalette()
+    {
+        QFETCH(QString, kind);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(darkDesktopPalette());
+        Theme::install(*qApp);
+        const QImage ticked = tick(kind, true);
+        const QImage unticked = tick(kind, false);
+        QApplication::setPalette(saved);
+        QCOMPARE(ticked.size(), unticked.size());
+        QVERIFY2(greatestDifference(ticked, unticked) > 120,
+                 qPrintable(QString::number(greatestDifference(ticked, unticked))));
+    }
+
+    void paletteCoversEveryGroup()
+    {
+        const QPalette palette = Theme::applicationPalette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QVERIFY(qGray(palette.color(group, QPalette::Base).rgb()) > 200);
+            QVERIFY(qGray(palette.color(group, QPalette::Window).rgb()) > 200);
+            QVERIFY(qGray(palette.color(group, QPalette::Text).rgb()) < 180);
+            QVERIFY(qGray(palette.color(group, QPalette::ButtonText).rgb()) < 180);
+        }
+        QCOMPARE(palette.color(QPalette::Active, QPalette::Highlight), Theme::accent());
+    }
+
     void fontSizesArePixels()
     {
         const QFont font = Theme::font(13, QFont::DemiBold);

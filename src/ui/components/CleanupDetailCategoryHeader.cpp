@@ -2,29 +2,22 @@
 
 #include "engine/Localization.h"
 
-#include <algorithm>
-
-namespace {
-int64_t tickedPaths(const CleanupItem& item)
+Qt::CheckState CleanupDetailCategoryHeader::checkState(const CleanupItem& item,
+                                                       const SelectionFigures::ItemFigures& figures)
 {
-    return std::count_if(item.targets.begin(), item.targets.end(),
-                         [](const CleanupTarget& target) { return target.isSelected; });
-}
-} // namespace
-
-Qt::CheckState CleanupDetailCategoryHeader::checkState(const CleanupItem& item)
-{
-    return item.isSelected && item.hasSelectedTarget() ? Qt::Checked : Qt::Unchecked;
+    return item.isSelected && figures.tickedTargets > 0 ? Qt::Checked : Qt::Unchecked;
 }
 
-QString CleanupDetailCategoryHeader::sizeText(const CleanupItem& item)
+QString CleanupDetailCategoryHeader::sizeText(const CleanupItem& item,
+                                              const SelectionFigures::ItemFigures& figures)
 {
-    const int64_t selected = item.selectedBytes();
+    const int64_t selected = figures.selectedBytes(item);
     return formattedBytes(selected >= 1 ? selected : item.bytes);
 }
 
-QString CleanupDetailCategoryHeader::pathsText(const CleanupItem& item)
+QString CleanupDetailCategoryHeader::pathsText(const CleanupItem& item,
+                                               const SelectionFigures::ItemFigures& figures)
 {
-    const int64_t selected = item.isSelected && item.isCleanable ? tickedPaths(item) : 0;
+    const int64_t selected = item.isSelected && item.isCleanable ? figures.tickedTargets : 0;
     return L::tr(QStringLiteral("%d/%d 个路径"), {selected, int64_t(item.targets.size())});
 }

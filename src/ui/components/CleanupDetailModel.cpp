@@ -17,7 +17,7 @@ CleanupDetailModel::CleanupDetailModel(CleanerStore& store, CleanerModule module
 {
     load();
     connect(&store_, &CleanerStore::resultsChanged, this, &CleanupDetailModel::storeChanged);
-    connect(&store_, &CleanerStore::selectionChanged, this, &CleanupDetailModel::storeChanged);
+    connect(&store_, &CleanerStore::selectionChanged, this, &CleanupDetailModel::selectionChanged);
 }
 
 void CleanupDetailModel::load()
@@ -28,8 +28,9 @@ void CleanupDetailModel::load()
         const CleanupItem& item = items[i];
         if (module_ != CleanerModule::smartScan && item.module != module_)
             continue;
-        categories_.push_back(Category{item.id, int(i), TargetFlags::of(item.targets),
-                                       CleanupDetailCategoryHeader::checkState(item)});
+        categories_.push_back(
+            Category{item.id, int(i), TargetFlags::of(item.targets),
+                     CleanupDetailCategoryHeader::checkState(item, store_.itemFigures(item))});
     }
 }
 
@@ -69,7 +70,38 @@ void CleanupDetailModel::storeChanged()
         for (const auto& [first, last] : TargetFlags::update(category.flags, item.targets))
             emit dataChanged(index(first, 0, parentIndex), index(last, 0, parentIndex), {Qt::CheckStateRole});
         // The header's figures follow the item's flag as well as its paths.
-        category.state = CleanupDetailCategoryHeader::checkState(item);
+        category.state = CleanupDetailCategoryHeader::checkState(item, store_.itemFigures(item));
+        emit dataChanged(parentIndex, parentIndex);
+    }
+}
+
+void CleanupDetailModel::selectionChanged()
+{
+    // Only the items the write named, and for a tick only its path and its header.
+    const CleanerStore::SelectionChange& change = store_.lastSelectionChange();
+    const std::vector<CleanupItem>& items = store_.cleanupItems();
+    for (const int storeIndex : change.items) {
+        const auto shown =
+            std::lower_bound(categories_.begin(), categories_.end(), storeIndex,
+                             [](const Category& category, int index) { return category.storeIndex < index; });
+        if (shown == categories_.end() || shown->storeIndex != storeIndex)
+            continue;
+        Category& category = *shown;
+        const CleanupItem& item = items[size_t(storeIndex)];
+        const QModelIndex parentIndex = categoryIndex(int(shown - categories_.begin()));
+        if (change.target && size_t(*change.target) < category.flags.size()) {
+            const int t = *change.target;
+            const bool ticked = item.targets[size_t(t)].isSelected;
+            if (category.flags[size_t(t)] != ticked) {
+                category.flags[size_t(t)] = ticked;
+                emit dataChanged(index(t, 0, parentIndex), index(t, 0, parentIndex), {Qt::CheckStateRole});
+            }
+        } else {
+            for (const auto& [first, last] : TargetFlags::update(category.flags, item.targets))
+                emit dataChanged(index(first, 0, parentIndex), index(last, 0, parentIndex),
+                                 {Qt::CheckStateRole});
+        }
+        category.state = CleanupDetailCategoryHeader::checkState(item, store_.itemFigures(item));
         emit dataChanged(parentIndex, parentIndex);
     }
 }
@@ -217,9 +249,9 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
         case ItemIdRole:
             return shown.id;
         case SizeTextRole:
-            return CleanupDetailCategoryHeader::sizeText(shown);
+            return CleanupDetailCategoryHeader::sizeText(shown, store_.itemFigures(shown));
         case DetailTextRole:
-            return CleanupDetailCategoryHeader::pathsText(shown);
+            return CleanupDetailCategoryHeader::pathsText(shown, store_.itemFigures(shown));
         default:
             break;
         }

@@ -57,6 +57,7 @@ private:
     void load();
     bool sameShape() const;
     void storeChanged();
+    void selectionChanged();
     int firstCategoryRow() const;
 
     CleanerStore& store_;

@@ -35,7 +35,6 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
     setWindowModality(Qt::WindowModal);
     setWindowTitle(L::tr(QStringLiteral("清理前详情")));
     setFixedSize(900, 640);
-    Theme::setTextColor(this, Theme::blText());
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +79,7 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
     delegate_ = new CleanupDetailDelegate(this);
     view_ = new CleanupDetailView(this);
     view_->setObjectName(QStringLiteral("detailList"));
+    view_->setAccessibleName(L::tr(QStringLiteral("清理前详情")));
     view_->setFrameShape(QFrame::NoFrame);
     view_->setHeaderHidden(true);
     // The delegate draws the disclosure and the paths' indent itself, inside the list's page margins.

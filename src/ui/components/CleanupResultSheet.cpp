@@ -126,7 +126,6 @@ CleanupResultSheet::CleanupResultSheet(CleanupReport report, CleanerModule modul
     setWindowModality(Qt::WindowModal);
     setWindowTitle(title());
     setFixedSize(720, report_.failures.empty() ? 480 : 540);
-    Theme::setTextColor(this, Theme::blText());
 
     const bool failed = report_.failedCount != 0;
     const bool memory = isMemorySheet(module_);

@@ -75,11 +75,11 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<bool(bool)> onS
     setItem(current);
 }
 
-void CleanupRow::setItem(const CleanupItem& item)
+void CleanupRow::setItem(const CleanupItem& item, const SelectionFigures::ItemFigures& figures)
 {
     const bool selected = item.isSelected;
 
-    shownChecked_ = selected && item.hasSelectedTarget();
+    shownChecked_ = selected && figures.tickedTargets > 0;
     checkBox_->setChecked(shownChecked_);
     checkBox_->setEnabled(item.isCleanable);
     checkBox_->setAccessibleName(item.title);
@@ -99,8 +99,8 @@ void CleanupRow::setItem(const CleanupItem& item)
     description_->setText(item.description);
 
     // The figures follow the item's own flag, not the checkbox's shown state.
-    size_->setText(formattedBytes(selected ? item.selectedBytes() : item.bytes));
-    count_->setText(selected ? L::tr(QStringLiteral("%d 个已选"), {item.selectedFiles()})
+    size_->setText(formattedBytes(selected ? figures.selectedBytes(item) : item.bytes));
+    count_->setText(selected ? L::tr(QStringLiteral("%d 个已选"), {figures.selectedFiles(item)})
                              : L::tr(QStringLiteral("%d 个文件"), {item.files}));
     setLook(selected ? 0.62 : 0.34,
             selected ? Theme::withAlpha(Theme::color(item.tint), 0.28) : Theme::blLine());

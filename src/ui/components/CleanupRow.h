@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "state/SelectionFigures.h"
 #include "ui/components/RowCard.h"
 
 #include <functional>
@@ -26,7 +27,9 @@ public:
                QWidget* parent = nullptr);
 
     // Shows the item in place: the same widgets, new texts and figures.
-    void setItem(const CleanupItem& item);
+    void setItem(const CleanupItem& item) { setItem(item, SelectionFigures::ItemFigures::of(item)); }
+    // The same with the item's ticked targets already counted (the store keeps them for its items).
+    void setItem(const CleanupItem& item, const SelectionFigures::ItemFigures& figures);
 
 private:
     std::function<bool(bool)> onSelect_;

@@ -19,9 +19,13 @@ public:
     void setFile(FileCandidate file);
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    // The row draws the file; the button draws only the focus mark.
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    // The file's name and place for assistive tools.
+    void describe();
+
     FileCandidate file_;
     FileCandidateRow* row_;
 };

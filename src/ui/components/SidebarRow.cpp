@@ -84,8 +84,8 @@ QSize SidebarRow::minimumSizeHint() const
 
 void SidebarRow::paintEvent(QPaintEvent*)
 {
-    if (!isSelected_)
-        return;
     QPainter painter(this);
-    Theme::paintRounded(painter, rect(), 8, Theme::withAlpha(Qt::white, 0.72));
+    if (isSelected_)
+        Theme::paintRounded(painter, rect(), 8, Theme::withAlpha(Qt::white, 0.72));
+    Theme::paintFocusRing(painter, *this, rect(), 8);
 }

@@ -2,9 +2,13 @@
 
 #include "ui/components/Icons.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QStyleFactory>
 #include <QtMath>
 #include <algorithm>
 
@@ -20,6 +24,95 @@ QColor blSecondaryText()
 QColor blLine()
 {
     return QColor::fromRgbF(0, 0, 0, 0.08f);
+}
+
+QColor accent()
+{
+    return color(Tint::blue);
+}
+
+QPalette applicationPalette()
+{
+    const QColor text = blText();
+    const QColor window = QColor::fromRgbF(0.95f, 0.96f, 0.97f);
+    const QColor button = QColor(250, 250, 252);
+    const QColor dimmed = QColor(160, 166, 173);
+    const QColor accentColour = accent();
+
+    QPalette palette;
+    const auto set = [&](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour) {
+        palette.setColor(group, role, colour);
+    };
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        set(group, QPalette::Window, window);
+        set(group, QPalette::WindowText, disabled ? dimmed : text);
+        set(group, QPalette::Base, disabled ? window : Qt::white);
+        set(group, QPalette::AlternateBase, QColor(244, 245, 247));
+        set(group, QPalette::ToolTipBase, Qt::white);
+        set(group, QPalette::ToolTipText, text);
+        set(group, QPalette::PlaceholderText, dimmed);
+        set(group, QPalette::Text, disabled ? dimmed : text);
+        set(group, QPalette::Button, button);
+        set(group, QPalette::ButtonText, disabled ? dimmed : text);
+        set(group, QPalette::BrightText, Qt::white);
+        set(group, QPalette::Light, Qt::white);
+        set(group, QPalette::Midlight, QColor(236, 237, 240));
+        set(group, QPalette::Mid, QColor(196, 199, 204));
+        set(group, QPalette::Dark, QColor(150, 154, 160));
+        set(group, QPalette::Shadow, QColor(90, 94, 100));
+        set(group, QPalette::Highlight, disabled ? color(Tint::gray) : accentColour);
+        set(group, QPalette::HighlightedText, Qt::white);
+        set(group, QPalette::Link, accentColour);
+        set(group, QPalette::LinkVisited, color(Tint::purple));
+    }
+    return palette;
+}
+
+namespace {
+// Fusion, with the accent focus ring on push buttons too: Fusion marks a focused button only by its
+// border, which a default button already has.
+class FocusMarkingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && widget)
+            paintFocusRing(*painter, *widget, option->rect, 4);
+    }
+};
+} // namespace
+
+void install(QApplication& application)
+{
+    // A desktop style may draw from its own colour scheme instead of the palette; Fusion draws from it.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        application.setStyle(new FocusMarkingStyle(fusion));
+    application.setPalette(applicationPalette());
+}
+
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRect& rect, double radius)
+{
+    // As the style does: the mark shows once the keyboard has moved the focus in this window.
+    if (!widget.hasFocus() || !widget.window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    painter.save();
+    painter.setOpacity(1);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(rect).adjusted(1, 1, -1, -1);
+    const double r = std::clamp(radius - 1, 0.0, std::min(ring.width(), ring.height()) / 2);
+    painter.setPen(QPen(accent(), 2));
+    painter.drawRoundedRect(ring, r, r);
+    // A thin white line inside keeps the ring apart from a fill of a colour near the accent's.
+    const QRectF inner = ring.adjusted(1.5, 1.5, -1.5, -1.5);
+    const double innerRadius = std::max(0.0, r - 1.5);
+    painter.setPen(QPen(Theme::withAlpha(Qt::white, 0.9), 1));
+    painter.drawRoundedRect(inner, innerRadius, innerRadius);
+    painter.restore();
 }
 
 QColor color(Tint tint)
@@ -205,6 +298,7 @@ void PrimaryActionButton::paintEvent(QPaintEvent*)
         painter.drawText(content, Qt::AlignCenter,
                          metrics.elidedText(text(), Qt::ElideRight, content.width()));
     }
+    Theme::paintFocusRing(painter, *this, rect(), radius);
 }
 
 SoftIconButton::SoftIconButton(const QString& symbol, const QString& help, QWidget* parent)
@@ -237,4 +331,5 @@ void SoftIconButton::paintEvent(QPaintEvent*)
     const int glyph = Icons::glyphSize(15);
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
                        Icons::pixmap(symbol_, Theme::blText(), glyph, devicePixelRatioF()));
+    Theme::paintFocusRing(painter, *this, rect(), 8);
 }

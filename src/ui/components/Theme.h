@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
 
+class QApplication;
 class QPainter;
 
 // The window's small visual vocabulary: three colours, the card frame and two button looks.
@@ -16,6 +18,16 @@ namespace Theme {
 QColor blText();
 QColor blSecondaryText();
 QColor blLine();
+// The colour that marks the control with keyboard focus and the selection: the platform's blue.
+QColor accent();
+// The light palette of these colours for every role in every colour group, so that the controls read as
+// designed whatever palette the desktop hands the application.
+QPalette applicationPalette();
+// Makes that palette, with a style that draws from it, the application's own; called once at start-up.
+void install(QApplication& application);
+// Draws the focus mark, a 2-point accent ring inside the rectangle, where the widget has the focus and the
+// keyboard has moved it in its window.
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRect& rect, double radius);
 // The platform's standard named colours.
 QColor color(Tint tint);
 QColor withAlpha(QColor colour, double opacity);

@@ -7,6 +7,10 @@
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+#include <utility>
+
 CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget* parent)
     : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),
       count_(setCount(QString())),
@@ -17,9 +21,15 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
               return new CleanupRow(
                   item, [store, id](bool selected) { return store->setItemSelected(*id, selected); }, this);
           },
-          [](QWidget* row, const CleanupItem& item) { static_cast<CleanupRow*>(row)->setItem(item); })
+          [this](QWidget* row, const CleanupItem& item) {
+              static_cast<CleanupRow*>(row)->setItem(item, context_.store.itemFigures(item));
+          })
 {
     setObjectName(QStringLiteral("cleanupList"));
+    // Connected first, so that it runs before the refresh the same signal brings.
+    connect(&context.store, &CleanerStore::selectionChanged, this, [this] {
+        selectionOnly_ = isVisible() && context_.state.selectedFilter() != CleanupFilter::selected;
+    });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
          this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
@@ -34,6 +44,10 @@ void CleanupListPanel::refresh()
 {
     const CleanerStore& store = context_.store;
     count_->setText(L::tr(QStringLiteral("%d 项已选择"), {store.selectedItemCount(module_)}));
+    if (std::exchange(selectionOnly_, false)) {
+        rows_.update(store.cleanupItems(), store.lastSelectionChange().items);
+        return;
+    }
     rows_.show(store.cleanupItems(), store.itemIndices(module_, context_.state.selectedFilter()),
                store.isScanning());
 }

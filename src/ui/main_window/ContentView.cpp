@@ -20,6 +20,7 @@
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -56,13 +57,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
       state_(new WindowState(this)), context_(makeContext())
 {
     setObjectName(QStringLiteral("contentView"));
-    // The default text colour of the whole window.
-    QPalette colours = palette();
-    // Disabled controls keep the style's dimmed colours.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            colours.setColor(group, role, Theme::blText());
-    setPalette(colours);
+    // The window's text colour is the application palette's (Theme::applicationPalette()).
 
     frame_ = new QHBoxLayout(this);
     frame_->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +78,16 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     pages_ = new QStackedWidget(mainContent_);
     pages_->setObjectName(QStringLiteral("pages"));
     column_->addWidget(pages_, 1);
+    // Whatever moves the focus onto a page, from the bars too, the page scrolls to show it.
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+        for (QWidget* above = now ? now->parentWidget() : nullptr; above; above = above->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(above);
+                scroll && scroll->objectName() == QLatin1String("pageScrollArea")) {
+                scroll->ensureWidgetVisible(now);
+                return;
+            }
+        }
+    });
     frame_->addWidget(mainContent_, 1);
 
     // Sheets and alerts open and close from the event loop: a confirmation's own handler may still be
@@ -293,6 +298,9 @@ QScrollArea* ContentView::buildPage(CleanerModule module)
 {
     auto* scroll = new QScrollArea(pages_);
     scroll->setObjectName(QStringLiteral("pageScrollArea"));
+    // The page is no Tab stop of its own: Tab goes from control to control, and the area scrolls to
+    // each one as it takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -4,10 +4,20 @@
 
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 ItemRowSet::ItemRowSet(QVBoxLayout* column, Make make, Update update)
     : rows_(column, &ListRows::emptyState), make_(std::move(make)), update_(std::move(update))
 {
+}
+
+void ItemRowSet::update(const std::vector<CleanupItem>& all, const std::vector<int>& changed)
+{
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int index = indices_[i];
+        if (std::binary_search(changed.begin(), changed.end(), index) && size_t(index) < all.size())
+            update_(rows_.row(i), all[size_t(index)]);
+    }
 }
 
 void ItemRowSet::show(const std::vector<CleanupItem>& all, const std::vector<int>& indices, bool isScanning)

@@ -27,6 +27,8 @@ public:
 
     // Shows the items at these indices, in this order.
     void show(const std::vector<CleanupItem>& items, const std::vector<int>& indices, bool isScanning);
+    // Updates in place only the shown rows of the items at these indices; no row comes or goes.
+    void update(const std::vector<CleanupItem>& items, const std::vector<int>& changed);
 
     size_t size() const { return rows_.size(); }
     QWidget* row(size_t index) const { return rows_.row(index); }

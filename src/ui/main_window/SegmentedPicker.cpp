@@ -33,8 +33,9 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, int chosen, std::fun
                                  "QToolButton { border: none; border-radius: 6px; padding: 0; color: %1;"
                                  " background: transparent; }"
                                  "QToolButton:checked { background: white; border: 1px solid %2; }"
-                                 "QToolButton:hover:!checked { background: rgba(255,255,255,110); }")
-                      .arg(rgba(Theme::blText()), rgba(Theme::blLine())));
+                                 "QToolButton:hover:!checked { background: rgba(255,255,255,110); }"
+                                 "QToolButton:focus { border: 2px solid %3; }")
+                      .arg(rgba(Theme::blText()), rgba(Theme::blLine()), rgba(Theme::accent())));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);

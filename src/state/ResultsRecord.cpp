@@ -1,0 +1,89 @@
+#include "state/ResultsRecord.h"
+
+#include <condition_variable>
+#include <deque>
+#include <malloc.h>
+#include <mutex>
+#include <thread>
+
+std::shared_ptr<ResultsRecord> ResultsRecord::make(ScanSnapshot results)
+{
+    auto record = std::make_shared<ResultsRecord>();
+    record->results = std::move(results);
+    record->figures = SelectionFigures(record->results.cleanupItems);
+    return record;
+}
+
+namespace {
+
+// One thread for the whole program, started on first use; its end at exit frees what is left.
+class Releaser
+{
+public:
+    ~Releaser()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void release(std::shared_ptr<ResultsRecord> record)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { run(); });
+            queue_.push_back(std::move(record));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            std::shared_ptr<ResultsRecord> next = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            next.reset();
+            // Gives the freed pages back to the system: a large record's memory comes from the scan
+            // thread's arena, which the next scan need not reuse.
+            ::malloc_trim(0);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<ResultsRecord>> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+size_t targetCount(const ResultsRecord& record)
+{
+    size_t count = 0;
+    for (const auto& item : record.results.cleanupItems)
+        count += item.targets.size();
+    return count;
+}
+
+} // namespace
+
+void releaseInBackground(std::shared_ptr<ResultsRecord> record)
+{
+    // Small records go at once; a thread's hand-over would cost more than their free.
+    constexpr size_t large = 4096;
+    if (!record || record.use_count() > 1 || targetCount(*record) < large)
+        return;
+    static Releaser releaser;
+    releaser.release(std::move(record));
+}

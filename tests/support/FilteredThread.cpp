@@ -1,0 +1,140 @@
+#include "support/FilteredThread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <future>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t argumentLow(int index)
+{
+    return uint32_t(offsetof(seccomp_data, args) + sizeof(uint64_t) * index); // little-endian low word
+}
+
+std::vector<sock_filter> program(const FilterSetup& setup)
+{
+    std::vector<sock_filter> code{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    if (setup.withoutNoReplace) {
+        code.insert(code.end(), {
+                                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3),
+                                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argumentLow(4)),
+                                    BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
+                                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+                                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                                });
+    }
+    if (setup.onCall) {
+        for (const long number :
+             {SYS_renameat2, SYS_renameat, SYS_rename, SYS_linkat, SYS_link, SYS_openat}) {
+            code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(number), 0, 1));
+            code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+        }
+    }
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    return code;
+}
+
+// The filtered thread shares this address space, so its arguments are read in place.
+FilteredCall callOf(const seccomp_notif& request)
+{
+    const auto text = [&](int index) {
+        const char* name = reinterpret_cast<const char*>(uintptr_t(request.data.args[index]));
+        return name ? std::string(name) : std::string();
+    };
+    switch (request.data.nr) {
+    case SYS_rename:
+        return {FilteredCall::rename, text(0), text(1)};
+    case SYS_link:
+        return {FilteredCall::link, text(0), text(1)};
+    case SYS_linkat:
+        return {FilteredCall::link, text(1), text(3)};
+    case SYS_openat:
+        return {FilteredCall::open, text(1), {}};
+    default:
+        return {FilteredCall::rename, text(1), text(3)};
+    }
+}
+
+void supervise(int listener, const std::function<void(const FilteredCall&)>& onCall,
+               const std::atomic<bool>& done)
+{
+    while (!done) {
+        pollfd ready{listener, POLLIN, 0};
+        if (::poll(&ready, 1, 20) <= 0 || !(ready.revents & POLLIN))
+            continue;
+        seccomp_notif request{};
+        if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0)
+            continue;
+        onCall(callOf(request));
+        seccomp_notif_resp response{};
+        response.id = request.id;
+        response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
+    }
+}
+
+} // namespace
+
+bool runFiltered(const FilterSetup& setup, const std::function<void()>& work, std::string& why)
+{
+    struct Installed
+    {
+        int error;    // 0 when the filter is in place
+        int listener; // -1 when the calls are not stopped
+    };
+    std::promise<Installed> installed;
+    std::promise<void> go;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        std::vector<sock_filter> code = program(setup);
+        sock_fprog filter{uint16_t(code.size()), code.data()};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+            installed.set_value({errno, -1});
+            return;
+        }
+        const long listener = ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                        setup.onCall ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0, &filter);
+        if (listener < 0) {
+            installed.set_value({errno, -1});
+            return;
+        }
+        installed.set_value({0, setup.onCall ? int(listener) : -1});
+        go.get_future().wait();
+        work();
+        done = true;
+    });
+    const auto [error, listener] = installed.get_future().get();
+    if (error) {
+        worker.join();
+        why = std::string("seccomp filter refused: ") + std::strerror(error);
+        return false;
+    }
+    std::thread supervisor;
+    if (listener >= 0)
+        supervisor = std::thread([&] { supervise(listener, setup.onCall, done); });
+    go.set_value();
+    worker.join();
+    if (supervisor.joinable())
+        supervisor.join();
+    if (listener >= 0)
+        ::close(listener);
+    return true;
+}
