@@ -204,6 +204,17 @@ private slots:
         QVERIFY(!openDialog("cleanConfirmation"));
     }
 
+    void appearingAgainShowsTheSmartScanPageTheStoreHolds()
+    {
+        auto view = makeView();
+        view->setSelectedModule(CleanerModule::largeFiles);
+        view->hide();
+        view->show();
+        QTRY_COMPARE(view->store().activeModule(), CleanerModule::smartScan);
+        QCOMPARE(view->selectedModule(), CleanerModule::smartScan);
+        QCOMPARE(shownTitle(*view), QStringLiteral("智能扫描"));
+    }
+
     void pickingAModuleShowsItInTheStore()
     {
         auto view = makeView();

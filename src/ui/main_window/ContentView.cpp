@@ -226,7 +226,11 @@ void ContentView::appear()
     // Nothing is scanned until the user asks.
     store_->setPermissionHints(permissionHints_());
     store_->persistActiveState();
-    store_->show(CleanerModule::smartScan);
+    // The page follows, so that a window shown again never shows one module while the store holds another.
+    if (state_->selectedModule() != CleanerModule::smartScan)
+        setSelectedModule(CleanerModule::smartScan);
+    else
+        store_->show(CleanerModule::smartScan);
 }
 
 void ContentView::languageChanged()
