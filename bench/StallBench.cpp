@@ -1,13 +1,12 @@
 #include "Bench.h"
+#include "TickGaps.h"
 #include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "state/StoreEngine.h"
 #include "state/TaskLauncher.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -28,31 +27,17 @@ int benchStall(const std::vector<std::string>& arguments)
     QCoreApplication application(argc, argv);
     CleanerStore store(defaultStoreEngine(), ThreadLauncher::shared());
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    int ticks = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-        ++ticks;
-    });
+    TickGaps gaps;
     QObject::connect(&store, &CleanerStore::isScanningChanged, [&] {
         if (!store.isScanning())
             application.quit();
     });
     QTimer::singleShot(0, [&] {
-        clock.start();
-        timer.start();
+        gaps.start();
         store.scan(CleanerModule::smartScan, true);
     });
     application.exec();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    std::printf("scan through the store %.3f s, %d timer ticks\n", seconds, ticks);
-    std::printf("longest gap between 10 ms ticks %.1f ms\n", double(longest) / 1e6);
+    std::printf("scan through the store %.3f s, %d timer ticks\n", gaps.seconds(), gaps.ticks());
+    std::printf("longest gap between 10 ms ticks %.1f ms\n", gaps.longestMilliseconds());
     return 0;
 }

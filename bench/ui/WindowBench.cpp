@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "TickGaps.h"
 #include "WidgetBench.h"
 #include "engine/Localization.h"
 #include "platform/Services.h"
@@ -214,26 +215,15 @@ int benchWindow(const std::vector<std::string>& arguments)
     // F: a second smart scan; the gap is watched until a second after its results have painted.
     view.setSelectedModule(CleanerModule::smartScan);
     settle();
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    clock.start();
-    timer.start();
+    TickGaps gaps;
+    gaps.start();
     view.beginScan();
     while (store.isScanning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const auto done = Clock::now();
     while (since(done) < 1000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    timer.stop();
+    gaps.stop();
     noteMemory("scanned again");
 
     const auto list = [](const std::vector<double>& values) {
@@ -247,6 +237,6 @@ int benchWindow(const std::vector<std::string>& arguments)
     std::printf("results_ms %.1f tick_ms %.1f category_ms %.1f selectall_ms %.1f switch_ms %.1f "
                 "rescan_gap_ms %.1f rss_mb %.0f\n",
                 results, median(tick), median(categoryTick), median(selectAll), median(switches),
-                double(longest) / 1e6, peakResidentMegabytes());
+                gaps.longestMilliseconds(), peakResidentMegabytes());
     return 0;
 }

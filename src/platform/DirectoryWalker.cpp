@@ -652,6 +652,19 @@ private:
         }
     }
 
+    // A full batch waits for handing out, with the folder it lies in shared from then on.
+    void keepBatch(const std::shared_ptr<RootFolder>& root, FolderDescriptor& fd,
+                   std::shared_ptr<OpenFolder>& shared, const WorkerState& worker, size_t base, size_t depth,
+                   std::unique_ptr<Batch>& batch, std::vector<Piece>& batches)
+    {
+        if (!shared)
+            shared = share(root, fd, worker, base, depth, true);
+        Piece& piece = batches.emplace_back();
+        piece.root = root;
+        piece.parent = shared;
+        piece.batch = std::move(batch);
+    }
+
     // Lists the open folder whose path and order the worker holds, visiting its entries and keeping the
     // subfolders to enter in worker.children. Past the first batchEntries entries, and with other
     // threads to help, the rest go out in batches (the folder then shared). False when the walk ended.
@@ -682,12 +695,7 @@ private:
                 if (batch->entries.size() == batchEntries) {
                     if (ended_.load(std::memory_order_relaxed))
                         return false;
-                    if (!shared)
-                        shared = share(root, fd, worker, base, depth, true);
-                    batches.emplace_back();
-                    batches.back().root = root;
-                    batches.back().parent = shared;
-                    batches.back().batch = std::move(batch);
+                    keepBatch(root, fd, shared, worker, base, depth, batch, batches);
                     handOut(*shared, batches, false);
                 }
                 continue;
@@ -695,14 +703,8 @@ private:
             if (!visitEntry(folder, name, entry->d_type, place, base, depth, *root, worker))
                 return false;
         }
-        if (batch) {
-            if (!shared)
-                shared = share(root, fd, worker, base, depth, true);
-            batches.emplace_back();
-            batches.back().root = root;
-            batches.back().parent = shared;
-            batches.back().batch = std::move(batch);
-        }
+        if (batch)
+            keepBatch(root, fd, shared, worker, base, depth, batch, batches);
         if (shared)
             handOut(*shared, batches, true);
         return !ended_.load(std::memory_order_relaxed);
