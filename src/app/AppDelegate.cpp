@@ -9,7 +9,7 @@ AppDelegate::AppDelegate(StatusBarController& statusBar, QObject* parent)
 {
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::start()
 {
     QTimer::singleShot(0, this, [this] { statusBar_.installStatusItem(); });
 }

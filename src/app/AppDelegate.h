@@ -13,7 +13,7 @@ public:
     explicit AppDelegate(StatusBarController& statusBar, QObject* parent = nullptr);
 
     // Called once the event loop runs; the status item is installed on a later turn of it.
-    void applicationDidFinishLaunching();
+    void start();
     // The desktop asked to reopen the application: the window comes back as on a click on the status item.
     void applicationReopened();
 

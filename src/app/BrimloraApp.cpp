@@ -121,7 +121,7 @@ void BrimloraApp::launch()
 {
     openWindow();
     QMetaObject::invokeMethod(
-        this, [this] { delegate_.applicationDidFinishLaunching(); }, Qt::QueuedConnection);
+        this, [this] { delegate_.start(); }, Qt::QueuedConnection);
 }
 
 QWidget* BrimloraApp::openWindow()

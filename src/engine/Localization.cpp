@@ -182,10 +182,12 @@ LanguageManager::LanguageManager()
 
 void LanguageManager::setLanguage(AppLanguage language)
 {
+    const bool changed = language != language_;
     language_ = language;
     L::setCurrent(language);
     appSettings().setValue(QLatin1String(settingsKey), Languages::rawValue(language));
-    emit languageChanged(language);
+    if (changed)
+        emit languageChanged(language);
 }
 
 AppLanguage LanguageManager::initialLanguage(const QVariant& stored, const QStringList& preferredLanguages)

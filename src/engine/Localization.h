@@ -55,7 +55,7 @@ public:
     static LanguageManager& shared();
 
     AppLanguage language() const { return language_; }
-    // Every assignment, also of the current value, is applied, persisted and announced.
+    // Every assignment, also of the current value, is applied and persisted; a change is announced.
     void setLanguage(AppLanguage language);
 
     // The language a fresh start chooses from the stored setting and the preferred-language list.

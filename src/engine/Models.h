@@ -183,6 +183,8 @@ struct PermissionHint
     QString symbol;
     std::vector<CleanerModule> affectedModules;
     QString recommendation;
+
+    bool operator==(const PermissionHint&) const = default;
 };
 
 struct ScanSnapshot
@@ -224,4 +226,5 @@ struct CleanupReport
     bool memoryReleaseFailed = false;
 
     QString message() const;
+    bool operator==(const CleanupReport&) const = default;
 };

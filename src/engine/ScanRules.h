@@ -58,9 +58,9 @@ std::vector<PathStats> sumsOf(const std::vector<std::optional<platform::EntrySta
                               const std::function<std::string(size_t)>& folderOf,
                               const std::function<void(int64_t entry)>& probe);
 
-// stats(for:) with a probe called with the entry counter for every entry the visitor sees. With a
+// CleanerService::stats with a probe called with the entry counter for every entry the visitor sees. With a
 // probe the walk runs on one thread, in the sequential order, so tests can cancel at an exact entry;
-// stats(for:) itself passes none and walks on the whole pool.
+// CleanerService::stats itself passes none and walks on the whole pool.
 CleanerService::PathStats statsProbed(const std::filesystem::path& url,
                                       const std::function<void(int64_t entry)>& probe);
 std::vector<CleanerService::PathStats> statsOfAll(const std::vector<std::filesystem::path>& urls,

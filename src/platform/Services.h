@@ -40,15 +40,16 @@ struct VolumeCapacity
     std::optional<int64_t> availableForImportantUsage;
 };
 
+// Every member has an initializer, so a designated initializer may leave any of them out.
 struct RunningApplication
 {
     int32_t pid = 0;
-    std::optional<std::filesystem::path> bundlePath;
-    std::optional<QString> bundleIdentifier;
-    QString localizedName;
+    std::optional<std::filesystem::path> bundlePath{};
+    std::optional<QString> bundleIdentifier{};
+    QString localizedName{};
     bool isTerminated = false;
     // The program file the process runs, where the system tells.
-    std::optional<std::filesystem::path> executablePath;
+    std::optional<std::filesystem::path> executablePath{};
 };
 
 // What the system says of the program a process runs: its file; or that the process is gone; or that it

@@ -17,10 +17,12 @@
 
 namespace {
 
-// Stores the value, then announces it; equal values are announced too.
+// Stores the value and announces a change; an equal value changes nothing.
 template <typename Field, typename Value>
 void assign(CleanerStore* store, Field& field, Value&& value, void (CleanerStore::*changed)())
 {
+    if (field == value)
+        return;
     field = std::forward<Value>(value);
     emit(store->*changed)();
 }

@@ -47,8 +47,8 @@ private slots:
     void installsOneItemWithGlyphAndToolTip()
     {
         AppDelegate delegate(*controller);
-        delegate.applicationDidFinishLaunching();
-        delegate.applicationDidFinishLaunching();
+        delegate.start();
+        delegate.start();
         QTest::qWait(0);
         QCOMPARE(factory->made, 1);
         QVERIFY(item().shown);

@@ -396,178 +396,175 @@ std::map<QString, FaultCase> faultCases()
     const auto nothing = [](World&) {};
     std::map<QString, FaultCase> cases;
     cases["target swapped for a link"] = {
-        junk,
-        none,
-        [](World& w) { swapForLink(w, "~/Library/Caches/app", "@/Caches/app"); },
-        {{"~/Library/Caches/app", Outcome::kept}},
-        1,
-        "Changed since the scan"};
+        .modules = junk,
+        .beforeScan = none,
+        .fault = [](World& w) { swapForLink(w, "~/Library/Caches/app", "@/Caches/app"); },
+        .outcomes = {{"~/Library/Caches/app", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan"};
     cases["parent swapped for a link"] = {
-        junk,
-        none,
-        [](World& w) { swapForLink(w, "~/Library/Caches", "@/Caches"); },
-        {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
-        2,
-        "A folder in the path is a symbolic link"};
-    cases["grandparent swapped for a link"] = {junk,
-                                               none,
-                                               [](World& w) { swapForLink(w, "~/Library", "@/Library"); },
-                                               {{"~/Library/Caches/app", Outcome::kept},
-                                                {"~/Library/Caches/tool.cache", Outcome::kept},
-                                                {"~/Library/Logs/old.log", Outcome::kept}},
-                                               3,
-                                               "A folder in the path is a symbolic link"};
-    cases["trash swapped for a link"] = {junkAndTrash,
-                                         none,
-                                         [](World& w) { swapForLink(w, "~/.Trash", "@/Trash"); },
-                                         {{"~/Library/Caches/app", Outcome::kept},
-                                          {"~/Library/Caches/tool.cache", Outcome::kept},
-                                          {"~/Library/Logs/old.log", Outcome::kept},
-                                          {"~/.Trash/old", Outcome::kept},
-                                          {"~/.Trash/note.txt", Outcome::kept},
-                                          {"~/.Trash/tool.cache", Outcome::kept}},
-                                         6,
-                                         "The Trash is a symbolic link"};
+        .modules = junk,
+        .beforeScan = none,
+        .fault = [](World& w) { swapForLink(w, "~/Library/Caches", "@/Caches"); },
+        .outcomes = {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
+        .failures = 2,
+        .firstFailure = "A folder in the path is a symbolic link"};
+    cases["grandparent swapped for a link"] = {
+        .modules = junk,
+        .beforeScan = none,
+        .fault = [](World& w) { swapForLink(w, "~/Library", "@/Library"); },
+        .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                     {"~/Library/Caches/tool.cache", Outcome::kept},
+                     {"~/Library/Logs/old.log", Outcome::kept}},
+        .failures = 3,
+        .firstFailure = "A folder in the path is a symbolic link"};
+    cases["trash swapped for a link"] = {.modules = junkAndTrash,
+                                         .beforeScan = none,
+                                         .fault = [](World& w) { swapForLink(w, "~/.Trash", "@/Trash"); },
+                                         .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                                      {"~/Library/Caches/tool.cache", Outcome::kept},
+                                                      {"~/Library/Logs/old.log", Outcome::kept},
+                                                      {"~/.Trash/old", Outcome::kept},
+                                                      {"~/.Trash/note.txt", Outcome::kept},
+                                                      {"~/.Trash/tool.cache", Outcome::kept}},
+                                         .failures = 6,
+                                         .firstFailure = "The Trash is a symbolic link"};
     cases["trash entry swapped for a link"] = {
-        trashOnly,
-        none,
-        [](World& w) { swapForLink(w, "~/.Trash/old", "@/Trash/old"); },
-        {{"~/.Trash/old", Outcome::kept}},
-        1,
-        "Changed since the scan"};
-    cases["vanished target"] = {junk,
-                                none,
-                                [](World& w) { fs::remove(w.at("~/Library/Caches/tool.cache")); },
-                                {{"~/Library/Caches/tool.cache", Outcome::kept}},
-                                0,
-                                {},
-                                0,
-                                {}};
+        .modules = trashOnly,
+        .beforeScan = none,
+        .fault = [](World& w) { swapForLink(w, "~/.Trash/old", "@/Trash/old"); },
+        .outcomes = {{"~/.Trash/old", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan"};
+    cases["vanished target"] = {.modules = junk,
+                                .beforeScan = none,
+                                .fault = [](World& w) { fs::remove(w.at("~/Library/Caches/tool.cache")); },
+                                .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}},
+                                .withoutRoot = 0,
+                                .descriptorLimit = {}};
     // The cache file takes the name the vanished trash entry left; the stale entry must not remove it.
-    cases["reused trash name"] = {junkAndTrash,
-                                  none,
-                                  [](World& w) { fs::remove(w.at("~/.Trash/tool.cache")); },
-                                  {{"~/.Trash/tool.cache", Outcome::kept}},
-                                  1,
-                                  "Changed since the scan"};
-    cases["unreadable parent"] = {junk,
-                                  [](World& w) {
-                                      allowTraversal(w.home);
-                                      return true;
-                                  },
-                                  [](World& w) { ::chmod(w.at("~/Library/Caches").c_str(), 0); },
-                                  {{"~/Library/Caches/app", Outcome::kept},
-                                   {"~/Library/Caches/tool.cache", Outcome::kept},
-                                   {"~/Library/Logs/old.log", Outcome::kept}},
-                                  3,
-                                  "Permission denied",
-                                  true};
+    cases["reused trash name"] = {.modules = junkAndTrash,
+                                  .beforeScan = none,
+                                  .fault = [](World& w) { fs::remove(w.at("~/.Trash/tool.cache")); },
+                                  .outcomes = {{"~/.Trash/tool.cache", Outcome::kept}},
+                                  .failures = 1,
+                                  .firstFailure = "Changed since the scan"};
+    cases["unreadable parent"] = {.modules = junk,
+                                  .beforeScan =
+                                      [](World& w) {
+                                          allowTraversal(w.home);
+                                          return true;
+                                      },
+                                  .fault = [](World& w) { ::chmod(w.at("~/Library/Caches").c_str(), 0); },
+                                  .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                               {"~/Library/Caches/tool.cache", Outcome::kept},
+                                               {"~/Library/Logs/old.log", Outcome::kept}},
+                                  .failures = 3,
+                                  .firstFailure = "Permission denied",
+                                  .withoutRoot = true};
     cases["another file system"] = {
-        junk,
-        [](World& w) {
-            if (!w.mountTmpfs(w.at("~/Library/Caches"), "size=1m"))
-                return false;
-            writeFile(w.at("~/Library/Caches/app/cache.db"), "cache");
-            writeFile(w.at("~/Library/Caches/tool.cache"), "tool");
-            return true;
-        },
-        nothing,
-        {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
-        2,
-        "so it was left in place."};
-    cases["trash that is a link"] = {junk,
+        .modules = junk,
+        .beforeScan =
+            [](World& w) {
+                if (!w.mountTmpfs(w.at("~/Library/Caches"), "size=1m"))
+                    return false;
+                writeFile(w.at("~/Library/Caches/app/cache.db"), "cache");
+                writeFile(w.at("~/Library/Caches/tool.cache"), "tool");
+                return true;
+            },
+        .fault = nothing,
+        .outcomes = {{"~/Library/Caches/app", Outcome::kept}, {"~/Library/Caches/tool.cache", Outcome::kept}},
+        .failures = 2,
+        .firstFailure = "so it was left in place."};
+    cases["trash that is a link"] = {.modules = junk,
+                                     .beforeScan =
+                                         [](World& w) {
+                                             fs::remove_all(w.at("~/.Trash"));
+                                             fs::create_directory_symlink(w.at("@/Trash"), w.at("~/.Trash"));
+                                             return true;
+                                         },
+                                     .fault = nothing,
+                                     .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                                  {"~/Library/Caches/tool.cache", Outcome::kept},
+                                                  {"~/Library/Logs/old.log", Outcome::kept}},
+                                     .failures = 3,
+                                     .firstFailure = "The Trash is a symbolic link"};
+    cases["trash that is a file"] = {.modules = junk,
+                                     .beforeScan =
+                                         [](World& w) {
+                                             fs::remove_all(w.at("~/.Trash"));
+                                             writeFile(w.at("~/.Trash"), "not a folder");
+                                             return true;
+                                         },
+                                     .fault = nothing,
+                                     .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                                  {"~/Library/Caches/tool.cache", Outcome::kept},
+                                                  {"~/Library/Logs/old.log", Outcome::kept}},
+                                     .failures = 3,
+                                     .firstFailure = "The Trash is not a folder"};
+    cases["home through a link"] = {.modules = junkAndTrash,
+                                    .beforeScan =
+                                        [](World& w) {
+                                            const fs::path link = w.home.parent_path() / "linked-home";
+                                            fs::create_directory_symlink(w.home, link);
+                                            w.useHome(w.home, link);
+                                            return true;
+                                        },
+                                    .fault = nothing};
+    cases["linked downloads"] = {.modules = junk,
+                                 .beforeScan =
                                      [](World& w) {
-                                         fs::remove_all(w.at("~/.Trash"));
-                                         fs::create_directory_symlink(w.at("@/Trash"), w.at("~/.Trash"));
+                                         writeFile(w.at("@/Downloads/setup.dmg"), "installer");
+                                         setAgeInDays(w.at("@/Downloads/setup.dmg"), 30);
+                                         fs::create_directory_symlink(w.at("@/Downloads"),
+                                                                      w.at("~/Downloads"));
                                          return true;
                                      },
-                                     nothing,
-                                     {{"~/Library/Caches/app", Outcome::kept},
-                                      {"~/Library/Caches/tool.cache", Outcome::kept},
-                                      {"~/Library/Logs/old.log", Outcome::kept}},
-                                     3,
-                                     "The Trash is a symbolic link"};
-    cases["trash that is a file"] = {junk,
+                                 .fault = nothing};
+    cases["full file system"] = {.modules = junk,
+                                 .beforeScan =
                                      [](World& w) {
+                                         const fs::path small = w.home.parent_path() / "small";
+                                         if (!w.mountTmpfs(small, "size=1m,nr_inodes=64"))
+                                             return false;
+                                         w.useHome(small / "home");
+                                         w.buildHome();
                                          fs::remove_all(w.at("~/.Trash"));
-                                         writeFile(w.at("~/.Trash"), "not a folder");
                                          return true;
                                      },
-                                     nothing,
-                                     {{"~/Library/Caches/app", Outcome::kept},
-                                      {"~/Library/Caches/tool.cache", Outcome::kept},
-                                      {"~/Library/Logs/old.log", Outcome::kept}},
-                                     3,
-                                     "The Trash is not a folder"};
-    cases["home through a link"] = {junkAndTrash,
-                                    [](World& w) {
-                                        const fs::path link = w.home.parent_path() / "linked-home";
-                                        fs::create_directory_symlink(w.home, link);
-                                        w.useHome(w.home, link);
-                                        return true;
-                                    },
-                                    nothing,
-                                    {},
-                                    0,
-                                    {}};
-    cases["linked downloads"] = {junk,
-                                 [](World& w) {
-                                     writeFile(w.at("@/Downloads/setup.dmg"), "installer");
-                                     setAgeInDays(w.at("@/Downloads/setup.dmg"), 30);
-                                     fs::create_directory_symlink(w.at("@/Downloads"), w.at("~/Downloads"));
-                                     return true;
-                                 },
-                                 nothing,
-                                 {},
-                                 0,
-                                 {}};
-    cases["full file system"] = {junk,
-                                 [](World& w) {
-                                     const fs::path small = w.home.parent_path() / "small";
-                                     if (!w.mountTmpfs(small, "size=1m,nr_inodes=64"))
-                                         return false;
-                                     w.useHome(small / "home");
-                                     w.buildHome();
-                                     fs::remove_all(w.at("~/.Trash"));
-                                     return true;
-                                 },
-                                 [](World& w) {
-                                     for (int i = 0; i < 100; ++i) {
-                                         const fs::path filler =
-                                             w.at("~/Documents") / ("filler" + std::to_string(i));
-                                         const int fd =
-                                             ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-                                         if (fd < 0)
-                                             break;
-                                         ::close(fd);
-                                     }
-                                 },
-                                 {{"~/Library/Caches/app", Outcome::kept},
-                                  {"~/Library/Caches/tool.cache", Outcome::kept},
-                                  {"~/Library/Logs/old.log", Outcome::kept}},
-                                 3,
-                                 "Not enough space on the disk"};
-    cases["deep trash entry"] = {trashOnly,
-                                 [](World& w) {
-                                     makeDeepTree(w.at("~/.Trash/deep"), 3000);
-                                     return true;
-                                 },
-                                 nothing,
-                                 {},
-                                 0,
-                                 {},
-                                 false,
-                                 64};
-    cases["name that is not UTF-8"] = {junk,
-                                       [](World& w) {
-                                           writeFile(w.at("~/Library/Caches/caf\xE9\xFF"), "bytes");
-                                           writeFile(w.at("~/.Trash/caf\xE9\xFF"), "older bytes");
-                                           return true;
-                                       },
-                                       nothing,
-                                       {},
-                                       0,
-                                       {}};
+                                 .fault =
+                                     [](World& w) {
+                                         for (int i = 0; i < 100; ++i) {
+                                             const fs::path filler =
+                                                 w.at("~/Documents") / ("filler" + std::to_string(i));
+                                             const int fd =
+                                                 ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                                             if (fd < 0)
+                                                 break;
+                                             ::close(fd);
+                                         }
+                                     },
+                                 .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                              {"~/Library/Caches/tool.cache", Outcome::kept},
+                                              {"~/Library/Logs/old.log", Outcome::kept}},
+                                 .failures = 3,
+                                 .firstFailure = "Not enough space on the disk"};
+    cases["deep trash entry"] = {.modules = trashOnly,
+                                 .beforeScan =
+                                     [](World& w) {
+                                         makeDeepTree(w.at("~/.Trash/deep"), 3000);
+                                         return true;
+                                     },
+                                 .fault = nothing,
+                                 .descriptorLimit = 64};
+    cases["name that is not UTF-8"] = {.modules = junk,
+                                       .beforeScan =
+                                           [](World& w) {
+                                               writeFile(w.at("~/Library/Caches/caf\xE9\xFF"), "bytes");
+                                               writeFile(w.at("~/.Trash/caf\xE9\xFF"), "older bytes");
+                                               return true;
+                                           },
+                                       .fault = nothing};
 
     // A removal never leaves the target's own mount: what is mounted inside stays, with the folders
     // that lead to it, and the target fails.
@@ -1067,17 +1064,18 @@ private slots:
     {
         QTest::addColumn<std::error_code>("error");
         QTest::addColumn<QString>("english");
-        QTest::newRow("link on the way")
-            << std::error_code(platform::SafetyError::linkOnTheWay) << "A folder in the path is a symbolic link";
+        QTest::newRow("link on the way") << std::error_code(platform::SafetyError::linkOnTheWay)
+                                         << "A folder in the path is a symbolic link";
         QTest::newRow("changed") << std::error_code(platform::SafetyError::changedSinceScan)
                                  << "Changed since the scan";
         QTest::newRow("trash is a link")
             << std::error_code(platform::SafetyError::folderIsLink) << "The Trash is a symbolic link";
         QTest::newRow("trash is no folder")
             << std::error_code(platform::SafetyError::notAFolder) << "The Trash is not a folder";
-        QTest::newRow("other file system") << std::make_error_code(std::errc::cross_device_link)
-                                           << "It is on a different file system from the Trash, so it was left "
-                                              "in place.";
+        QTest::newRow("other file system")
+            << std::make_error_code(std::errc::cross_device_link)
+            << "It is on a different file system from the Trash, so it was left "
+               "in place.";
         QTest::newRow("no permission")
             << std::make_error_code(std::errc::permission_denied) << "Permission denied";
     }

@@ -2,6 +2,8 @@
 
 #include "engine/TranslationTable.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -11,6 +13,73 @@
 class LocalizationTest : public QObject
 {
     Q_OBJECT
+
+    struct Literal
+    {
+        QString text;
+        int line = 0;
+        bool isKey = false;
+    };
+
+    // The string literals of a C++ source outside comments, adjacent ones joined as the compiler joins
+    // them; a literal is a key when it is the first argument of L::tr.
+    static std::vector<Literal> literals(const QString& source)
+    {
+        static const QRegularExpression trCall(QStringLiteral("L::tr\\(\\s*(QStringLiteral\\(\\s*)?$"));
+        std::vector<Literal> found;
+        int line = 1;
+        int lastEnd = -1; // where the previous literal ended, while only blanks followed it
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            const QChar c = source[i];
+            if (c == QLatin1Char('\n'))
+                ++line;
+            if (source.mid(i, 2) == QStringLiteral("//")) {
+                i = source.indexOf(QLatin1Char('\n'), i) - 1;
+                if (i < 0)
+                    break;
+                continue;
+            }
+            if (source.mid(i, 2) == QStringLiteral("/*")) {
+                const qsizetype end = source.indexOf(QStringLiteral("*/"), i + 2);
+                line += source.mid(i, end - i).count(QLatin1Char('\n'));
+                i = end + 1;
+                continue;
+            }
+            // A quote after a digit separates the digits of a number (1'000).
+            if (c == QLatin1Char('\'') && i > 0 && source[i - 1].isLetterOrNumber())
+                continue;
+            if (c == QLatin1Char('\'')) {
+                for (++i; i < source.size() && source[i] != QLatin1Char('\''); ++i)
+                    if (source[i] == QLatin1Char('\\'))
+                        ++i;
+                lastEnd = -1;
+                continue;
+            }
+            if (c != QLatin1Char('"')) {
+                if (!c.isSpace())
+                    lastEnd = -1;
+                continue;
+            }
+            const qsizetype start = i;
+            QString text;
+            for (++i; i < source.size() && source[i] != QLatin1Char('"'); ++i) {
+                if (source[i] == QLatin1Char('\\') && i + 1 < source.size()) {
+                    const QChar escaped = source[++i];
+                    text += escaped == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : escaped;
+                } else {
+                    text += source[i];
+                }
+            }
+            if (lastEnd >= 0) {
+                found.back().text += text;
+            } else {
+                const bool isKey = trCall.match(source.left(start)).hasMatch();
+                found.push_back({text, line, isKey});
+            }
+            lastEnd = int(i);
+        }
+        return found;
+    }
 
     static QStringList placeholders(const QString& text)
     {
@@ -34,7 +103,58 @@ private slots:
             keys.insert(key);
             QCOMPARE(placeholders(QString::fromUtf8(pair.english)), placeholders(key));
         }
-        QVERIFY(keys.size() >= 317);
+    }
+
+    // A text the sources ask for that the table lacks would show untranslated, in Chinese, to an English
+    // reader: every key passed to L::tr and every Chinese text anywhere in src/ (the module tables keep
+    // theirs as plain literals) must be in the table.
+    void everyTextTheSourcesUseIsInTheTable()
+    {
+        QSet<QString> keys;
+        for (const auto& pair : L::detail::translationPairs())
+            keys.insert(QString::fromUtf8(pair.key));
+        // The language menu names each language in its own words.
+        const QSet<QString> untranslated{QStringLiteral("中文")};
+
+        int files = 0;
+        QStringList missing;
+        QDirIterator it(QStringLiteral(BRIMLORA_SOURCE_DIR "/src"),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QStringLiteral("/TranslationTable.cpp")))
+                continue;
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            ++files;
+            for (const Literal& literal : literals(QString::fromUtf8(file.readAll()))) {
+                const bool chinese = literal.text.contains(QRegularExpression(
+                    QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]")));
+                if ((literal.isKey || chinese) && !keys.contains(literal.text) &&
+                    !untranslated.contains(literal.text))
+                    missing << QStringLiteral("%1:%2 \"%3\"").arg(path).arg(literal.line).arg(literal.text);
+            }
+        }
+        QVERIFY2(files > 0, BRIMLORA_SOURCE_DIR);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // What the scan finds: a key given to L::tr in the source, and a literal that is not one.
+    void sourceScanFindsKeysAndJoinedLiterals()
+    {
+        const auto found = literals(QStringLiteral("L::tr(QStringLiteral(\"a %@\"), {x});\n"
+                                                   "// \"in a comment\"\n"
+                                                   "L::tr(\"joined \"\n      \"text\");\n"
+                                                   "call(\"plain \\\"quoted\\\"\", 'x', '\"', 1'000);\n"));
+        QCOMPARE(int(found.size()), 3);
+        QCOMPARE(found[0].text, QStringLiteral("a %@"));
+        QVERIFY(found[0].isKey);
+        QCOMPARE(found[1].text, QStringLiteral("joined text"));
+        QVERIFY(found[1].isKey);
+        QCOMPARE(found[1].line, 3);
+        QCOMPARE(found[2].text, QStringLiteral("plain \"quoted\""));
+        QVERIFY(!found[2].isKey);
     }
 
     void everyCountHasASingularForm()
@@ -169,22 +289,24 @@ private slots:
         QCOMPARE(int(LanguageManager::initialLanguage(stored, preferred)), expected);
     }
 
-    void assignmentPersistsAndAnnouncesEveryTime()
+    void assignmentPersistsEveryTimeAndAnnouncesAChange()
     {
         QStandardPaths::setTestModeEnabled(true);
         QSettings settings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
         auto& manager = LanguageManager::shared();
+        manager.setLanguage(AppLanguage::chinese);
         QSignalSpy spy(&manager, &LanguageManager::languageChanged);
         manager.setLanguage(AppLanguage::english);
         QCOMPARE(L::tr("退出"), QStringLiteral("Quit"));
         settings.remove(QLatin1String(LanguageManager::settingsKey));
-        manager.setLanguage(AppLanguage::english); // the same value is still written
+        manager.setLanguage(AppLanguage::english); // the same value is still written, not announced
         settings.sync();
         QCOMPARE(settings.value(QLatin1String(LanguageManager::settingsKey)).toString(),
                  QStringLiteral("en"));
-        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.count(), 1);
         manager.setLanguage(AppLanguage::chinese);
         QCOMPARE(L::tr("退出"), QStringLiteral("退出"));
+        QCOMPARE(spy.count(), 2);
     }
 
     void bytes_data()

@@ -431,16 +431,22 @@ private slots:
             f.bundle("Applications/Editor.app",
                      {{"CFBundleDisplayName", "Editor Pro"}, {"CFBundleIdentifier", "com.example.editor"}});
         const QString player = f.bundle("Applications/Player.app");
-        platform::RunningApplication editorApp{10, std::filesystem::path(editor.toStdString() + "/"),
-                                               QStringLiteral("com.example.running"),
-                                               QStringLiteral("编辑器"), false};
+        platform::RunningApplication editorApp{.pid = 10,
+                                               .bundlePath =
+                                                   std::filesystem::path(editor.toStdString() + "/"),
+                                               .bundleIdentifier = QStringLiteral("com.example.running"),
+                                               .localizedName = QStringLiteral("编辑器")};
         // Registered by pid with its own bundle, so it does not count for the bundle its path names.
         platform::RunningApplication embedded{
-            12, std::filesystem::path((editor + "/Contents/Helpers/Embedded.app").toStdString()),
-            std::nullopt, QStringLiteral("Embedded"), true};
+            .pid = 12,
+            .bundlePath = std::filesystem::path((editor + "/Contents/Helpers/Embedded.app").toStdString()),
+            .localizedName = QStringLiteral("Embedded"),
+            .isTerminated = true};
         // A tool outside any bundle that the workspace knows as an application.
-        platform::RunningApplication daemon{13, std::filesystem::path(player.toStdString()), std::nullopt,
-                                            QStringLiteral("Player"), true};
+        platform::RunningApplication daemon{.pid = 13,
+                                            .bundlePath = std::filesystem::path(player.toStdString()),
+                                            .localizedName = QStringLiteral("Player"),
+                                            .isTerminated = true};
         f.running = {editorApp, embedded, daemon};
         f.psText(psLine(10, 4000, editor + "/Contents/MacOS/Editor") +
                  psLine(12, 2000, editor + "/Contents/Helpers/Embedded.app/Contents/MacOS/Embedded") +

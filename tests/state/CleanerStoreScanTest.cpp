@@ -97,6 +97,9 @@ private slots:
             progress({QStringLiteral("stage text"), fraction});
             return fixtures::snapshot(module, QStringLiteral("s"));
         };
+        // A scan before leaves the progress at 1.
+        rig.scanNow(CleanerModule::trash);
+        QCOMPARE(rig.store->scanProgress(), 1.0);
         std::vector<double> seen;
         connect(rig.store.get(), &CleanerStore::scanProgressChanged, this,
                 [&] { seen.push_back(rig.store->scanProgress()); });

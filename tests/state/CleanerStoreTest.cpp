@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(store.statusMessage(), smartIntro);
     }
 
-    void everyAssignmentIsAnnouncedAfterTheValueIsStored()
+    void aChangeIsAnnouncedAfterTheValueIsStored()
     {
         StoreRig rig;
         CleanerStore& store = *rig.store;
@@ -93,10 +93,12 @@ private slots:
                 [&] { seen << QStringLiteral("status:") + store.statusMessage(); });
         store.setStatusMessage(QStringLiteral("same"));
         store.setStatusMessage(QStringLiteral("same"));
-        QCOMPARE(seen, (QStringList{"status:same", "status:same"}));
+        QCOMPARE(seen, (QStringList{"status:same"}));
+        store.setStatusMessage(QStringLiteral("other"));
+        QCOMPARE(seen, (QStringList{"status:same", "status:other"}));
 
-        // One announcement per field, in the order of the operation's steps; the whole results record is
-        // one field, already replaced when it is announced.
+        // One announcement per changed field, in the order of the operation's steps; the whole results
+        // record is one field, already replaced when it is announced.
         QStringList order;
         const auto record = [&](auto signal, const char* name) {
             connect(&store, signal, this, [&order, name] { order << QString::fromLatin1(name); });
@@ -131,17 +133,18 @@ private slots:
         seen.clear();
         rig.fake.hints = {fixtures::hint("home", false, {CleanerModule::smartScan})};
         store.show(CleanerModule::smartScan);
-        QCOMPARE(order, (QStringList{"activeModule", "latestReport", "scanProgress", "scanStage", "results",
-                                     "statusMessage", "lastScanLabel"}));
+        // No clean left a report, so that field does not change.
+        QCOMPARE(order, (QStringList{"activeModule", "scanProgress", "scanStage", "results", "statusMessage",
+                                     "lastScanLabel"}));
         // The not-scanned record, whole: nothing of the junk scan is left in any of its fields.
         QCOMPARE(readAtResults, (QStringList{L::tr(QStringLiteral("点击扫描读取磁盘容量")), "0", "0", "1"}));
         QCOMPARE(seen, (QStringList{"status:" + smartIntro}));
 
-        // Back to the junk page: its cached record comes back as one announcement, then the texts saying so.
+        // Back to the junk page: its cached record comes back as one announcement, then the texts saying so;
+        // the progress and stage stay as they were.
         order.clear();
         store.show(CleanerModule::systemJunk);
-        QCOMPARE(order, (QStringList{"activeModule", "latestReport", "scanProgress", "scanStage", "results",
-                                     "lastScanLabel", "statusMessage"}));
+        QCOMPARE(order, (QStringList{"activeModule", "results", "lastScanLabel", "statusMessage"}));
         QVERIFY(!store.cleanupItems().empty());
     }
 

@@ -31,17 +31,19 @@ struct ItemOwner
         show = [&row](const CleanupItem& item) { row.setItem(item); };
     }
 
-    std::function<void(bool)> onSelect()
+    // Tells whether the command was taken, as the store's command does.
+    std::function<bool(bool)> onSelect()
     {
         return [this](bool selected) {
             commands.push_back({std::nullopt, selected});
             if (!accepts)
-                return;
+                return false;
             value.isSelected = selected;
             for (CleanupTarget& target : value.targets)
                 target.isSelected = selected;
             if (show)
                 show(value);
+            return true;
         };
     }
 

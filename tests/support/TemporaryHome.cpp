@@ -1,6 +1,5 @@
 #include "support/TemporaryHome.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>

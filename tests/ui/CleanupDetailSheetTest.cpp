@@ -376,7 +376,7 @@ private slots:
             bool boxTicked = false;
             if (onPage) {
                 CleanupRow row(loaded.at(0), [&store, id = loaded.at(0).id](bool value) {
-                    store.setItemSelected(id, value);
+                    return store.setItemSelected(id, value);
                 });
                 row.show();
                 auto* box = row.findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));

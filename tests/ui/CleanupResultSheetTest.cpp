@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPointer>
 #include <QtTest>
 
 namespace {

@@ -242,7 +242,7 @@ private slots:
         CleanerStore& store = *rig.store;
         const Identifier id = store.cleanupItems().front().id;
         CleanupRow row(store.cleanupItems().front(),
-                       [&](bool selected) { store.setItemSelected(id, selected); });
+                       [&](bool selected) { return store.setItemSelected(id, selected); });
         connect(&store, &CleanerStore::selectionChanged, &row,
                 [&] { row.setItem(store.cleanupItems().front()); });
         row.show();

@@ -65,12 +65,6 @@ QString statusText(const ContentView& view)
     return lines ? lines->text() : QStringLiteral("<missing>");
 }
 
-// Lets the view's coalesced rebuild and presentations run.
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 } // namespace
 
 class ContentViewTest : public QObject
@@ -88,18 +82,22 @@ class ContentViewTest : public QObject
         auto view = std::make_unique<ContentView>(LanguageManager::shared(), engine.engine(), launcher);
         view->resize(1200, 800);
         view->show();
-        settle();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            QTest::qFail("the window was never shown", __FILE__, __LINE__);
         return view;
     }
 
     // Runs every background task, also those that the outcomes start, and lets the view catch up.
-    void finishWork()
+    void finishWork(const ContentView& view)
     {
         while (launcher->pending() > 0) {
             launcher->runPending();
             deliverQueuedCalls();
         }
-        settle();
+        // The page shows what the store holds once its panels have caught up (the login items page has
+        // no status line).
+        if (statusText(view) != QStringLiteral("<missing>"))
+            QTRY_COMPARE(statusText(view), view.store().statusMessage());
     }
 
     // A scan of the module whose one item is selected and cleanable.
@@ -108,7 +106,7 @@ class ContentViewTest : public QObject
         auto view = makeView();
         view->setSelectedModule(module);
         view->beginScan();
-        finishWork();
+        finishWork(*view);
         return view;
     }
 
@@ -135,11 +133,11 @@ class ContentViewTest : public QObject
             if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
                 faults << where + QStringLiteral(": no accessible name");
             window.setFocus(Qt::OtherFocusReason);
-            settle();
+            // A widget that keeps the focus shows as such in the comparison below.
+            (void)QTest::qWaitFor([widget] { return !widget->hasFocus(); });
             const QImage before = widget->grab().toImage();
             widget->setFocus(Qt::TabFocusReason);
-            settle();
-            if (!widget->hasFocus())
+            if (!QTest::qWaitFor([widget] { return widget->hasFocus(); }))
                 faults << where + QStringLiteral(": takes no focus");
             else if (checkMarks && widget->grab().toImage() == before)
                 faults << where + QStringLiteral(": no focus mark");
@@ -187,8 +185,7 @@ private slots:
         auto view = std::make_unique<ContentView>(LanguageManager::shared(), engine.engine(), launcher);
         QCOMPARE(engine.hintCalls, 0);
         view->show();
-        settle();
-        QVERIFY(engine.hintCalls >= 1);
+        QTRY_VERIFY(engine.hintCalls >= 1);
         const CleanerStore& store = view->store();
         QCOMPARE(store.permissionHints().size(), size_t(1));
         QCOMPARE(store.permissionHints().front().title, QStringLiteral("完全磁盘访问"));
@@ -207,6 +204,17 @@ private slots:
         QVERIFY(!openDialog("cleanConfirmation"));
     }
 
+    void appearingAgainShowsTheSmartScanPageTheStoreHolds()
+    {
+        auto view = makeView();
+        view->setSelectedModule(CleanerModule::largeFiles);
+        view->hide();
+        view->show();
+        QTRY_COMPARE(view->store().activeModule(), CleanerModule::smartScan);
+        QCOMPARE(view->selectedModule(), CleanerModule::smartScan);
+        QCOMPARE(shownTitle(*view), QStringLiteral("智能扫描"));
+    }
+
     void pickingAModuleShowsItInTheStore()
     {
         auto view = makeView();
@@ -220,12 +228,11 @@ private slots:
         auto view = makeView();
         view->setSelectedModule(CleanerModule::trash);
         view->state().setSelectedFilter(CleanupFilter::selected);
-        settle();
+        QTRY_COMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 2);
         QPointer<QWidget> page = view->page();
         const QString status = view->store().statusMessage();
 
         view->setSelectedModule(CleanerModule::trash);
-        settle();
         QCOMPARE(view->selectedFilter(), CleanupFilter::selected);
         QCOMPARE(view->page(), page.data());
         QCOMPARE(view->store().statusMessage(), status);
@@ -233,11 +240,10 @@ private slots:
 
         // Through the view state, as the sidebar's binding writes it.
         view->state().setSelectedModule(CleanerModule::privacy);
-        settle();
         QCOMPARE(view->selectedFilter(), CleanupFilter::all);
         QCOMPARE(view->store().activeModule(), CleanerModule::privacy);
-        QCOMPARE(shownTitle(*view), QStringLiteral("隐私保护"));
-        QCOMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 0);
+        QTRY_COMPARE(shownTitle(*view), QStringLiteral("隐私保护"));
+        QTRY_COMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 0);
     }
 
     void theSidebarPicksTheModuleAndTheLanguage()
@@ -256,9 +262,8 @@ private slots:
         auto* menu = sidebar->findChild<QComboBox*>(QStringLiteral("languageMenu"));
         menu->setCurrentIndex(1);
         emit menu->activated(1);
-        settle();
-        QCOMPARE(LanguageManager::shared().language(), AppLanguage::english);
-        QCOMPARE(shownTitle(*view), QStringLiteral("Trash"));
+        QTRY_COMPARE(LanguageManager::shared().language(), AppLanguage::english);
+        QTRY_COMPARE(shownTitle(*view), QStringLiteral("Trash"));
         // A new sidebar in the new language, still showing the selected module.
         auto* rebuilt = view->findChild<Sidebar*>();
         QVERIFY(rebuilt);
@@ -272,8 +277,7 @@ private slots:
         auto view = makeView();
         part<SegmentedPicker>(*view, "segmentedPicker")->segment(1)->click();
         QCOMPARE(view->selectedFilter(), CleanupFilter::recommended);
-        settle();
-        QCOMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 1);
+        QTRY_COMPARE(part<SegmentedPicker>(*view, "segmentedPicker")->chosen(), 1);
     }
 
     void onlyTheLoginItemsPageHidesTheFilter_data()
@@ -304,23 +308,21 @@ private slots:
         QCOMPARE(engine.hintCalls, hintsBefore + 1);
         QVERIFY(view->store().isScanning());
         QCOMPARE(view->store().activeModule(), CleanerModule::systemJunk);
-        settle();
-        QVERIFY(!part<QAbstractButton>(*view, "refreshButton")->isEnabled());
+        QTRY_VERIFY(!part<QAbstractButton>(*view, "refreshButton")->isEnabled());
         QVERIFY(part<QAbstractButton>(*view, "homeButton")->isEnabled());
 
-        finishWork();
+        finishWork(*view);
         QCOMPARE(engine.scanned, std::vector<CleanerModule>{CleanerModule::systemJunk});
         QVERIFY(part<QAbstractButton>(*view, "refreshButton")->isEnabled());
 
         // Cleaning keeps it disabled too.
         part<QAbstractButton>(*view, "cleanButton")->click();
-        settle();
+        QTRY_VERIFY(openDialog("cleanConfirmation"));
         openDialog("cleanConfirmation")
             ->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"))
             ->click();
         QVERIFY(view->store().isCleaning());
-        settle();
-        QVERIFY(!part<QAbstractButton>(*view, "refreshButton")->isEnabled());
+        QTRY_VERIFY(!part<QAbstractButton>(*view, "refreshButton")->isEnabled());
         QVERIFY(part<QAbstractButton>(*view, "homeButton")->isEnabled());
     }
 
@@ -351,10 +353,10 @@ private slots:
         view->state().setSelectedFilter(CleanupFilter::recommended);
         view->store().scan(CleanerModule::trash, true);
         QVERIFY(view->store().isScanning());
-        settle();
+        QTRY_COMPARE(statusText(*view), view->store().statusMessage());
         QPointer<QWidget> before = view->page();
 
-        // The manager announces every assignment; the same language changes nothing.
+        // The same language again changes nothing.
         language.setLanguage(AppLanguage::chinese);
         QCOMPARE(view->page(), before.data());
         QVERIFY(view->store().isScanning());
@@ -367,7 +369,7 @@ private slots:
         QCOMPARE(view->selectedFilter(), CleanupFilter::recommended);
         QCOMPARE(shownTitle(*view), QStringLiteral("Trash"));
         // The late results of the cancelled scan change nothing.
-        finishWork();
+        finishWork(*view);
         QCOMPARE(view->store().lastScanLabel(), QStringLiteral("Not scanned"));
         QCOMPARE(part<QAbstractButton>(*view, "previewButton")->text(), QStringLiteral("Preview Files"));
     }
@@ -379,7 +381,7 @@ private slots:
         view->resize(1200, 500);
         view->setSelectedModule(CleanerModule::systemJunk);
         view->beginScan();
-        finishWork();
+        finishWork(*view);
         QScrollBar* bar = view->scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 40);
         bar->setValue(40);
@@ -392,12 +394,11 @@ private slots:
             if (signal.methodType() != QMetaMethod::Signal)
                 continue;
             QVERIFY(signal.invoke(&view->store(), Qt::DirectConnection));
-            settle();
             QVERIFY2(page && view->page() == page.data(), signal.methodSignature().constData());
         }
         view->store().setStatusMessage(QStringLiteral("changed"));
         view->beginScan();
-        finishWork();
+        finishWork(*view);
         QCOMPARE(view->page(), page.data());
         QVERIFY(bottomBar && topBar);
         QCOMPARE(bar->value(), 40);
@@ -405,12 +406,10 @@ private slots:
 
         // Another page starts at its top; coming back does too.
         view->setSelectedModule(CleanerModule::trash);
-        settle();
-        QCOMPARE(view->scrollArea()->verticalScrollBar()->value(), 0);
+        QTRY_COMPARE(view->scrollArea()->verticalScrollBar()->value(), 0);
         view->setSelectedModule(CleanerModule::systemJunk);
-        settle();
         QCOMPARE(view->page(), page.data());
-        QCOMPARE(bar->value(), 0);
+        QTRY_COMPARE(bar->value(), 0);
     }
 
     // A press whose release comes after a store change is still a click.
@@ -421,7 +420,7 @@ private slots:
         QTest::mousePress(preview, Qt::LeftButton);
         view->store().setStatusMessage(QStringLiteral("while pressed"));
         view->store().setItemsSelected({view->store().cleanupItems().front().id}, false);
-        settle();
+        QTRY_COMPARE(statusText(*view), QStringLiteral("while pressed"));
         QCOMPARE(part<QAbstractButton>(*view, "previewButton"), preview);
         QTest::mouseRelease(preview, Qt::LeftButton);
         QVERIFY(view->state().showingPreview());
@@ -441,14 +440,14 @@ private slots:
         QTRY_VERIFY(box->hasFocus());
         QTest::keyClick(box, Qt::Key_Space);
         QVERIFY(!view->store().cleanupItems().front().isSelected);
-        settle();
+        QTRY_VERIFY(!box->isChecked());
         QPointer<QCheckBox> kept = list->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
         QCOMPARE(kept.data(), box);
         QVERIFY(box->hasFocus());
         QVERIFY(!box->isChecked());
 
         view->beginScan();
-        finishWork();
+        finishWork(*view);
         QCOMPARE(list->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox")), box);
         QVERIFY(box->hasFocus());
         // The rescan's item is selected again, and the row says so.
@@ -475,12 +474,12 @@ private slots:
     {
         auto view = scannedView(CleanerModule::systemJunk);
         QTest::mouseClick(part<QAbstractButton>(*view, "previewButton"), Qt::LeftButton);
-        settle();
+        QTRY_VERIFY(openDialog("cleanupDetailSheet"));
         QDialog* sheet = openDialog("cleanupDetailSheet");
         QVERIFY(sheet);
         const QStringList faults = focusFaults(*sheet);
         sheet->reject();
-        settle();
+        QTRY_VERIFY(!openDialog("cleanupDetailSheet"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 
@@ -494,8 +493,7 @@ private slots:
         alert->setWindowModality(Qt::WindowModal);
         alert->open();
         view->store().setStatusMessage(QStringLiteral("while open"));
-        settle();
-        QCOMPARE(statusText(*view), QStringLiteral("while open"));
+        QTRY_COMPARE(statusText(*view), QStringLiteral("while open"));
         alert->accept();
     }
 
@@ -511,13 +509,12 @@ private slots:
         QFETCH(int, width);
         auto view = makeView();
         view->resize(width, 800);
-        settle();
         auto* left = part(*view, "leftColumn");
         auto* right = part(*view, "rightColumn");
-        QCOMPARE(right->width(), 330);
         // The page's margins, the sidebar with its rule and the gap take the rest from the left column.
+        QTRY_COMPARE(left->width() + 18 + 330 + 48, view->page()->width());
+        QCOMPARE(right->width(), 330);
         QVERIFY(left->width() > 300);
-        QCOMPARE(left->width() + 18 + 330 + 48, view->page()->width());
     }
 
     void previewButtonOpensTheDetailSheetUntilItCloses()
@@ -525,14 +522,13 @@ private slots:
         auto view = scannedView(CleanerModule::systemJunk);
         QTest::mouseClick(part<QAbstractButton>(*view, "previewButton"), Qt::LeftButton);
         QVERIFY(view->state().showingPreview());
-        settle();
+        QTRY_VERIFY(openDialog("cleanupDetailSheet"));
         QDialog* sheet = openDialog("cleanupDetailSheet");
         QVERIFY(sheet);
         QVERIFY(sheet->isModal() || sheet->windowModality() != Qt::NonModal);
         sheet->reject();
-        settle();
         QVERIFY(!view->state().showingPreview());
-        QVERIFY(!openDialog("cleanupDetailSheet"));
+        QTRY_VERIFY(!openDialog("cleanupDetailSheet"));
     }
 
     void cancellingTheConfirmationLeavesEverythingAsItWas()
@@ -541,7 +537,7 @@ private slots:
         const auto selected = view->store().selectedBytes(CleanerModule::trash);
         QVERIFY(selected > 0);
         QTest::mouseClick(part<QAbstractButton>(*view, "cleanButton"), Qt::LeftButton);
-        settle();
+        QTRY_VERIFY(openDialog("cleanConfirmation"));
         auto* alert = qobject_cast<QMessageBox*>(openDialog("cleanConfirmation"));
         QVERIFY(alert);
         QCOMPARE(alert->text(), QStringLiteral("确认清理选中项目？"));
@@ -557,9 +553,8 @@ private slots:
         QCOMPARE(alert->buttonRole(clean), QMessageBox::DestructiveRole);
         QVERIFY(cancel->mapToGlobal(QPoint()).x() < clean->mapToGlobal(QPoint()).x());
         cancel->click();
-        settle();
         QVERIFY(!view->state().confirmingClean());
-        QVERIFY(!openDialog("cleanConfirmation"));
+        QTRY_VERIFY(!openDialog("cleanConfirmation"));
         QVERIFY(!view->store().isCleaning());
         QVERIFY(engine.cleaned.empty());
         QCOMPARE(view->store().selectedBytes(CleanerModule::trash), selected);
@@ -569,19 +564,19 @@ private slots:
     {
         auto view = scannedView(CleanerModule::trash);
         QTest::mouseClick(part<QAbstractButton>(*view, "cleanButton"), Qt::LeftButton);
-        settle();
+        QTRY_VERIFY(openDialog("cleanConfirmation"));
         openDialog("cleanConfirmation")
             ->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"))
             ->click();
         QVERIFY(view->store().isCleaning());
-        settle();
-        QCOMPARE(part<QAbstractButton>(*view, "cleanButton")->text(), QStringLiteral("清理中..."));
-        QVERIFY(!part<QAbstractButton>(*view, "cleanButton")->isEnabled());
+        QTRY_COMPARE(part<QAbstractButton>(*view, "cleanButton")->text(), QStringLiteral("清理中..."));
+        QTRY_VERIFY(!part<QAbstractButton>(*view, "cleanButton")->isEnabled());
 
         // The clean and the rescan after it.
-        finishWork();
+        finishWork(*view);
         QCOMPARE(engine.cleaned.size(), size_t(1));
         QVERIFY(view->store().latestReport());
+        QTRY_VERIFY(openDialog("cleanupResultSheet"));
         QDialog* sheet = openDialog("cleanupResultSheet");
         QVERIFY(sheet);
         // The page and bar behind the sheet show the finished state, not the clean in progress.
@@ -593,7 +588,7 @@ private slots:
 
         // Open Trash leaves the sheet open.
         sheet->findChild<QAbstractButton*>(QStringLiteral("openTrashButton"))->click();
-        settle();
+        QTRY_VERIFY(!opened.empty());
         QCOMPARE(opened.back(), Workspace::fileUrl(home->path() / ".Trash"));
         QVERIFY(openDialog("cleanupResultSheet"));
 
@@ -601,9 +596,8 @@ private slots:
         sheet->findChild<QAbstractButton*>(QStringLiteral("rescanButton"))->click();
         QVERIFY(!view->store().latestReport());
         QVERIFY(view->store().isScanning());
-        settle();
-        QVERIFY(!openDialog("cleanupResultSheet"));
-        finishWork();
+        QTRY_VERIFY(!openDialog("cleanupResultSheet"));
+        finishWork(*view);
         QCOMPARE(engine.scanned.size(), scansBefore + 1);
         QCOMPARE(engine.scanned.back(), CleanerModule::trash);
         QVERIFY(!openDialog("cleanupResultSheet"));
@@ -615,7 +609,8 @@ private slots:
         view->store().cleanSelected(CleanerModule::trash);
         // The user moves on before the clean has finished.
         view->setSelectedModule(CleanerModule::memoryOptimization);
-        finishWork();
+        finishWork(*view);
+        QTRY_VERIFY(openDialog("cleanupResultSheet"));
         QDialog* sheet = openDialog("cleanupResultSheet");
         QVERIFY(sheet);
         QCOMPARE(view->store().latestReport()->module, CleanerModule::trash);
@@ -630,7 +625,7 @@ private slots:
         QVERIFY(!texts.contains(QStringLiteral("内存优化完成")));
 
         sheet->findChild<QAbstractButton*>(QStringLiteral("rescanButton"))->click();
-        finishWork();
+        finishWork(*view);
         QCOMPARE(engine.scanned.back(), CleanerModule::trash);
         QCOMPARE(view->selectedModule(), CleanerModule::trash);
         QVERIFY(!openDialog("cleanupResultSheet"));
@@ -640,20 +635,19 @@ private slots:
     {
         auto view = scannedView(CleanerModule::systemJunk);
         view->store().cleanSelected(CleanerModule::systemJunk);
-        finishWork();
+        finishWork(*view);
+        QTRY_VERIFY(openDialog("cleanupResultSheet"));
         QDialog* sheet = openDialog("cleanupResultSheet");
         QVERIFY(sheet);
         sheet->reject();
-        settle();
-        QVERIFY(!view->store().latestReport());
+        QTRY_VERIFY(!view->store().latestReport());
 
         view->store().cleanSelected(CleanerModule::systemJunk);
-        finishWork();
-        QVERIFY(openDialog("cleanupResultSheet"));
+        finishWork(*view);
+        QTRY_VERIFY(openDialog("cleanupResultSheet"));
         view->setSelectedModule(CleanerModule::trash);
-        settle();
-        QVERIFY(!view->store().latestReport());
-        QVERIFY(!openDialog("cleanupResultSheet"));
+        QTRY_VERIFY(!view->store().latestReport());
+        QTRY_VERIFY(!openDialog("cleanupResultSheet"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "support/LayoutOrder.h"
 #include "support/PanelRig.h"
 #include "support/RowFixtures.h"
 #include "ui/components/FileCandidateButton.h"
@@ -37,13 +38,34 @@ const CleanupItem& at(const PanelRig& panels, int index)
     return panels.rig.store->cleanupItems()[size_t(index)];
 }
 
-// The indices of the rows a panel shows, in its order.
+// The item rows of a list panel, top to bottom, with the index of the item each shows.
+std::vector<std::pair<QWidget*, int>> itemRows(const QWidget& panel)
+{
+    const ItemRowSet* set = nullptr;
+    if (auto* list = dynamic_cast<const CleanupListPanel*>(&panel))
+        set = &list->rows();
+    else if (auto* apps = dynamic_cast<const AppUninstallerListPanel*>(&panel))
+        set = &apps->rows();
+    std::vector<std::pair<QWidget*, int>> rows;
+    if (!set)
+        return rows;
+    const auto position = [set](const QWidget* widget) {
+        for (size_t i = 0; i < set->size(); ++i)
+            if (set->row(i) == widget)
+                return int(i);
+        return -1;
+    };
+    for (QWidget* widget : inLayoutOrder<QWidget>(panel, [&](const QWidget* w) { return position(w) >= 0; }))
+        rows.emplace_back(widget, set->indices()[size_t(position(widget))]);
+    return rows;
+}
+
+// The indices of the items whose rows a panel shows, top to bottom.
 std::vector<int> rowIndices(const QWidget& panel)
 {
     std::vector<int> indices;
-    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->property("itemIndex").isValid())
-            indices.push_back(child->property("itemIndex").toInt());
+    for (const auto& [row, index] : itemRows(panel))
+        indices.push_back(index);
     return indices;
 }
 
@@ -74,12 +96,9 @@ FileCandidate candidate(const QString& name)
 // The checkbox of the panel's row at this position, clicked.
 void clickRow(QWidget& panel, size_t position)
 {
-    std::vector<QWidget*> rows;
-    for (QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->property("itemIndex").isValid())
-            rows.push_back(child);
-    QTest::mouseClick(rows.at(position)->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        itemRows(panel).at(position).first->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox")),
+        Qt::LeftButton);
 }
 
 std::vector<bool> targetFlags(const CleanupItem& item)
@@ -302,8 +321,8 @@ private slots:
         FileCandidatesPanel panel(panels.context, nullptr);
         panel.resize(330, 600);
         panel.show();
-        const auto buttons = panel.findChildren<FileCandidateButton*>();
-        QCOMPARE(buttons.size(), qsizetype(6));
+        const auto buttons = inLayoutOrder<FileCandidateButton>(panel);
+        QCOMPARE(buttons.size(), size_t(6));
         for (int i = 0; i < 6; ++i)
             QCOMPARE(buttons[i]->file().name, QStringLiteral("file%1.iso").arg(i));
 
@@ -330,15 +349,15 @@ private slots:
         FileCandidatesPanel panel(panels.context, nullptr);
         panel.resize(330, 600);
         panel.show();
-        FileCandidateButton* kept = panel.findChildren<FileCandidateButton*>().at(2);
+        FileCandidateButton* kept = inLayoutOrder<FileCandidateButton>(panel).at(2);
         kept->setFocus(Qt::TabFocusReason);
 
         std::vector<FileCandidate> rescanned{candidates[2], candidate(QStringLiteral("new.iso"))};
         rescanned[0].id = newIdentifier();
         rescanned[0].size = QStringLiteral("3 GB");
         show(panels, {item(CleanerModule::largeFiles, "big", {target("big.iso", 10)})}, rescanned);
-        QTRY_COMPARE(panel.findChildren<FileCandidateButton*>().size(), qsizetype(2));
-        const auto buttons = panel.findChildren<FileCandidateButton*>();
+        QTRY_COMPARE(inLayoutOrder<FileCandidateButton>(panel).size(), size_t(2));
+        const auto buttons = inLayoutOrder<FileCandidateButton>(panel);
         QCOMPARE(buttons.at(0), kept);
         QCOMPARE(panel.focusWidget(), kept);
         QCOMPARE(kept->findChild<QLabel*>(QStringLiteral("size"))->text(), QStringLiteral("3 GB"));

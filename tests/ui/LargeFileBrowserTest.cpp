@@ -3,13 +3,14 @@
 #include "engine/Localization.h"
 #include "platform/Services.h"
 #include "state/CleanerStore.h"
+#include "support/LayoutOrder.h"
 #include "support/PanelRig.h"
 #include "ui/main_window/FittingRow.h"
+#include "ui/main_window/ItemRowSet.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -75,12 +76,20 @@ struct Browser
     }
 };
 
-std::vector<int> rowIndices(const QWidget& panel)
+// The indices of the items whose rows the browser shows, top to bottom.
+std::vector<int> rowIndices(const LargeFileBrowser& panel)
 {
     std::vector<int> indices;
-    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->property("itemIndex").isValid())
-            indices.push_back(child->property("itemIndex").toInt());
+    const ItemRowSet& set = panel.rows();
+    const auto position = [&set](const QWidget* widget) {
+        for (size_t i = 0; i < set.size(); ++i)
+            if (set.row(i) == widget)
+                return int(i);
+        return -1;
+    };
+    for (const QWidget* widget :
+         inLayoutOrder<QWidget>(panel, [&](const QWidget* w) { return position(w) >= 0; }))
+        indices.push_back(set.indices()[size_t(position(widget))]);
     return indices;
 }
 
@@ -244,11 +253,10 @@ private slots:
         selectAll = english.findChild<QPushButton*>(QStringLiteral("selectAllInFilter"));
         deselectAll = english.findChild<QPushButton*>(QStringLiteral("deselectAllInFilter"));
         english.resize(300, english.heightForWidth(300));
-        QApplication::processEvents();
-        QVERIFY(!filters->isSideBySide());
-        QVERIFY(!selection->isSideBySide());
-        QVERIFY(ages->y() > kinds->y());
-        QVERIFY(deselectAll->y() > selectAll->y());
+        QTRY_VERIFY(!filters->isSideBySide());
+        QTRY_VERIFY(!selection->isSideBySide());
+        QTRY_VERIFY(ages->y() > kinds->y());
+        QTRY_VERIFY(deselectAll->y() > selectAll->y());
         QCOMPARE(deselectAll->x(), 0); // leading
         QCOMPARE(filters->height(), filters->heightForWidth(filters->width()));
         QVERIFY(kinds->geometry().right() < filters->width());

@@ -120,7 +120,7 @@ private slots:
             QCOMPARE(quit.front(), QStringLiteral("Editor"));
     }
 
-    void confirmingAfterThePageWasRebuiltStillQuits()
+    void confirmingAfterTheRowWasDroppedStillQuits()
     {
         QWidget page;
         auto* layout = new QVBoxLayout(&page);

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "state/CleanerStore.h"
 #include "support/AlertDriver.h"
+#include "support/LayoutOrder.h"
 #include "support/ManualLauncher.h"
 #include "support/PanelRig.h"
 #include "support/StoreFixtures.h"
@@ -42,8 +43,10 @@ MemorySnapshot snapshotOf(int64_t total, int64_t free, int64_t reclaimable = 0)
 RunningApplication running(int32_t pid, std::optional<std::filesystem::path> bundle = {},
                            std::optional<QString> bundleIdentifier = {})
 {
-    return RunningApplication{pid, std::move(bundle), std::move(bundleIdentifier), QStringLiteral("Editor"),
-                              false};
+    return RunningApplication{.pid = pid,
+                              .bundlePath = std::move(bundle),
+                              .bundleIdentifier = std::move(bundleIdentifier),
+                              .localizedName = QStringLiteral("Editor")};
 }
 
 // Every text the widget shows, in child order.
@@ -256,8 +259,8 @@ private slots:
         scanMemory();
         auto shown = panel();
         QApplication::setActiveWindow(shown.get());
-        const auto rows = [&] { return shown->findChildren<MemoryAppRow*>(QStringLiteral("memoryAppRow")); };
-        QCOMPARE(rows().size(), 2);
+        const auto rows = [&] { return inLayoutOrder<MemoryAppRow>(*shown); };
+        QCOMPARE(rows().size(), size_t(2));
         MemoryAppRow* row = rows().at(1);
         auto* quit = child<QAbstractButton>(*row, "quitButton");
         quit->setFocus(Qt::TabFocusReason);
@@ -272,7 +275,7 @@ private slots:
         QTest::mousePress(quit, Qt::LeftButton);
         scanMemory();
         QTRY_COMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));
-        QCOMPARE(rows().size(), 2);
+        QCOMPARE(rows().size(), size_t(2));
         QCOMPARE(rows().at(1), row);
         QCOMPARE(QApplication::focusWidget(), quit);
         QCOMPARE(text(*row, "appMemory"), formattedBytes(9'000'000));

@@ -100,12 +100,6 @@ ScanSnapshot longSnapshot(CleanerModule scanned)
     return snapshot;
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The widgets inside the page that reach past its right edge, by name and class.
 QStringList pastTheEdge(QWidget* page)
 {
@@ -184,7 +178,7 @@ private slots:
         ContentView view(LanguageManager::shared(), engine.engine(), launcher);
         view.resize(1080, 720);
         view.show();
-        settle();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setSelectedModule(module);
         if (scanned) {
             view.beginScan();
@@ -193,7 +187,6 @@ private slots:
                 deliverQueuedCalls();
             }
         }
-        settle();
         QCOMPARE(view.width(), 1080);
         if (scanned)
             QVERIFY(!view.store().cleanupItems().empty() || module == CleanerModule::performance ||
@@ -202,15 +195,16 @@ private slots:
         QScrollArea* scroll = view.scrollArea();
         QWidget* page = view.page();
         QVERIFY(page);
+        // The scroll area lays the page out at its viewport's width, or wider when the page needs more.
         const int viewport = scroll->viewport()->width();
+        QTRY_VERIFY(page->width() >= viewport);
         QVERIFY2(page->minimumSizeHint().width() <= viewport,
                  qPrintable(QStringLiteral("page needs %1, viewport %2")
                                 .arg(page->minimumSizeHint().width())
                                 .arg(viewport)));
         QVERIFY(page->width() <= viewport);
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
-        const QStringList past = pastTheEdge(page);
-        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        QTRY_VERIFY2(pastTheEdge(page).isEmpty(), qPrintable(pastTheEdge(page).join(QStringLiteral("; "))));
     }
 };
 

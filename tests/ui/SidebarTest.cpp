@@ -1,5 +1,7 @@
 #include "ui/components/Sidebar.h"
 
+#include "state/CleanerStore.h"
+#include "support/StoreFixtures.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
@@ -20,17 +22,17 @@ class SidebarTest : public QObject
 {
     Q_OBJECT
 
-    CleanerModule selected = CleanerModule::smartScan;
-    int writes = 0;
+    std::unique_ptr<StoreRig> rig;
+    std::vector<CleanerModule> chosen;
 
+    // A sidebar on the store, whose choices the store shows, as the window does.
     std::unique_ptr<Sidebar> makeSidebar()
     {
-        auto sidebar = std::make_unique<Sidebar>(Binding<CleanerModule>{[this] { return selected; },
-                                                                        [this](const CleanerModule& module) {
-                                                                            selected = module;
-                                                                            ++writes;
-                                                                        }},
-                                                 LanguageManager::shared());
+        auto sidebar = std::make_unique<Sidebar>(*rig->store, LanguageManager::shared());
+        connect(sidebar.get(), &Sidebar::moduleChosen, this, [this](CleanerModule module) {
+            chosen.push_back(module);
+            rig->store->show(module);
+        });
         sidebar->resize(240, 760);
         sidebar->show();
         return sidebar;
@@ -60,8 +62,8 @@ private slots:
     void init()
     {
         LanguageManager::shared().setLanguage(AppLanguage::english);
-        selected = CleanerModule::smartScan;
-        writes = 0;
+        rig = std::make_unique<StoreRig>();
+        chosen.clear();
     }
 
     void moduleSymbolAndTint_data()
@@ -100,33 +102,30 @@ private slots:
     void allRowsInOrderAndOneSelected()
     {
         QFETCH(CleanerModule, module);
-        selected = module;
+        rig->store->show(module);
         auto sidebar = makeSidebar();
         QCOMPARE(sidebar->rows().size(), Enums::allModules().size());
         for (size_t index = 0; index < sidebar->rows().size(); ++index)
             QCOMPARE(sidebar->rows()[index]->module(), Enums::allModules()[index]);
         QCOMPARE(selectedRows(*sidebar), QStringList{Enums::rawValue(module)});
-        QCOMPARE(writes, 0);
+        QVERIFY(chosen.empty());
     }
 
-    void tappingARowWritesTheBinding()
+    void tappingARowChoosesItsModule()
     {
         auto sidebar = makeSidebar();
         SidebarRow* trash = sidebar->rows().back();
         QTest::mouseClick(trash, Qt::LeftButton);
-        QCOMPARE(selected, CleanerModule::trash);
-        QCOMPARE(writes, 1);
+        QCOMPARE(chosen, std::vector<CleanerModule>{CleanerModule::trash});
         QCOMPARE(selectedRows(*sidebar), QStringList{QStringLiteral("trash")});
 
-        // The selected row again: the same value once more, nothing else changes.
+        // The selected row again: the same module once more, nothing else changes.
         QTest::mouseClick(trash, Qt::LeftButton);
-        QCOMPARE(selected, CleanerModule::trash);
-        QCOMPARE(writes, 2);
+        QCOMPARE(chosen, (std::vector<CleanerModule>{CleanerModule::trash, CleanerModule::trash}));
         QCOMPARE(selectedRows(*sidebar), QStringList{QStringLiteral("trash")});
 
-        // A change made by the owner shows after a refresh.
-        selected = CleanerModule::privacy;
-        sidebar->refresh();
+        // A module the store shows for another reason is selected too.
+        rig->store->show(CleanerModule::privacy);
         QCOMPARE(selectedRows(*sidebar), QStringList{QStringLiteral("privacy")});
     }
 

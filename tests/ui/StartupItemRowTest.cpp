@@ -162,7 +162,7 @@ private slots:
             QCOMPARE(wanted.front(), !enabled);
     }
 
-    void aRowRebuiltAwayWhileAskingStillHandsOverTheItem()
+    void aRowDroppedWhileAskingStillHandsOverTheItem()
     {
         QWidget panel;
         auto* layout = new QVBoxLayout(&panel);

@@ -51,11 +51,6 @@ struct RaiseOrder : QObject
     }
 };
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 } // namespace
 
 // The main window at its minimum width in English, the language with the longer texts.
@@ -76,7 +71,6 @@ class WindowAtMinimumWidthTest : public QObject
             launcher->runPending();
             deliverQueuedCalls();
         }
-        settle();
     }
 
 private slots:
@@ -114,7 +108,8 @@ private slots:
                 continue;
             ++shown;
             auto* text = lock->findChild<ElidedLabel*>(QStringLiteral("text"));
-            QCOMPARE(text->shownText(), QStringLiteral("Preview"));
+            // Once the page has been laid out at the window's width.
+            QTRY_COMPARE(text->shownText(), QStringLiteral("Preview"));
             QVERIFY(!text->isElided());
         }
         QCOMPARE(shown, 2);
@@ -128,7 +123,7 @@ private slots:
         QMessageBox* clean = makeCleanConfirmation(
             view->store(), CleanerModule::smartScan, [] {}, view.get());
         clean->show();
-        settle();
+        QVERIFY(QTest::qWaitForWindowExposed(clean));
         const int cleanWidth = clean->width();
         clean->reject();
 

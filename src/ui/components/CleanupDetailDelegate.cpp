@@ -9,7 +9,6 @@
 #include "ui/components/Workspace.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -184,8 +183,11 @@ void CleanupDetailDelegate::paintCategory(QPainter& painter, const QStyleOptionV
     const QString paths = index.data(CleanupDetailModel::DetailTextRole).toString();
     const int figuresWidth = pairWidth(size, headerSizeFont(), paths, smallFont());
     const QRect figures(inner.right() + 1 - figuresWidth, row.y(), figuresWidth, row.height());
-    drawPair(painter, figures, centreY, size, headerSizeFont(), Theme::blText(), paths, smallFont(),
-             Theme::blSecondaryText(), 2, Qt::AlignRight);
+    drawPair(painter, figures, centreY,
+             {.first = {.text = size, .font = headerSizeFont(), .colour = Theme::blText()},
+              .second = {.text = paths, .font = smallFont(), .colour = Theme::blSecondaryText()},
+              .gap = 2,
+              .alignment = Qt::AlignRight});
 
     const int textsX = tile.right() + 1 + 12;
     const int textsWidth = std::max(0, figures.x() - 12 - textsX);

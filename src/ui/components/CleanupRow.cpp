@@ -10,10 +10,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
-CleanupRow::CleanupRow(const CleanupItem& current, std::function<void(bool)> onSelect, QWidget* parent)
+CleanupRow::CleanupRow(const CleanupItem& current, std::function<bool(bool)> onSelect, QWidget* parent)
     : RowCard(parent), onSelect_(std::move(onSelect))
 {
     setObjectName(QStringLiteral("cleanupRow"));
@@ -69,11 +68,8 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<void(bool)> onS
     row->addLayout(figures);
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        QPointer<CleanupRow> self(this);
-        const unsigned before = shownGeneration_;
-        if (onSelect_)
-            onSelect_(checked);
-        if (self && shownGeneration_ == before)
+        // A taken change may remove this row from its list: only an untaken one touches it again.
+        if (!onSelect_ || !onSelect_(checked))
             checkBox_->setChecked(shownChecked_);
     });
     setItem(current);
@@ -81,7 +77,6 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<void(bool)> onS
 
 void CleanupRow::setItem(const CleanupItem& item, const SelectionFigures::ItemFigures& figures)
 {
-    ++shownGeneration_;
     const bool selected = item.isSelected;
 
     shownChecked_ = selected && figures.tickedTargets > 0;

@@ -21,8 +21,9 @@ class CleanupRow : public RowCard
 {
     Q_OBJECT
 public:
-    // onSelect gets the state the user asked for; the owner writes it and shows the outcome with setItem.
-    CleanupRow(const CleanupItem& item, std::function<void(bool selected)> onSelect,
+    // onSelect gets the state the user asked for and tells whether the owner took it; the owner shows the
+    // outcome with setItem, and a click it did not take shows the item as it was.
+    CleanupRow(const CleanupItem& item, std::function<bool(bool selected)> onSelect,
                QWidget* parent = nullptr);
 
     // Shows the item in place: the same widgets, new texts and figures.
@@ -31,10 +32,8 @@ public:
     void setItem(const CleanupItem& item, const SelectionFigures::ItemFigures& figures);
 
 private:
-    std::function<void(bool)> onSelect_;
+    std::function<bool(bool)> onSelect_;
     bool shownChecked_ = false;
-    // Counts setItem calls, so a click the owner did not answer shows the last state again.
-    unsigned shownGeneration_ = 0;
     CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     IconTile* tile_;

@@ -98,14 +98,19 @@ void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& 
     const QString count = L::tr(QStringLiteral("%d 文件 · %@"), {target.files, target.modified});
     const int figuresWidth = PaintedRow::pairWidth(size, sizeFont(), count, smallFont());
     const QRect figures(reveal.x() - spacing - figuresWidth, line.y(), figuresWidth, line.height());
-    PaintedRow::drawPair(painter, figures, centreY, size, sizeFont(), Theme::blText(), count, smallFont(),
-                         Theme::blSecondaryText(), 2, Qt::AlignRight, sizeHeight_, countHeight_);
+    PaintedRow::drawPair(painter, figures, centreY,
+                         {.first = {size, sizeFont(), Theme::blText(), sizeHeight_},
+                          .second = {count, smallFont(), Theme::blSecondaryText(), countHeight_},
+                          .gap = 2,
+                          .alignment = Qt::AlignRight});
 
     const int textsX = tile.right() + 1 + spacing;
     const QRect texts(textsX, line.y(), std::max(0, figures.x() - spacing - textsX), line.height());
-    PaintedRow::drawPair(painter, texts, centreY, target.name, nameFont(), Theme::blText(), target.location,
-                         smallFont(), Theme::blSecondaryText(), textsGap_, Qt::AlignLeft, nameHeight_,
-                         locationHeight_);
+    PaintedRow::drawPair(painter, texts, centreY,
+                         {.first = {target.name, nameFont(), Theme::blText(), nameHeight_},
+                          .second = {target.location, smallFont(), Theme::blSecondaryText(), locationHeight_},
+                          .gap = textsGap_,
+                          .alignment = Qt::AlignLeft});
 }
 
 CleanupTargetPainter::Action CleanupTargetPainter::action(const QEvent* event, const QRect& line) const

@@ -26,17 +26,12 @@ QString onOneLine(QString text)
 ElidedLabel::ElidedLabel(const QString& text, int maximumLines, QWidget* parent)
     : QWidget(parent), text_(text), maximumLines_(std::max(1, maximumLines))
 {
-    updatePolicy();
-    setAccessibleName(text_);
-}
-
-void ElidedLabel::updatePolicy()
-{
     // One line is as tall as the font; more lines take the height their width needs.
     QSizePolicy policy(QSizePolicy::Preferred,
                        maximumLines_ == 1 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setAccessibleName(text_);
 }
 
 void ElidedLabel::setText(const QString& text)
@@ -45,14 +40,6 @@ void ElidedLabel::setText(const QString& text)
         return;
     text_ = text;
     setAccessibleName(text_);
-    updateGeometry();
-    update();
-}
-
-void ElidedLabel::setMaximumLines(int lines)
-{
-    maximumLines_ = std::max(1, lines);
-    updatePolicy();
     updateGeometry();
     update();
 }

@@ -20,10 +20,7 @@ public:
 
     QString text() const { return text_; }
     void setText(const QString& text);
-    int maximumLines() const { return maximumLines_; }
-    void setMaximumLines(int lines);
     // Where the ellipsis goes on the last line: Qt::ElideRight (the default) or Qt::ElideMiddle.
-    Qt::TextElideMode elideMode() const { return mode_; }
     void setElideMode(Qt::TextElideMode mode);
     // Only single-line texts shrink; 1 (the default) never does.
     double minimumScale() const { return minimumScale_; }
@@ -53,10 +50,9 @@ protected:
 
 private:
     int lineHeight() const;
-    void updatePolicy();
 
     QString text_;
-    int maximumLines_;
+    const int maximumLines_;
     Qt::TextElideMode mode_ = Qt::ElideRight;
     double minimumScale_ = 1;
 };

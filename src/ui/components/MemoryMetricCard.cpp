@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 MemoryMetricCard::MemoryMetricCard(const QString& title, const QString& value, const QString& symbol,
                                    const QColor& color, QWidget* parent)

@@ -28,29 +28,26 @@ QString elided(const QString& text, const QFont& font, int width)
     return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-void drawPair(QPainter& painter, const QRect& column, int centreY, const QString& first,
-              const QFont& firstFont, const QColor& firstColour, const QString& second,
-              const QFont& secondFont, const QColor& secondColour, int gap, Qt::Alignment alignment,
-              int firstHeight, int secondHeight)
+void drawPair(QPainter& painter, const QRect& column, int centreY, const Pair& pair)
 {
-    const int h1 = firstHeight > 0 ? firstHeight : lineHeight(firstFont);
-    const int h2 = secondHeight > 0 ? secondHeight : lineHeight(secondFont);
-    const int top = centreY - (h1 + gap + h2) / 2;
+    const int h1 = pair.first.height > 0 ? pair.first.height : lineHeight(pair.first.font);
+    const int h2 = pair.second.height > 0 ? pair.second.height : lineHeight(pair.second.font);
+    const int top = centreY - (h1 + pair.gap + h2) / 2;
     // A right-aligned line starts on a whole point, as a label of its own width placed at the column's
     // right edge does, so that its glyphs fall on the same pixels.
-    const auto line = [&](const QString& text, const QFont& font, const QColor& colour, int y, int height) {
-        const QString shown = elided(text, font, column.width());
+    const auto draw = [&](const Line& line, int y, int height) {
+        const QString shown = elided(line.text, line.font, column.width());
         QRect box(column.x(), y, column.width(), height);
-        if (alignment & Qt::AlignRight) {
-            const int width = std::min(column.width(), labelWidth(shown, font));
+        if (pair.alignment & Qt::AlignRight) {
+            const int width = std::min(column.width(), labelWidth(shown, line.font));
             box.setLeft(column.right() + 1 - width);
         }
-        painter.setFont(font);
-        painter.setPen(colour);
+        painter.setFont(line.font);
+        painter.setPen(line.colour);
         painter.drawText(box, int(Qt::AlignLeft | Qt::AlignVCenter), shown);
     };
-    line(first, firstFont, firstColour, top, h1);
-    line(second, secondFont, secondColour, top + h1 + gap, h2);
+    draw(pair.first, top, h1);
+    draw(pair.second, top + h1 + pair.gap, h2);
 }
 
 int pairWidth(const QString& first, const QFont& firstFont, const QString& second, const QFont& secondFont)

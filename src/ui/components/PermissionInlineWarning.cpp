@@ -66,6 +66,23 @@ void PermissionInlineWarning::setLimitations(const std::vector<PermissionHint>& 
     hint_->setText(hintText(limitations));
 }
 
+void PermissionInlineWarning::keepInStep(PermissionInlineWarning*& warning,
+                                         const std::vector<PermissionHint>& limitations,
+                                         const std::function<void()>& onOpenSettings, QBoxLayout* layout,
+                                         int index)
+{
+    if (limitations.empty()) {
+        delete warning;
+        warning = nullptr;
+    } else if (warning) {
+        warning->setLimitations(limitations);
+    } else {
+        warning = new PermissionInlineWarning(limitations, onOpenSettings, layout->parentWidget());
+        layout->insertWidget(index, warning);
+        warning->show();
+    }
+}
+
 void PermissionInlineWarning::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

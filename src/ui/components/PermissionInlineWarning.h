@@ -7,6 +7,7 @@
 #include <vector>
 
 class ElidedLabel;
+class QBoxLayout;
 
 // The cyan hint strip naming the locations the scans cannot read, with a button to the Full Disk Access
 // settings. The caller shows it only while the list is not empty.
@@ -22,6 +23,10 @@ public:
     static QString hintText(const std::vector<PermissionHint>& limitations);
     // Names other locations in the same strip; its button stays.
     void setLimitations(const std::vector<PermissionHint>& limitations);
+    // Keeps a panel's warning in step with the limitations: none while there are none, then one made at
+    // `index` of the layout and kept, the same widget, while there are any.
+    static void keepInStep(PermissionInlineWarning*& warning, const std::vector<PermissionHint>& limitations,
+                           const std::function<void()>& onOpenSettings, QBoxLayout* layout, int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/components/Sidebar.h"
 
+#include "state/CleanerStore.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/SidebarRow.h"
@@ -9,11 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
-Sidebar::Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languageManager, QWidget* parent)
-    : QWidget(parent), selectedModule_(std::move(selectedModule)), languageManager_(languageManager)
+Sidebar::Sidebar(const CleanerStore& store, LanguageManager& languageManager, QWidget* parent)
+    : QWidget(parent), store_(store), languageManager_(languageManager)
 {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(240);
@@ -46,15 +46,7 @@ Sidebar::Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languag
     modules->setSpacing(6);
     for (CleanerModule module : Enums::allModules()) {
         auto* row = new SidebarRow(
-            module, false,
-            [this, module] {
-                // The owner may rebuild its page, and with it this sidebar, on the write.
-                const QPointer<Sidebar> self(this);
-                selectedModule_.set(module);
-                if (self)
-                    refresh();
-            },
-            this);
+            module, false, [this, module] { emit moduleChosen(module); }, this);
         rows_.push_back(row);
         modules->addWidget(row);
     }
@@ -83,16 +75,17 @@ Sidebar::Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languag
     });
     column->addWidget(languageMenu_);
 
-    connect(&languageManager_, &LanguageManager::languageChanged, this, &Sidebar::refresh);
-    refresh();
+    connect(&store_, &CleanerStore::activeModuleChanged, this, &Sidebar::showModule);
+    connect(&languageManager_, &LanguageManager::languageChanged, this, &Sidebar::retranslate);
+    showModule();
+    retranslate();
 }
 
-void Sidebar::refresh()
+void Sidebar::showModule()
 {
-    const CleanerModule selected = selectedModule_.get();
+    const CleanerModule shown = store_.activeModule();
     for (SidebarRow* row : rows_)
-        row->setSelected(row->module() == selected);
-    retranslate();
+        row->setSelected(row->module() == shown);
 }
 
 void Sidebar::retranslate()

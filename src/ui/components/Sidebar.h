@@ -2,36 +2,38 @@
 
 #include "engine/Localization.h"
 #include "engine/Models.h"
-#include "ui/components/Binding.h"
 
 #include <QWidget>
 #include <vector>
 
+class CleanerStore;
 class QComboBox;
 class QLabel;
 class SidebarRow;
 
 // The window's left column, 240 wide: the product header, one row per module in the fixed module order and
-// the language menu at the bottom. A row sets the bound module; the menu sets the interface language.
+// the language menu at the bottom. The row of the store's shown module is selected; a click on a row asks
+// for its module, and the menu sets the interface language.
 class Sidebar : public QWidget
 {
     Q_OBJECT
 public:
-    Sidebar(Binding<CleanerModule> selectedModule, LanguageManager& languageManager,
-            QWidget* parent = nullptr);
-
-    // Reads the bound module and the language again; the owner calls it when it changed them itself.
-    void refresh();
+    Sidebar(const CleanerStore& store, LanguageManager& languageManager, QWidget* parent = nullptr);
 
     const std::vector<SidebarRow*>& rows() const { return rows_; }
+
+signals:
+    // The user clicked the row of this module (also the selected one).
+    void moduleChosen(CleanerModule module);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showModule();
     void retranslate();
 
-    Binding<CleanerModule> selectedModule_;
+    const CleanerStore& store_;
     LanguageManager& languageManager_;
     std::vector<SidebarRow*> rows_;
     QLabel* tagline_;

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -135,8 +134,7 @@ void StartupItemRow::confirmChange()
     if (isWorking_)
         return;
     confirmingChange_ = true;
-    // The panel may rebuild its rows while the alert is open, destroying this one: the answer works on
-    // copies.
+    // A rescan may drop this row while the alert is open, destroying it: the answer works on copies.
     const QPointer<StartupItemRow> self(this);
     const SetEnabledAction onSetEnabled = onSetEnabled_;
     const StartupItem item = item_;

@@ -52,13 +52,6 @@ void SymbolLabel::setSymbol(const QString& symbol)
     paintGlyph();
 }
 
-void SymbolLabel::setColour(const QColor& colour)
-{
-    colour_ = colour;
-    Theme::setTextColor(text_, colour);
-    paintGlyph();
-}
-
 void SymbolLabel::paintGlyph()
 {
     const int side = Icons::glyphSize(font());

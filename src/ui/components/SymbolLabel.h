@@ -17,10 +17,8 @@ public:
 
     QString symbol() const { return symbol_; }
     QString text() const;
-    QColor colour() const { return colour_; }
     void setText(const QString& text);
     void setSymbol(const QString& symbol);
-    void setColour(const QColor& colour);
 
 private:
     void paintGlyph();

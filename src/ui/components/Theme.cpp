@@ -223,12 +223,6 @@ GlassPanel::GlassPanel(double radius, QWidget* parent) : QFrame(parent), radius_
 {
 }
 
-void GlassPanel::setRadius(double radius)
-{
-    radius_ = std::max(0.0, radius);
-    update();
-}
-
 void GlassPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -50,14 +50,12 @@ class GlassPanel : public QFrame
     Q_OBJECT
 public:
     explicit GlassPanel(double radius = 8, QWidget* parent = nullptr);
-    double radius() const { return radius_; }
-    void setRadius(double radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double radius_;
+    const double radius_;
 };
 
 // The main action of a place: white semibold text on a cyan capsule, 38 high, 18 padding each side, with a

@@ -7,13 +7,10 @@
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget* parent)
     : ListCard(L::tr(QStringLiteral("应用")), parent), context_(context), count_(setCount(QString())),
       rows_(
-          column(), this,
+          column(),
           [this](const CleanupItem& item, std::shared_ptr<const Identifier>) -> QWidget* {
               return new AppUninstallerRow(context_.store, item, this);
           },

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-// A small indeterminate spinner. Its angle follows the clock rather than its own age, so a spinner that a
-// rebuild puts in place of another carries on where the old one was.
+// A small indeterminate spinner. Its angle follows the clock rather than its own age, so the one a language
+// change makes anew with the bars carries on where the old one was.
 class BusySpinner final : public QWidget
 {
     Q_OBJECT

@@ -15,11 +15,11 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
     : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),
       count_(setCount(QString())),
       rows_(
-          column(), this,
+          column(),
           [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
               CleanerStore* store = &context_.store;
               return new CleanupRow(
-                  item, [store, id](bool selected) { store->setItemSelected(*id, selected); }, this);
+                  item, [store, id](bool selected) { return store->setItemSelected(*id, selected); }, this);
           },
           [this](QWidget* row, const CleanupItem& item) {
               static_cast<CleanupRow*>(row)->setItem(item, context_.store.itemFigures(item));

@@ -1,13 +1,22 @@
 #include "ui/main_window/ContentView.h"
 
 #include "state/CleanerStore.h"
+#include "ui/components/CleanupDetailSheet.h"
+#include "ui/components/CleanupResultSheet.h"
 #include "ui/components/ModuleStyle.h"
+#include "ui/components/Sidebar.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 #include "ui/main_window/BottomActionBar.h"
 #include "ui/main_window/CleanConfirmation.h"
-#include "ui/main_window/PanelFactory.h"
-#include "ui/main_window/PanelParts.h"
+#include "ui/main_window/CleanupListPanel.h"
+#include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/HealthPanel.h"
+#include "ui/main_window/ModuleBody.h"
+#include "ui/main_window/ModuleHeader.h"
+#include "ui/main_window/PermissionPanel.h"
+#include "ui/main_window/SmartScanHeader.h"
+#include "ui/main_window/StorageOverview.h"
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
 
@@ -16,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,7 +54,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
                          std::shared_ptr<TaskLauncher> launcher, QWidget* parent)
     : QWidget(parent), languageManager_(languageManager), permissionHints_(engine.permissionHints),
       store_(std::make_unique<CleanerStore>(std::move(engine), std::move(launcher))),
-      state_(new WindowState(this)), context_(makeContext()), shownLanguage_(languageManager.language())
+      state_(new WindowState(this)), context_(makeContext())
 {
     setObjectName(QStringLiteral("contentView"));
     // The window's text colour is the application palette's (Theme::applicationPalette()).
@@ -138,25 +146,16 @@ CleanupFilter ContentView::selectedFilter() const
 
 void ContentView::setSelectedModule(CleanerModule module)
 {
-    if (module == state_->selectedModule())
-        return;
     state_->setSelectedModule(module);
 }
 
 void ContentView::moduleChanged()
 {
     const CleanerModule module = state_->selectedModule();
-    if (module == shownModule_)
-        return;
-    shownModule_ = module;
     // The page is shown first, so that what the store announces next lands on it.
     showPage(module);
     state_->setSelectedFilter(CleanupFilter::all);
     store_->show(module);
-    if (module != sidebarModule_) {
-        sidebarModule_ = module;
-        PanelFactory::refreshSidebar(sidebar_);
-    }
 }
 
 void ContentView::beginScan()
@@ -227,15 +226,15 @@ void ContentView::appear()
     // Nothing is scanned until the user asks.
     store_->setPermissionHints(permissionHints_());
     store_->persistActiveState();
-    store_->show(CleanerModule::smartScan);
+    // The page follows, so that a window shown again never shows one module while the store holds another.
+    if (state_->selectedModule() != CleanerModule::smartScan)
+        setSelectedModule(CleanerModule::smartScan);
+    else
+        store_->show(CleanerModule::smartScan);
 }
 
-void ContentView::languageChanged(AppLanguage language)
+void ContentView::languageChanged()
 {
-    // The manager announces every assignment; only a real change resets and rebuilds.
-    if (language == shownLanguage_)
-        return;
-    shownLanguage_ = language;
     store_->resetForLanguageChange();
     // The sidebar, the bars and the pages are built anew in the new language, from their top.
     retireSidebar();
@@ -245,10 +244,8 @@ void ContentView::languageChanged(AppLanguage language)
 
 void ContentView::buildSidebar()
 {
-    Binding<CleanerModule> selected{[this] { return state_->selectedModule(); },
-                                    [this](const CleanerModule& module) { setSelectedModule(module); }};
-    sidebar_ = PanelFactory::sidebar(std::move(selected), languageManager_, this);
-    sidebarModule_ = state_->selectedModule();
+    sidebar_ = new Sidebar(*store_, languageManager_, this);
+    connect(sidebar_, &Sidebar::moduleChosen, this, &ContentView::setSelectedModule);
     frame_->insertWidget(0, sidebar_);
 }
 
@@ -322,25 +319,25 @@ QScrollArea* ContentView::buildPage(CleanerModule module)
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(18);
     if (moduleStyle(module).body == PageBody::smartScan) {
-        stack->addWidget(PanelFactory::smartScanHeader(context_, page));
+        stack->addWidget(new SmartScanHeader(context_, page));
         auto* columns = new QHBoxLayout;
         columns->setSpacing(18);
         QWidget* left = column(page, QStringLiteral("leftColumn"));
-        left->layout()->addWidget(PanelFactory::storageOverview(context_, left));
-        left->layout()->addWidget(PanelParts::cleanupList(context_, L::tr("推荐清理"), left));
+        left->layout()->addWidget(new StorageOverview(context_, left));
+        left->layout()->addWidget(new CleanupListPanel(context_, L::tr("推荐清理"), left));
         finishColumn(left);
         QWidget* right = column(page, QStringLiteral("rightColumn"));
         right->setFixedWidth(330);
-        right->layout()->addWidget(PanelFactory::healthPanel(context_, right));
-        right->layout()->addWidget(PanelFactory::permissionPanel(context_, right));
-        right->layout()->addWidget(PanelParts::fileCandidates(context_, right));
+        right->layout()->addWidget(new HealthPanel(context_, right));
+        right->layout()->addWidget(new PermissionPanel(context_, right));
+        right->layout()->addWidget(new FileCandidatesPanel(context_, right));
         finishColumn(right);
         columns->addWidget(left, 1);
         columns->addWidget(right, 0);
         stack->addLayout(columns);
     } else {
-        stack->addWidget(PanelFactory::moduleHeader(context_, page));
-        stack->addWidget(PanelFactory::moduleBody(context_, page));
+        stack->addWidget(new ModuleHeader(context_, page));
+        stack->addWidget(new ModuleBody(context_, page));
     }
     stack->addStretch(1);
     scroll->setWidget(page);
@@ -374,7 +371,7 @@ void ContentView::syncPresentations()
 
 void ContentView::presentDetailSheet()
 {
-    QDialog* sheet = PanelFactory::detailSheet(context_, this);
+    QDialog* sheet = new CleanupDetailSheet(context_.store, context_.state.selectedModule(), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, this, [this] { state_->setShowingPreview(false); });
@@ -384,7 +381,7 @@ void ContentView::presentDetailSheet()
 
 void ContentView::presentResultSheet(const CleanupReport& report)
 {
-    QDialog* sheet = PanelFactory::resultSheet(
+    QDialog* sheet = new CleanupResultSheet(
         report, report.module, [this, cleaned = report.module] { rescanFromResult(cleaned); },
         [this] { openTrash(); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);

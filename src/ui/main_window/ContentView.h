@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class Sidebar;
 class WindowState;
 
 // The root widget of one main window: the sidebar, a hairline, and the column of top bar, scrolling page
@@ -72,7 +73,7 @@ protected:
 private:
     PanelContext makeContext();
     void appear();
-    void languageChanged(AppLanguage language);
+    void languageChanged();
     void moduleChanged();
     void buildSidebar();
     void retireSidebar();
@@ -90,14 +91,11 @@ private:
     std::unique_ptr<CleanerStore> store_;
     WindowState* state_;
     PanelContext context_;
-    AppLanguage shownLanguage_;
-    CleanerModule shownModule_ = CleanerModule::smartScan;
-    CleanerModule sidebarModule_ = CleanerModule::smartScan;
 
     QTimer presentationTimer_;
 
     QHBoxLayout* frame_ = nullptr;
-    QPointer<QWidget> sidebar_;
+    QPointer<Sidebar> sidebar_;
     QWidget* mainContent_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
+#include <span>
 
 FileCandidatesPanel::FileCandidatesPanel(PanelContext& context, QWidget* parent)
     : ListCard(L::tr(QStringLiteral("文件预览")), parent), context_(context)
@@ -30,6 +30,12 @@ FileCandidatesPanel::FileCandidatesPanel(PanelContext& context, QWidget* parent)
     connect(viewAll, &QToolButton::clicked, state, [state] { state->setShowingPreview(true); });
     addHeaderWidget(viewAll);
     viewAll_ = viewAll;
+    buttons_ = std::make_unique<KeyedRows<FileCandidateButton, std::filesystem::path>>(
+        column(), [](bool isScanning, QWidget* parent) {
+            QWidget* empty = ListRows::emptyState(isScanning, parent);
+            empty->setMinimumHeight(120);
+            return empty;
+        });
 
     (new ShownRefresh(this, [this] { refresh(); }))
         ->watch(&context.store, &CleanerStore::resultsChanged)
@@ -43,43 +49,10 @@ void FileCandidatesPanel::refresh()
     const auto& candidates = store.fileCandidates();
     viewAll_->setEnabled(!candidates.empty());
 
-    if (empty_ && (!candidates.empty() || emptyScanning_ != store.isScanning())) {
-        delete empty_;
-        empty_ = nullptr;
-    }
-    if (candidates.empty() && !empty_) {
-        QWidget* empty = ListRows::emptyState(store.isScanning(), this);
-        empty->setMinimumHeight(120);
-        addRow(empty);
-        empty->show();
-        empty_ = empty;
-        emptyScanning_ = store.isScanning();
-    }
-
     // Each scan names its files anew: a button is kept by the file's location.
-    const size_t count = std::min(candidates.size(), size_t(shownCandidates));
-    std::vector<FileCandidateButton*> shown;
-    for (size_t i = 0; i < count; ++i) {
-        const FileCandidate& file = candidates[i];
-        const auto kept =
-            std::find_if(buttons_.begin(), buttons_.end(),
-                         [&file](const FileCandidateButton* b) { return b && b->file().url == file.url; });
-        if (kept != buttons_.end()) {
-            shown.push_back(std::exchange(*kept, nullptr));
-            shown.back()->setFile(file);
-        } else {
-            shown.push_back(new FileCandidateButton(file, this));
-        }
-    }
-    for (FileCandidateButton* gone : buttons_)
-        delete gone;
-    // Rows follow the header, in the store's order.
-    for (size_t i = 0; i < shown.size(); ++i) {
-        column()->removeWidget(shown[i]);
-        column()->addWidget(shown[i]);
-        shown[i]->raise();
-        if (!shown[i]->isVisibleTo(this))
-            shown[i]->show();
-    }
-    buttons_ = std::move(shown);
+    const std::span shown(candidates.data(), std::min(candidates.size(), size_t(shownCandidates)));
+    buttons_->show(
+        shown, store.isScanning(), [](const FileCandidate& file) { return file.url; },
+        [](const FileCandidate& file, QWidget* parent) { return new FileCandidateButton(file, parent); },
+        [](FileCandidateButton* button, const FileCandidate& file) { button->setFile(file); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/main_window/KeyedRows.h"
 #include "ui/main_window/ListCard.h"
 
-#include <vector>
+#include <filesystem>
+#include <memory>
 
 class FileCandidateButton;
 struct PanelContext;
@@ -23,7 +25,5 @@ private:
 
     PanelContext& context_;
     QWidget* viewAll_;
-    QWidget* empty_ = nullptr;
-    bool emptyScanning_ = false;
-    std::vector<FileCandidateButton*> buttons_;
+    std::unique_ptr<KeyedRows<FileCandidateButton, std::filesystem::path>> buttons_;
 };

@@ -5,7 +5,6 @@
 #include "ui/components/Icons.h"
 #include "ui/components/MetricRow.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ShownRefresh.h"
 
@@ -34,7 +33,7 @@ HealthPanel::HealthPanel(PanelContext& context, QWidget* parent)
         PanelText::glyph(QStringLiteral("heart.fill"), Theme::color(Tint::pink), Icons::glyphSize(17), this),
         this));
     for (const auto& figure : metrics(context.store)) {
-        rows_.push_back(PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));
+        rows_.push_back(new MetricRow(figure.title, figure.value, figure.level, figure.color, this));
         column->addWidget(rows_.back());
     }
     column->addWidget(PanelText::divider(this));

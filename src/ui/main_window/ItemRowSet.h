@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "ui/main_window/KeyedRows.h"
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,31 +23,23 @@ public:
     using Make = std::function<QWidget*(const CleanupItem& item, std::shared_ptr<const Identifier> id)>;
     using Update = std::function<void(QWidget* row, const CleanupItem& item)>;
 
-    ItemRowSet(QVBoxLayout* column, QWidget* owner, Make make, Update update);
+    ItemRowSet(QVBoxLayout* column, Make make, Update update);
 
-    // Shows the items at these indices, in this order; each row carries its index as "itemIndex".
+    // Shows the items at these indices, in this order.
     void show(const std::vector<CleanupItem>& items, const std::vector<int>& indices, bool isScanning);
     // Updates in place only the shown rows of the items at these indices; no row comes or goes.
     void update(const std::vector<CleanupItem>& items, const std::vector<int>& changed);
 
     size_t size() const { return rows_.size(); }
-    QWidget* row(size_t index) const { return rows_[index].widget; }
-    QWidget* emptyState() const { return empty_; }
+    QWidget* row(size_t index) const { return rows_.row(index); }
+    // Which item each row shows, top to bottom: its index in the items last shown.
+    const std::vector<int>& indices() const { return indices_; }
+    QWidget* emptyState() const { return rows_.emptyState(); }
 
 private:
-    struct Row
-    {
-        QString key;
-        QWidget* widget;
-        std::shared_ptr<Identifier> id;
-    };
-
-    QVBoxLayout* column_;
-    QWidget* owner_;
+    KeyedRows<QWidget, QString> rows_;
     Make make_;
     Update update_;
-    int first_;
-    std::vector<Row> rows_;
-    QWidget* empty_ = nullptr;
-    bool emptyScanning_ = false;
+    std::map<const QWidget*, std::shared_ptr<Identifier>> ids_;
+    std::vector<int> indices_;
 };

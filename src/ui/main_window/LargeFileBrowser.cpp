@@ -141,7 +141,7 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
     addRow(selection);
 
     rows_ = std::make_unique<ItemRowSet>(
-        column(), this,
+        column(),
         [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
             CleanerStore* owner = &context_.store;
             return new LargeFileRow(

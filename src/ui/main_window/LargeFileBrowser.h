@@ -29,6 +29,9 @@ public:
     static void setSelection(CleanerStore& store, LargeFileKindFilter kind, LargeFileAgeFilter age,
                              const QDateTime& now, bool selected);
 
+    // The rows shown, top to bottom.
+    const ItemRowSet& rows() const { return *rows_; }
+
 private:
     void refresh();
 

@@ -9,7 +9,6 @@
 #include "ui/components/Theme.h"
 #include "ui/main_window/ListCard.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 
 #include <QHBoxLayout>
@@ -96,6 +95,13 @@ LoginItemsPanel::LoginItemsPanel(PanelContext& context, QWidget* parent) : QWidg
     count_ = items_->setCount(QString());
     count_->setObjectName(QStringLiteral("enabledCount"));
     column->addWidget(items_);
+    rows_ = std::make_unique<KeyedRows<StartupItemRow, QString>>(
+        items_->column(), [](bool isScanning, QWidget* parent) {
+            auto* empty = new EmptyStateView(isScanning, parent);
+            empty->setObjectName(QStringLiteral("startupEmptyState"));
+            empty->setMinimumHeight(120);
+            return empty;
+        });
 
     CleanerStore* store = &context.store;
     for (auto signal :
@@ -111,21 +117,6 @@ void LoginItemsPanel::refresh()
     refresh_->setEnabled(!busy);
     count_->setText(L::tr("%d 个已启用", {startupItemCounts(store.startupItems()).enabled}));
 
-    const auto& items = store.startupItems();
-    if (items.empty() != (empty_ != nullptr) || (empty_ && emptyScanning_ != store.isScanning())) {
-        delete empty_;
-        empty_ = nullptr;
-        if (items.empty()) {
-            auto* empty = new EmptyStateView(store.isScanning(), items_);
-            empty->setObjectName(QStringLiteral("startupEmptyState"));
-            empty->setMinimumHeight(120);
-            items_->addRow(empty);
-            empty->show();
-            empty_ = empty;
-            emptyScanning_ = store.isScanning();
-        }
-    }
-
     // Rows are kept by the agent's identifier and shown in place; the answer to a row's confirmation
     // holds on to the store only.
     const auto onSetEnabled = [store = QPointer<CleanerStore>(&context_.store)](const StartupItem& item,
@@ -133,29 +124,12 @@ void LoginItemsPanel::refresh()
         if (store)
             store->setStartupItem(item, enabled);
     };
-    std::vector<StartupItemRow*> shown;
-    for (const StartupItem& item : items) {
-        const auto kept = std::find_if(rows_.begin(), rows_.end(), [&item](StartupItemRow* row) {
-            return row && row->item().id == item.id;
-        });
-        StartupItemRow* row = nullptr;
-        if (kept != rows_.end()) {
-            row = *kept;
-            *kept = nullptr;
-            row->setItem(item, busy);
-        } else {
-            row = new StartupItemRow(item, busy, onSetEnabled, items_);
+    rows_->show(
+        store.startupItems(), store.isScanning(), [](const StartupItem& item) { return item.id; },
+        [&](const StartupItem& item, QWidget* parent) {
+            auto* row = new StartupItemRow(item, busy, onSetEnabled, parent);
             row->setObjectName(QStringLiteral("startupItemRow"));
-        }
-        shown.push_back(row);
-    }
-    for (StartupItemRow* gone : rows_)
-        delete gone;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        items_->column()->removeWidget(shown[i]);
-        items_->column()->addWidget(shown[i]);
-        shown[i]->raise();
-        shown[i]->show();
-    }
-    rows_ = std::move(shown);
+            return row;
+        },
+        [busy](StartupItemRow* row, const StartupItem& item) { row->setItem(item, busy); });
 }

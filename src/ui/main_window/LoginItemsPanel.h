@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "ui/main_window/KeyedRows.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class ListCard;
@@ -34,7 +36,5 @@ private:
     QWidget* refresh_ = nullptr;
     ListCard* items_;
     QLabel* count_;
-    QWidget* empty_ = nullptr;
-    bool emptyScanning_ = false;
-    std::vector<StartupItemRow*> rows_;
+    std::unique_ptr<KeyedRows<StartupItemRow, QString>> rows_;
 };

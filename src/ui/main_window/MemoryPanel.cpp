@@ -8,8 +8,8 @@
 #include "ui/components/MemoryMetricCard.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
+#include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
@@ -224,7 +224,7 @@ MemoryPanel::MemoryPanel(PanelContext& context, QWidget* parent) : QWidget(paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
     column->addWidget(pressurePanel());
-    column->addWidget(PanelParts::cleanupList(context, L::tr("可优化项目"), this));
+    column->addWidget(new CleanupListPanel(context, L::tr("可优化项目"), this));
     column->addWidget(appsPanel());
 
     CleanerStore* store = &context.store;
@@ -276,9 +276,9 @@ QWidget* MemoryPanel::pressurePanel()
 
 QWidget* MemoryPanel::appsPanel()
 {
-    GlassPanel* panel = card(this, 12, appsColumn_);
+    QVBoxLayout* column = nullptr;
+    GlassPanel* panel = card(this, 12, column);
     panel->setObjectName(QStringLiteral("highMemoryAppsPanel"));
-    apps_ = panel;
 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
@@ -308,8 +308,13 @@ QWidget* MemoryPanel::appsPanel()
             beginScan();
     });
     header->addWidget(refresh, 0, Qt::AlignVCenter);
-    appsColumn_->addLayout(header);
-    firstAppRow_ = appsColumn_->count();
+    column->addLayout(header);
+    rows_ = std::make_unique<KeyedRows<MemoryAppRow, QString>>(column, [](bool isScanning, QWidget* parent) {
+        auto* empty = new EmptyStateView(isScanning, parent);
+        empty->setObjectName(QStringLiteral("memoryAppsEmptyState"));
+        empty->setMinimumHeight(110);
+        return empty;
+    });
     return panel;
 }
 
@@ -335,56 +340,17 @@ void MemoryPanel::showSnapshot(const MemorySnapshot& snapshot)
 
 void MemoryPanel::showApps()
 {
-    const CleanerStore& store = context_.store;
-    const auto& apps = store.memoryApps();
-    if (empty_ && (!apps.empty() || emptyScanning_ != store.isScanning())) {
-        delete empty_;
-        empty_ = nullptr;
-    }
-    if (apps.empty() && !empty_) {
-        auto* empty = new EmptyStateView(store.isScanning(), apps_);
-        empty->setObjectName(QStringLiteral("memoryAppsEmptyState"));
-        empty->setMinimumHeight(110);
-        appsColumn_->insertWidget(firstAppRow_, empty);
-        empty->show();
-        empty_ = empty;
-        emptyScanning_ = store.isScanning();
-    }
-
     // Rows are kept by the application's identifier, so a rescan leaves the focused button where it is;
     // the answer to a row's confirmation holds on to the store only.
     const auto onQuit = [store = QPointer<CleanerStore>(&context_.store)](const MemoryApp& app) {
         if (store)
             store->quitApplication(app);
     };
-    std::vector<MemoryAppRow*> shown;
-    shown.reserve(apps.size());
-    for (const MemoryApp& app : apps) {
-        const auto kept = std::find_if(rows_.begin(), rows_.end(), [&app](const MemoryAppRow* row) {
-            return row && row->app().id == app.id;
-        });
-        if (kept != rows_.end()) {
-            shown.push_back(std::exchange(*kept, nullptr));
-            shown.back()->setApp(app);
-        } else {
-            shown.push_back(new MemoryAppRow(app, onQuit, apps_));
-        }
-    }
-    for (MemoryAppRow* gone : rows_)
-        delete gone;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const int place = firstAppRow_ + int(i);
-        if (appsColumn_->indexOf(shown[i]) != place) {
-            appsColumn_->removeWidget(shown[i]);
-            appsColumn_->insertWidget(place, shown[i]);
-        }
-        if (!shown[i]->isVisibleTo(apps_))
-            shown[i]->show();
-    }
-    // The children's order follows the rows', as a search through them expects.
-    for (MemoryAppRow* row : shown)
-        row->raise();
-    rows_ = std::move(shown);
+    const CleanerStore& store = context_.store;
+    rows_->show(
+        store.memoryApps(), store.isScanning(), [](const MemoryApp& app) { return app.id; },
+        [&onQuit](const MemoryApp& app, QWidget* parent) { return new MemoryAppRow(app, onQuit, parent); },
+        [](MemoryAppRow* row, const MemoryApp& app) { row->setApp(app); });
 }
 
 Tint MemoryPanel::pressureColor(const MemorySnapshot& snapshot)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "ui/main_window/KeyedRows.h"
 
 #include <QWidget>
 #include <array>
-#include <vector>
+#include <memory>
 
 class MemoryAppRow;
 class MemoryGauge;
@@ -42,10 +43,5 @@ private:
     MemoryGauge* gauge_ = nullptr;
     std::array<MemoryMetricCard*, 4> cards_{};
     QAbstractButton* refresh_ = nullptr;
-    QWidget* apps_ = nullptr;
-    QVBoxLayout* appsColumn_ = nullptr;
-    int firstAppRow_ = 0;
-    QWidget* empty_ = nullptr;
-    bool emptyScanning_ = false;
-    std::vector<MemoryAppRow*> rows_;
+    std::unique_ptr<KeyedRows<MemoryAppRow, QString>> rows_;
 };

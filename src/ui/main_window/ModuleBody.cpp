@@ -2,9 +2,16 @@
 
 #include "engine/Localization.h"
 #include "ui/components/ModuleStyle.h"
+#include "ui/main_window/AppUninstallerListPanel.h"
+#include "ui/main_window/CleanupListPanel.h"
+#include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/LargeFileBrowser.h"
+#include "ui/main_window/LoginItemsPanel.h"
+#include "ui/main_window/LoginItemsSummaryPanel.h"
+#include "ui/main_window/MemoryPanel.h"
+#include "ui/main_window/ModuleSummary.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelFactory.h"
-#include "ui/main_window/PanelParts.h"
+#include "ui/main_window/PermissionPanel.h"
 #include "ui/main_window/WindowState.h"
 
 #include <QResizeEvent>
@@ -43,18 +50,18 @@ QWidget* ModuleBody::primaryContent(PanelContext& context, CleanerModule module,
 {
     switch (moduleStyle(module).body) {
     case PageBody::largeFileBrowser:
-        return PanelParts::largeFileBrowser(context, parent);
+        return new LargeFileBrowser(context, parent);
     case PageBody::appUninstallerList:
-        return PanelParts::appUninstallerList(context, parent);
+        return new AppUninstallerListPanel(context, parent);
     case PageBody::loginItems:
-        return PanelParts::loginItemsPanel(context, parent);
+        return new LoginItemsPanel(context, parent);
     case PageBody::memory:
-        return PanelParts::memoryPanel(context, parent);
+        return new MemoryPanel(context, parent);
     case PageBody::cleanupList:
     case PageBody::smartScan:
         break;
     }
-    return PanelParts::cleanupList(context, L::tr(QStringLiteral("扫描项目")), parent);
+    return new CleanupListPanel(context, L::tr(QStringLiteral("扫描项目")), parent);
 }
 
 QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule module, QWidget* parent)
@@ -65,11 +72,13 @@ QWidget* ModuleBody::secondaryContent(PanelContext& context, CleanerModule modul
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     const bool loginItems = moduleStyle(module).body == PageBody::loginItems;
-    layout->addWidget(loginItems ? PanelParts::startupSummary(context, column)
-                                 : PanelFactory::moduleSummary(context, column));
-    layout->addWidget(PanelFactory::permissionPanel(context, column));
+    if (loginItems)
+        layout->addWidget(new LoginItemsSummaryPanel(context, column));
+    else
+        layout->addWidget(new ModuleSummary(context, column));
+    layout->addWidget(new PermissionPanel(context, column));
     if (!loginItems)
-        layout->addWidget(PanelParts::fileCandidates(context, column));
+        layout->addWidget(new FileCandidatesPanel(context, column));
     return column;
 }
 

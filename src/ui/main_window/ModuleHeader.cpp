@@ -5,7 +5,6 @@
 #include "ui/components/Icons.h"
 #include "ui/components/ModuleStyle.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ScanButton.h"
 #include "ui/main_window/WindowState.h"
@@ -29,10 +28,10 @@ QLabel* iconTile(CleanerModule module, QWidget* parent)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, side, side), 8, 8);
-    painter.fillPath(shape, Theme::color(PanelParts::moduleTint(module)));
+    painter.fillPath(shape, Theme::color(tint(module)));
     const int glyph = Icons::glyphSize(34);
     painter.drawPixmap((side - glyph) / 2, (side - glyph) / 2,
-                       Icons::pixmap(PanelParts::moduleSymbol(module), Qt::white, glyph, ratio));
+                       Icons::pixmap(symbol(module), Qt::white, glyph, ratio));
     painter.end();
 
     auto* label = new QLabel(parent);

@@ -4,9 +4,9 @@
 #include "state/CleanerStore.h"
 #include "ui/components/Icons.h"
 #include "ui/components/MetricRow.h"
+#include "ui/components/ModuleStyle.h"
 #include "ui/components/PermissionInlineWarning.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ShownRefresh.h"
 #include "ui/main_window/WindowState.h"
@@ -25,13 +25,11 @@ ModuleSummary::ModuleSummary(PanelContext& context, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(18, 18, 18, 18);
     column_->setSpacing(14);
-    column_->addLayout(PanelText::header(L::tr(QStringLiteral("模块概览")),
-                                         PanelText::glyph(PanelParts::moduleSymbol(module),
-                                                          Theme::color(PanelParts::moduleTint(module)),
-                                                          Icons::glyphSize(17), this),
-                                         this));
+    column_->addLayout(PanelText::header(
+        L::tr(QStringLiteral("模块概览")),
+        PanelText::glyph(symbol(module), Theme::color(tint(module)), Icons::glyphSize(17), this), this));
     for (const auto& figure : metrics(store, module)) {
-        rows_.push_back(PanelParts::metricRow(figure.title, figure.value, figure.level, figure.color, this));
+        rows_.push_back(new MetricRow(figure.title, figure.value, figure.level, figure.color, this));
         column_->addWidget(rows_.back());
     }
     column_->addWidget(PanelText::divider(this));
@@ -60,9 +58,9 @@ void ModuleSummary::refresh()
         rows_[i]->setFigure(figures[i].value, figures[i].level);
 
     // The warning stands above the status line.
-    PanelParts::keepPermissionWarning(warning_, store.permissionLimitations(module),
-                                      context_.openFullDiskAccessSettings, column_,
-                                      column_->indexOf(status_));
+    PermissionInlineWarning::keepInStep(warning_, store.permissionLimitations(module),
+                                        context_.openFullDiskAccessSettings, column_,
+                                        column_->indexOf(status_));
     status_->setText(store.statusMessage());
 }
 
@@ -76,7 +74,7 @@ std::vector<MetricFigure> ModuleSummary::metrics(const CleanerStore& store, Clea
     const int64_t selected = store.selectedBytes(module);
     return {
         {L::tr(QStringLiteral("建议处理")), L::tr(QStringLiteral("%d 项"), {int64_t(cleanableCount)}), 0.68,
-         PanelParts::moduleTint(module)},
+         tint(module)},
         {L::tr(QStringLiteral("预计释放")), formattedBytes(cleanable), 0.46, Tint::green},
         {L::tr(QStringLiteral("已选择")), formattedBytes(selected),
          cleanable == 0 ? 0.0 : double(selected) / double(cleanable), Tint::orange},

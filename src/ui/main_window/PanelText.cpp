@@ -4,7 +4,6 @@
 #include "ui/components/Icons.h"
 #include "ui/components/Theme.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 

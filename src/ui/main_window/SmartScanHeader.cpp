@@ -6,7 +6,6 @@
 #include "ui/components/PermissionInlineWarning.h"
 #include "ui/components/StatusPill.h"
 #include "ui/main_window/PanelContext.h"
-#include "ui/main_window/PanelParts.h"
 #include "ui/main_window/PanelText.h"
 #include "ui/main_window/ProgressRing.h"
 #include "ui/main_window/ScanButton.h"
@@ -69,13 +68,13 @@ QWidget* SmartScanHeader::figuresPart()
 
     auto* pills = new QHBoxLayout;
     pills->setSpacing(10);
-    pills->addWidget(PanelParts::statusPill(L::tr(QStringLiteral("磁盘状态")), L::tr(QStringLiteral("良好")),
-                                            Tint::green, QStringLiteral("internaldrive"), part));
-    itemCount_ = PanelParts::statusPill(L::tr(QStringLiteral("可处理项")), QString(), Tint::cyan,
-                                        QStringLiteral("shield"), part);
+    pills->addWidget(new StatusPill(L::tr(QStringLiteral("磁盘状态")), L::tr(QStringLiteral("良好")),
+                                    Tint::green, QStringLiteral("internaldrive"), part));
+    itemCount_ = new StatusPill(L::tr(QStringLiteral("可处理项")), QString(), Tint::cyan,
+                                QStringLiteral("shield"), part);
     pills->addWidget(itemCount_);
-    lastScan_ = PanelParts::statusPill(L::tr(QStringLiteral("上次扫描")), QString(), Tint::orange,
-                                       QStringLiteral("clock"), part);
+    lastScan_ = new StatusPill(L::tr(QStringLiteral("上次扫描")), QString(), Tint::orange,
+                               QStringLiteral("clock"), part);
     pills->addWidget(lastScan_);
     pills->addStretch();
     texts_->addLayout(pills);
@@ -93,9 +92,9 @@ void SmartScanHeader::refresh()
     status_->setText(store.statusMessage());
 
     // The warning stands under the status line.
-    PanelParts::keepPermissionWarning(warning_, store.permissionLimitations(module),
-                                      context_.openFullDiskAccessSettings, texts_,
-                                      texts_->indexOf(status_) + 1);
+    PermissionInlineWarning::keepInStep(warning_, store.permissionLimitations(module),
+                                        context_.openFullDiskAccessSettings, texts_,
+                                        texts_->indexOf(status_) + 1);
     itemCount_->setValue(QString::number(store.itemIndices(module, CleanupFilter::all).size()));
     lastScan_->setValue(store.lastScanLabel());
 }

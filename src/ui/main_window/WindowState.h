@@ -19,10 +19,22 @@ public:
     bool showingPreview() const { return showingPreview_; }
     bool confirmingClean() const { return confirmingClean_; }
 
-    void setSelectedModule(CleanerModule v) { assign(selectedModule_, v, &WindowState::selectedModuleChanged); }
-    void setSelectedFilter(CleanupFilter v) { assign(selectedFilter_, v, &WindowState::selectedFilterChanged); }
-    void setLargeFileKind(LargeFileKindFilter v) { assign(largeFileKind_, v, &WindowState::largeFileFiltersChanged); }
-    void setLargeFileAge(LargeFileAgeFilter v) { assign(largeFileAge_, v, &WindowState::largeFileFiltersChanged); }
+    void setSelectedModule(CleanerModule v)
+    {
+        assign(selectedModule_, v, &WindowState::selectedModuleChanged);
+    }
+    void setSelectedFilter(CleanupFilter v)
+    {
+        assign(selectedFilter_, v, &WindowState::selectedFilterChanged);
+    }
+    void setLargeFileKind(LargeFileKindFilter v)
+    {
+        assign(largeFileKind_, v, &WindowState::largeFileFiltersChanged);
+    }
+    void setLargeFileAge(LargeFileAgeFilter v)
+    {
+        assign(largeFileAge_, v, &WindowState::largeFileFiltersChanged);
+    }
     void setShowingPreview(bool v) { assign(showingPreview_, v, &WindowState::showingPreviewChanged); }
     void setConfirmingClean(bool v) { assign(confirmingClean_, v, &WindowState::confirmingCleanChanged); }
 
@@ -34,9 +46,11 @@ signals:
     void confirmingCleanChanged();
 
 private:
-    template <typename T>
-    void assign(T& field, T value, void (WindowState::*signal)())
+    // Announces only a change.
+    template <typename T> void assign(T& field, T value, void (WindowState::*signal)())
     {
+        if (field == value)
+            return;
         field = value;
         emit(this->*signal)();
     }
