@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CompactPath.h"
 #include "platform/FileIdentity.h"
 
 #include <QDateTime>
@@ -57,7 +58,7 @@ QString subtitle(CleanerModule module);
 struct CleanupTarget
 {
     Identifier id;
-    std::filesystem::path url;
+    CompactPath url;
     QString name;
     QString location;
     int64_t bytes;

@@ -151,6 +151,44 @@ private slots:
         QCOMPARE(subtitle(CleanerModule::trash), QStringLiteral("Empty all trash"));
     }
 
+    // A target's path is kept as bytes but must compare exactly as std::filesystem::path does
+    // (component by component), or sorting and matching targets would change.
+    void compactPathComparesAsPath_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::newRow("equal") << QByteArray("/home/u/.Trash/x") << QByteArray("/home/u/.Trash/x");
+        QTest::newRow("separator sorts before any name byte") << QByteArray("/a/b") << QByteArray("/a-b");
+        QTest::newRow("doubled separator") << QByteArray("/a//b") << QByteArray("/a/b");
+        QTest::newRow("trailing separator") << QByteArray("/a/b/") << QByteArray("/a/b");
+        QTest::newRow("prefix") << QByteArray("/a/b") << QByteArray("/a/bc");
+        QTest::newRow("relative and absolute") << QByteArray("a/b") << QByteArray("/a/b");
+        QTest::newRow("not UTF-8") << QByteArray("/t/\xff\xfe") << QByteArray("/t/\xff");
+        QTest::newRow("empty") << QByteArray() << QByteArray("/");
+    }
+
+    void compactPathComparesAsPath()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        const std::filesystem::path pa(a.toStdString());
+        const std::filesystem::path pb(b.toStdString());
+        const CompactPath ca(pa);
+        const CompactPath cb(pb);
+        const auto sign = [](int v) { return (v > 0) - (v < 0); };
+        QCOMPARE(sign(ca.compare(cb)), sign(pa.compare(pb)));
+        QCOMPARE(sign(ca.compare(pb)), sign(pa.compare(pb)));
+        QCOMPARE(ca == cb, pa == pb);
+        QCOMPARE(ca == pb, pa == pb);
+        QCOMPARE(ca < cb, pa < pb);
+        QCOMPARE(cb < ca, pb < pa);
+        // The bytes go through untouched, both ways.
+        QCOMPARE(ca.native(), pa.native());
+        QCOMPARE(std::filesystem::path(ca).native(), pa.native());
+        QCOMPARE(ca.filename(), pa.filename());
+        QCOMPARE(ca.parent_path(), pa.parent_path());
+    }
+
     void identifiersAreFreshPerRecord() { QVERIFY(newIdentifier() != newIdentifier()); }
 };
 
