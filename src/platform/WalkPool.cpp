@@ -1,7 +1,11 @@
 #include "platform/WalkPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <pthread.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -18,6 +22,14 @@ WalkPool& WalkPool::shared()
         // Waiting for a cold disk, three more per core kept the most calls in flight that still helped
         // (200,000 files in small folders: 1.0 s with the cores alone, 0.35 s with four per core).
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+#if defined(__GLIBC__)
+        // glibc gives new threads arenas of their own, up to eight per core; with four threads per core
+        // what a scan frees stays spread over them and counts at its peak (a home with a 100,000-entry
+        // Trash: 60-63 MB, against 57 MB with eight arenas and walks no slower). A setting from the
+        // environment is left alone.
+        if (!std::getenv("MALLOC_ARENA_MAX"))
+            ::mallopt(M_ARENA_MAX, 8);
+#endif
         instance = new WalkPool(std::max(1, cores - 1), 3 * cores);
         static const bool registered = [] {
             ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
