@@ -68,41 +68,12 @@ time_us() {
     echo $(((end - start) / 1000))
 }
 
-# compare LABEL PREPARE DIR OURS...: alternates OURS, du -s DIR and gdu -n DIR, then reports.
-compare() {
-    label=$1
-    prepare=$2
-    dir=$3
-    shift 3
-    ours_times=""
-    du_times=""
-    gdu_times=""
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        ours_times="$ours_times $(time_us "$prepare" "$@")"
-        du_times="$du_times $(time_us "$prepare" du -s "$dir")"
-        [ "$have_gdu" = no ] || gdu_times="$gdu_times $(time_us "$prepare" gdu -n "$dir")"
-        i=$((i + 1))
-    done
-    ours=$(median "$ours_times")
-    du_median=$(median "$du_times")
-    echo "$label: ours median ${ours} us, du -s median ${du_median} us over $runs runs"
-    awk -v s="$ours" -v d="$du_median" -v l="$label" 'BEGIN { printf "%s: ratio ours/du = %.3f\n", l, s / d }'
-    if [ "$have_gdu" = yes ]; then
-        gdu_median=$(median "$gdu_times")
-        echo "$label: gdu -n median ${gdu_median} us"
-        awk -v s="$ours" -v g="$gdu_median" -v l="$label" 'BEGIN { printf "%s: ratio ours/gdu = %.3f\n", l, s / g }'
-    fi
-}
-
-warm() { :; }
-
-# shape LABEL PREPARE DIR OURS...: as compare, ending in one line "LABEL: ratio ours/du = R, ours/gdu = G".
-shape() {
-    label=$1
-    prepare=$2
-    dir=$3
-    shift 3
+# measure PREPARE DIR OURS...: alternates OURS, du -s DIR and gdu -n DIR; sets ours, du_median and
+# gdu_median (0 without gdu).
+measure() {
+    prepare=$1
+    dir=$2
+    shift 2
     ours_times=""
     du_times=""
     gdu_times=""
@@ -117,6 +88,28 @@ shape() {
     du_median=$(median "$du_times")
     gdu_median=0
     [ "$have_gdu" = no ] || gdu_median=$(median "$gdu_times")
+}
+
+# compare LABEL PREPARE DIR OURS...: measures, then reports in separate lines.
+compare() {
+    label=$1
+    shift
+    measure "$@"
+    echo "$label: ours median ${ours} us, du -s median ${du_median} us over $runs runs"
+    awk -v s="$ours" -v d="$du_median" -v l="$label" 'BEGIN { printf "%s: ratio ours/du = %.3f\n", l, s / d }'
+    if [ "$have_gdu" = yes ]; then
+        echo "$label: gdu -n median ${gdu_median} us"
+        awk -v s="$ours" -v g="$gdu_median" -v l="$label" 'BEGIN { printf "%s: ratio ours/gdu = %.3f\n", l, s / g }'
+    fi
+}
+
+warm() { :; }
+
+# shape LABEL PREPARE DIR OURS...: measures, ending in one line "LABEL: ratio ours/du = R, ours/gdu = G".
+shape() {
+    label=$1
+    shift
+    measure "$@"
     echo "$label: medians ours ${ours} us, du -s ${du_median} us, gdu -n ${gdu_median} us over $runs runs"
     awk -v s="$ours" -v d="$du_median" -v g="$gdu_median" -v l="$label" 'BEGIN {
         printf "%s: ratio ours/du = %.3f, ours/gdu = ", l, s / d
