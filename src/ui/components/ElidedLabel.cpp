@@ -39,6 +39,7 @@ void ElidedLabel::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
+    forgetFitting();
     setAccessibleName(text_);
     updateGeometry();
     update();
@@ -47,12 +48,14 @@ void ElidedLabel::setText(const QString& text)
 void ElidedLabel::setElideMode(Qt::TextElideMode mode)
 {
     mode_ = mode;
+    forgetFitting();
     update();
 }
 
 void ElidedLabel::setMinimumScale(double scale)
 {
     minimumScale_ = std::clamp(scale, 0.01, 1.0);
+    forgetFitting();
     update();
 }
 
@@ -61,17 +64,40 @@ int ElidedLabel::lineHeight() const
     return qCeil(QFontMetricsF(font()).lineSpacing());
 }
 
+void ElidedLabel::forgetFitting()
+{
+    naturalWidth_ = -1;
+    fittedWidth_ = -1;
+}
+
+double ElidedLabel::naturalWidth() const
+{
+    if (naturalWidth_ < 0)
+        naturalWidth_ = QFontMetricsF(font()).horizontalAdvance(onOneLine(withLineSeparators(text_)));
+    return naturalWidth_;
+}
+
 ElidedLabel::Fitting ElidedLabel::fitting(int width) const
 {
+    width = std::max(1, width);
+    if (width != fittedWidth_) {
+        fitted_ = fit(width);
+        fittedWidth_ = width;
+    }
+    return fitted_;
+}
+
+ElidedLabel::Fitting ElidedLabel::fit(int width) const
+{
     const QFontMetricsF metrics(font());
-    const double available = std::max(1, width);
+    const double available = width;
     // Line breaks in the text count as wrapping points, as in any label.
     const QString text = withLineSeparators(text_);
 
     Fitting result;
     if (maximumLines_ == 1) {
         const QString line = onOneLine(text);
-        const double natural = metrics.horizontalAdvance(line);
+        const double natural = naturalWidth();
         if (natural <= available) {
             result.lines = {line};
             return result;
@@ -88,7 +114,7 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
 
     // A text whose one line fits is never wrapped: the text layout measures a line a fraction wider than
     // its advance, so at exactly its own width it would break off the last letter or at a hyphen.
-    if (!text.contains(QChar::LineSeparator) && metrics.horizontalAdvance(text) <= available) {
+    if (!text.contains(QChar::LineSeparator) && naturalWidth() <= available) {
         result.lines = {text};
         return result;
     }
@@ -122,19 +148,22 @@ ElidedLabel::Fitting ElidedLabel::fitting(int width) const
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {qCeil(QFontMetricsF(font()).horizontalAdvance(onOneLine(withLineSeparators(text_)))),
-            lineHeight()};
+    return {qCeil(naturalWidth()), lineHeight()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
     // It may become as narrow as its ellipsis.
-    const int ellipsis = qCeil(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("…")));
+    if (ellipsisWidth_ < 0)
+        ellipsisWidth_ = qCeil(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("…")));
+    const int ellipsis = ellipsisWidth_;
     return {std::min(sizeHint().width(), ellipsis), lineHeight()};
 }
 
 int ElidedLabel::heightForWidth(int width) const
 {
+    if (maximumLines_ == 1)
+        return lineHeight();
     return std::max<int>(1, fitting(width).lines.size()) * lineHeight();
 }
 
@@ -159,7 +188,10 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 
 void ElidedLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        forgetFitting();
+        ellipsisWidth_ = -1;
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

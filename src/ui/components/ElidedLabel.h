@@ -50,9 +50,17 @@ protected:
 
 private:
     int lineHeight() const;
+    double naturalWidth() const;
+    void forgetFitting();
+    Fitting fit(int width) const;
 
     QString text_;
     const int maximumLines_;
     Qt::TextElideMode mode_ = Qt::ElideRight;
     double minimumScale_ = 1;
+    // Shaping a text is the dearest part of a layout pass, which asks the same widths over and over.
+    mutable double naturalWidth_ = -1;
+    mutable int ellipsisWidth_ = -1;
+    mutable int fittedWidth_ = -1;
+    mutable Fitting fitted_;
 };

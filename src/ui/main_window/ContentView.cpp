@@ -152,10 +152,24 @@ void ContentView::setSelectedModule(CleanerModule module)
 void ContentView::moduleChanged()
 {
     const CleanerModule module = state_->selectedModule();
-    // The page is shown first, so that what the store announces next lands on it.
-    showPage(module);
+    // The page going out is hidden before the store changes, so that its panels wait for their next
+    // showing instead of following a record they do not stand for; the page coming in is shown once the
+    // store holds its record, and reads it once.
+    QWidget* leaving = pages_->currentWidget();
+    const bool focusWasThere = leaving && leaving->isAncestorOf(QApplication::focusWidget());
+    if (leaving)
+        leaving->hide();
     state_->setSelectedFilter(CleanupFilter::all);
     store_->show(module);
+    showPage(module);
+    // As the stack itself would: focus that was on the page going out moves to the page coming in.
+    if (focusWasThere) {
+        QWidget* entering = pages_->currentWidget();
+        if (QWidget* last = entering->focusWidget())
+            last->setFocus();
+        else
+            entering->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void ContentView::beginScan()
