@@ -5,6 +5,7 @@
 #include "support/ManualLauncher.h"
 #include "support/StoreFixtures.h"
 #include "support/TemporaryHome.h"
+#include "ui/components/CleanupRow.h"
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/SidebarRow.h"
@@ -410,6 +411,46 @@ private slots:
         view->setSelectedModule(CleanerModule::systemJunk);
         QCOMPARE(view->page(), page.data());
         QTRY_COMPARE(bar->value(), 0);
+    }
+
+    // A page switch shows each page its own record only: the rows of both pages stay the same widgets,
+    // never rebuilt from the record the store held a moment before.
+    void switchingPagesKeepsEachPagesRows()
+    {
+        auto view = scannedView(CleanerModule::smartScan);
+        view->setSelectedModule(CleanerModule::trash);
+        view->beginScan();
+        finishWork(*view);
+        view->setSelectedModule(CleanerModule::smartScan);
+        const auto rows = [&view] {
+            QList<QPointer<CleanupRow>> found;
+            for (CleanupRow* row : part(*view, "cleanupList")->findChildren<CleanupRow*>())
+                found.append(row);
+            return found;
+        };
+        const QList<QPointer<CleanupRow>> smartRows = rows();
+        QCOMPARE(smartRows.size(), 2);
+        view->setSelectedModule(CleanerModule::trash);
+        const QList<QPointer<CleanupRow>> trashRows = rows();
+        QCOMPARE(trashRows.size(), 1);
+        for (int round = 0; round < 2; ++round) {
+            view->setSelectedModule(CleanerModule::smartScan);
+            QCOMPARE(rows(), smartRows);
+            view->setSelectedModule(CleanerModule::trash);
+            QCOMPARE(rows(), trashRows);
+        }
+        for (const auto& row : smartRows + trashRows)
+            QVERIFY(row);
+
+        // Focus on the page going out moves to the page coming in.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QCheckBox* box = trashRows.front()->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        view->setSelectedModule(CleanerModule::smartScan);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    view->scrollArea()->isAncestorOf(QApplication::focusWidget()));
     }
 
     // A press whose release comes after a store change is still a click.

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QtTest>
+#include <functional>
 
 class ElidedLabelTest : public QObject
 {
@@ -94,6 +95,43 @@ private slots:
         label.resize(400, label.sizeHint().height());
         QCOMPARE(label.shownText(), QStringLiteral("a b c d"));
         QVERIFY(!label.isElided());
+    }
+
+    // Fittings are kept per width: every change that alters the drawing must be fitted anew, exactly as a
+    // label made in the changed state.
+    void aChangeIsFittedAnew()
+    {
+        const QString path = QStringLiteral("/home/someone/Library/Caches/com.example.long/Cache.db");
+        QFont large;
+        large.setPointSizeF(large.pointSizeF() * 2);
+        struct Change
+        {
+            const char* name;
+            std::function<void(ElidedLabel&)> apply;
+        };
+        const Change changes[] = {
+            {.name = "text", .apply = [](ElidedLabel& l) { l.setText(QStringLiteral("/tmp/short")); }},
+            {.name = "font", .apply = [large](ElidedLabel& l) { l.setFont(large); }},
+            {.name = "elide mode", .apply = [](ElidedLabel& l) { l.setElideMode(Qt::ElideMiddle); }},
+            {.name = "minimum scale", .apply = [](ElidedLabel& l) { l.setMinimumScale(0.5); }},
+        };
+        for (const Change& change : changes) {
+            for (const int lines : {1, 2}) {
+                ElidedLabel label(path + QLatin1Char(' ') + path, lines);
+                const int width = label.sizeHint().width() / 3;
+                label.fitting(width);
+                label.heightForWidth(width);
+                change.apply(label);
+                ElidedLabel fresh(label.text(), lines);
+                fresh.setFont(label.font());
+                change.apply(fresh);
+                QVERIFY2(label.fitting(width).lines == fresh.fitting(width).lines, change.name);
+                QCOMPARE(label.fitting(width).scale, fresh.fitting(width).scale);
+                QCOMPARE(label.sizeHint(), fresh.sizeHint());
+                QCOMPARE(label.minimumSizeHint(), fresh.minimumSizeHint());
+                QCOMPARE(label.heightForWidth(width), fresh.heightForWidth(width));
+            }
+        }
     }
 
     void itMayBecomeNarrow()
