@@ -8,6 +8,7 @@
 #include "ui/main_window/AppUninstallerListPanel.h"
 #include "ui/main_window/CleanupListPanel.h"
 #include "ui/main_window/FileCandidatesPanel.h"
+#include "ui/main_window/LargeFileBrowser.h"
 #include "ui/main_window/PanelContext.h"
 #include "ui/main_window/WindowState.h"
 
@@ -22,6 +23,9 @@ using fixtures::target;
 
 Q_DECLARE_METATYPE(CleanupFilter)
 Q_DECLARE_METATYPE(CleanerModule)
+
+enum class ListKind { cleanupList, uninstallerList, largeFileBrowser };
+Q_DECLARE_METATYPE(ListKind)
 
 namespace {
 
@@ -46,6 +50,8 @@ std::vector<std::pair<QWidget*, int>> itemRows(const QWidget& panel)
         set = &list->rows();
     else if (auto* apps = dynamic_cast<const AppUninstallerListPanel*>(&panel))
         set = &apps->rows();
+    else if (auto* files = dynamic_cast<const LargeFileBrowser*>(&panel))
+        set = &files->rows();
     std::vector<std::pair<QWidget*, int>> rows;
     if (!set)
         return rows;
@@ -225,6 +231,61 @@ private slots:
         QCOMPARE(panel.titleLabel()->text(), QStringLiteral("扫描项目"));
         QCOMPARE(countText(panel), module == CleanerModule::smartScan ? QStringLiteral("3 项已选择")
                                                                       : QStringLiteral("2 项已选择"));
+    }
+
+    void aSelectionWriteShowsOnTheRowsOfItsItems_data()
+    {
+        QTest::addColumn<ListKind>("kind");
+        QTest::addColumn<CleanerModule>("module");
+        QTest::newRow("cleanup list") << ListKind::cleanupList << CleanerModule::systemJunk;
+        QTest::newRow("uninstaller list") << ListKind::uninstallerList << CleanerModule::appUninstaller;
+        QTest::newRow("large-file browser") << ListKind::largeFileBrowser << CleanerModule::largeFiles;
+    }
+
+    // A shown list updates the rows a selection write names, in place; the others stay as they were, and
+    // every box reads what the store holds after a row's click, a store write and Select All.
+    void aSelectionWriteShowsOnTheRowsOfItsItems()
+    {
+        QFETCH(ListKind, kind);
+        QFETCH(CleanerModule, module);
+        PanelRig panels;
+        show(panels, {item(module, "a", {target("a.bin", 30)}), item(module, "b", {target("b.bin", 20)}),
+                      item(module, "c", {target("c.bin", 10)})});
+        panels.state.setSelectedModule(module);
+        std::unique_ptr<QWidget> panel;
+        switch (kind) {
+        case ListKind::cleanupList:
+            panel = std::make_unique<CleanupListPanel>(panels.context, QStringLiteral("Items"), nullptr);
+            break;
+        case ListKind::uninstallerList:
+            panel = std::make_unique<AppUninstallerListPanel>(panels.context, nullptr);
+            break;
+        case ListKind::largeFileBrowser:
+            panel = std::make_unique<LargeFileBrowser>(panels.context, nullptr);
+            break;
+        }
+        panel->show();
+        const auto rows = itemRows(*panel);
+        QCOMPARE(rows.size(), size_t(3));
+        const auto boxesMatchTheStore = [&] {
+            const auto now = itemRows(*panel);
+            if (now != rows)
+                return false;
+            for (const auto& [row, index] : now)
+                if (row->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"))->isChecked() !=
+                    at(panels, index).isSelected)
+                    return false;
+            return true;
+        };
+        clickRow(*panel, 1);
+        QVERIFY(!at(panels, rows[1].second).isSelected);
+        QVERIFY(boxesMatchTheStore());
+        CleanerStore& store = *panels.rig.store;
+        QVERIFY(store.setItemSelected(at(panels, rows[2].second).id, false));
+        QVERIFY(boxesMatchTheStore());
+        store.setItemsSelected({at(panels, 0).id, at(panels, 1).id, at(panels, 2).id}, true);
+        QVERIFY(boxesMatchTheStore());
+        QVERIFY(at(panels, rows[1].second).isSelected);
     }
 
     // Clearing a checkbox under "selected" drops the row and the count at once.

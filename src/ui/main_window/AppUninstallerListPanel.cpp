@@ -17,6 +17,10 @@ AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget*
           [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("appUninstallerList"));
+    // Connected first, so that it runs before the refresh the same signal brings.
+    connect(&context.store, &CleanerStore::selectionChanged, this, [this] {
+        rows_.noteSelectionWrite(isVisible() && context_.state.selectedFilter() != CleanupFilter::selected);
+    });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
          this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
@@ -33,7 +37,7 @@ void AppUninstallerListPanel::refresh()
     // The page is only shown for the uninstaller, so this counts the selected applications.
     count_->setText(
         L::tr(QStringLiteral("%d 个待卸载"), {store.selectedItemCount(CleanerModule::appUninstaller)}));
-    rows_.show(store.cleanupItems(),
-               store.itemIndices(CleanerModule::appUninstaller, context_.state.selectedFilter()),
-               store.isScanning());
+    rows_.refresh(store, [&] {
+        return store.itemIndices(CleanerModule::appUninstaller, context_.state.selectedFilter());
+    });
 }

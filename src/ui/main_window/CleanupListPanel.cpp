@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <utility>
 
 CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget* parent)
     : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),
@@ -28,7 +27,7 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
     setObjectName(QStringLiteral("cleanupList"));
     // Connected first, so that it runs before the refresh the same signal brings.
     connect(&context.store, &CleanerStore::selectionChanged, this, [this] {
-        selectionOnly_ = isVisible() && context_.state.selectedFilter() != CleanupFilter::selected;
+        rows_.noteSelectionWrite(isVisible() && context_.state.selectedFilter() != CleanupFilter::selected);
     });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
@@ -44,10 +43,5 @@ void CleanupListPanel::refresh()
 {
     const CleanerStore& store = context_.store;
     count_->setText(L::tr(QStringLiteral("%d 项已选择"), {store.selectedItemCount(module_)}));
-    if (std::exchange(selectionOnly_, false)) {
-        rows_.update(store.cleanupItems(), store.lastSelectionChange().items);
-        return;
-    }
-    rows_.show(store.cleanupItems(), store.itemIndices(module_, context_.state.selectedFilter()),
-               store.isScanning());
+    rows_.refresh(store, [&] { return store.itemIndices(module_, context_.state.selectedFilter()); });
 }

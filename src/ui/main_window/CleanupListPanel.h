@@ -24,10 +24,6 @@ public:
 private:
     void refresh();
 
-    // Set by a selection write that leaves the shown rows as they are: the refresh that follows it at
-    // once touches only the rows of the items it names.
-    bool selectionOnly_ = false;
-
     PanelContext& context_;
     CleanerModule module_;
     QLabel* count_;

@@ -1,10 +1,12 @@
 #include "ui/main_window/ItemRowSet.h"
 
+#include "state/CleanerStore.h"
 #include "ui/main_window/ListRows.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 ItemRowSet::ItemRowSet(QVBoxLayout* column, Make make, Update update)
     : rows_(column, &ListRows::emptyState), make_(std::move(make)), update_(std::move(update))
@@ -44,4 +46,13 @@ void ItemRowSet::show(const std::vector<CleanupItem>& all, const std::vector<int
         kept.emplace(row, ids_.at(row));
     ids_ = std::move(kept);
     indices_ = indices;
+}
+
+void ItemRowSet::refresh(const CleanerStore& store, const std::function<std::vector<int>()>& indices)
+{
+    if (std::exchange(selectionOnly_, false)) {
+        update(store.cleanupItems(), store.lastSelectionChange().items);
+        return;
+    }
+    show(store.cleanupItems(), indices(), store.isScanning());
 }

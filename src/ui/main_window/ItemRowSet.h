@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CleanerStore;
 class QVBoxLayout;
 class QWidget;
 
@@ -30,6 +31,13 @@ public:
     // Updates in place only the shown rows of the items at these indices; no row comes or goes.
     void update(const std::vector<CleanupItem>& items, const std::vector<int>& changed);
 
+    // Called on the store's selection signal, before the refresh it brings: `keepsPlaces` says that the
+    // write cannot make rows come or go (the list is shown and does not filter by selection).
+    void noteSelectionWrite(bool keepsPlaces) { selectionOnly_ = keepsPlaces; }
+    // Follows the store: after a selection write noted as keeping places, only the rows of the items it
+    // names are updated; after anything else the items at `indices()` are shown anew.
+    void refresh(const CleanerStore& store, const std::function<std::vector<int>()>& indices);
+
     size_t size() const { return rows_.size(); }
     QWidget* row(size_t index) const { return rows_.row(index); }
     // Which item each row shows, top to bottom: its index in the items last shown.
@@ -42,4 +50,5 @@ private:
     Update update_;
     std::map<const QWidget*, std::shared_ptr<Identifier>> ids_;
     std::vector<int> indices_;
+    bool selectionOnly_ = false;
 };

@@ -148,6 +148,10 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
                 item, [owner, id](bool selected) { owner->setItemSelected(*id, selected); }, this);
         },
         [](QWidget* row, const CleanupItem& item) { static_cast<LargeFileRow*>(row)->setItem(item); });
+    // Connected first, so that it runs before the refresh the same signal brings; the filters read no
+    // selection, so a shown list keeps its rows through every selection write.
+    connect(&store, &CleanerStore::selectionChanged, this,
+            [this] { rows_->noteSelectionWrite(isVisible()); });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
          this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
@@ -164,8 +168,10 @@ void LargeFileBrowser::refresh()
 {
     const CleanerStore& store = context_.store;
     const WindowState& state = context_.state;
-    const auto indices =
-        filteredIndices(store, state.largeFileKind(), state.largeFileAge(), LargeFileFilters::now());
-    count_->setText(L::tr(QStringLiteral("%d 个结果"), {int64_t(indices.size())}));
-    rows_->show(store.cleanupItems(), indices, store.isScanning());
+    rows_->refresh(store, [&] {
+        auto indices =
+            filteredIndices(store, state.largeFileKind(), state.largeFileAge(), LargeFileFilters::now());
+        count_->setText(L::tr(QStringLiteral("%d 个结果"), {int64_t(indices.size())}));
+        return indices;
+    });
 }
