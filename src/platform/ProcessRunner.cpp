@@ -238,7 +238,8 @@ ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::
     return spawnAndCollect(path, arguments, errors);
 }
 
-bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments)
+bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,
+                          std::function<void(int status)> exited)
 {
     if (path.empty() || path.front() != '/')
         return false;
@@ -249,12 +250,16 @@ bool startDetachedProcess(const std::string& path, const std::vector<std::string
     pid_t pid = -1;
     if (::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) != 0)
         return false;
-    // Nobody waits for the program to end; this thread collects its exit status so that it leaves no
-    // zombie behind.
-    std::thread([pid] {
-        int ignored = 0;
-        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-        }
+    // The caller does not wait for the program to end; this thread collects its exit status so that it
+    // leaves no zombie behind, and passes it on.
+    std::thread([pid, exited = std::move(exited)] {
+        int waitStatus = 0;
+        pid_t waited;
+        do {
+            waited = ::waitpid(pid, &waitStatus, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (exited)
+            exited(waited == pid ? terminationStatus(waitStatus) : -1);
     }).detach();
     return true;
 }

@@ -125,8 +125,11 @@ std::filesystem::path systemHomeDirectory();
 ProcessOutcome runSystemProcess(const std::string& path, const std::vector<std::string>& arguments,
                                 ErrorStream errors);
 // Starts a program (absolute path, fixed arguments, no shell) that runs on after the call, such as a desktop
-// application; true when it was started.
-bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments);
+// application; true when it was started. `exited`, when given, is called on a background thread with the
+// program's termination status once it has ended (0 for a clean exit), for a caller that must know how a
+// program it does not wait for went.
+bool startDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,
+                          std::function<void(int status)> exited = {});
 std::vector<MountedVolume> systemMountedVolumes();
 std::optional<VolumeCapacity> systemVolumeCapacity(const std::filesystem::path& path);
 std::vector<RunningApplication> systemRunningApplications();

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -227,6 +228,16 @@ private slots:
         QVERIFY(got[0].trimmed().toLongLong() != qint64(::getsid(0)));
         for (int i = 1; i < 4; ++i)
             QCOMPARE(got[i], QStringLiteral("/dev/null"));
+
+        // Whoever asks hears how it ended.
+        std::promise<int> clean;
+        std::promise<int> failed;
+        QVERIFY(platform::startDetachedProcess(sh, {"-c", "exit 0"},
+                                               [&](int status) { clean.set_value(status); }));
+        QVERIFY(platform::startDetachedProcess(sh, {"-c", "exit 3"},
+                                               [&](int status) { failed.set_value(status); }));
+        QCOMPARE(clean.get_future().get(), 0);
+        QCOMPARE(failed.get_future().get(), 3);
 
         QVERIFY(!platform::startDetachedProcess("sh", {"-c", "true"}));
         QVERIFY(!platform::startDetachedProcess("/nonexistent/program", {}));

@@ -14,7 +14,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QProcess>
 #endif
 
 namespace Workspace {
@@ -47,7 +46,7 @@ constexpr qint64 xdgOpenAnswersWithinMs = 5000;
 
 // xdg-open in place of QDesktopServices, whose answer says only that a launcher started: whether the
 // folder opened shows in xdg-open's exit status. It may run the file manager in the foreground, so it is
-// not waited for, and it is not parented, so quitting does not end a file manager it started.
+// started detached and not waited for, and quitting does not end a file manager it started.
 void openFolderThroughXdgOpen(const QUrl& folder, Answer answer)
 {
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -55,30 +54,21 @@ void openFolderThroughXdgOpen(const QUrl& folder, Answer answer)
         answer(false);
         return;
     }
-    auto* process = new QProcess;
-    process->setProgram(xdgOpen);
-    process->setArguments({QString::fromLatin1(folder.toEncoded())});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
     auto shared = std::make_shared<Answer>(std::move(answer));
     QElapsedTimer running;
     running.start();
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, shared, running](int exitCode, QProcess::ExitStatus status) {
-                         // A file manager that xdg-open ran in the foreground for a while did open; how
-                         // it ended later says nothing about that.
-                         const bool ranOn = running.hasExpired(xdgOpenAnswersWithinMs);
-                         (*shared)(ranOn || (status == QProcess::NormalExit && exitCode == 0));
-                         process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, shared](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         (*shared)(false);
-                         process->deleteLater();
-                     });
-    process->start();
+    const bool started = platform::startDetachedProcess(
+        QFile::encodeName(xdgOpen).toStdString(), {folder.toEncoded().toStdString()},
+        [shared, running](int status) {
+            // A file manager that xdg-open ran in the foreground for a while did open; how it ended later
+            // says nothing about that.
+            const bool opened = running.hasExpired(xdgOpenAnswersWithinMs) || status == 0;
+            // Answered on the thread of the notices, the GUI's, which outlives every window.
+            QMetaObject::invokeMethod(
+                &notices(), [shared, opened] { (*shared)(opened); }, Qt::QueuedConnection);
+        });
+    if (!started)
+        (*shared)(false);
 }
 #endif
 
