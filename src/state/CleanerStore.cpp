@@ -251,6 +251,11 @@ int64_t CleanerStore::selectedRiskCount(CleanerModule module, CleanupRisk risk) 
     return shown_->figures.selectedRiskCount(module, risk);
 }
 
+bool CleanerStore::selectionHolds(CleanerModule module, CleanerModule part) const
+{
+    return (module == CleanerModule::smartScan || module == part) && selectedItemCount(part) > 0;
+}
+
 const CleanupItem* CleanerStore::item(const Identifier& itemId) const
 {
     return const_cast<CleanerStore*>(this)->findItem(itemId);

@@ -104,6 +104,9 @@ public:
     SelectionFigures::ItemFigures itemFigures(const CleanupItem& item) const;
     // How many of selectedItems have the risk.
     int64_t selectedRiskCount(CleanerModule module, CleanupRisk risk) const;
+    // Whether selectedItems holds an item of that module (the smart scan's selection holds every
+    // module's), without copying them.
+    bool selectionHolds(CleanerModule module, CleanerModule part) const;
 
     // Saves the shown page into the cache, switches the shown module, drops everything after a language
     // change.

@@ -271,6 +271,7 @@ private slots:
         QTest::newRow("smart scan with memory") << true << CleanerModule::smartScan << true;
         QTest::newRow("smart scan, memory unticked") << false << CleanerModule::smartScan << false;
         QTest::newRow("memory page itself") << true << CleanerModule::memoryOptimization << false;
+        QTest::newRow("another module's page") << true << CleanerModule::systemJunk << false;
     }
 
     void confirmationNamesTheMemoryReleaseOnlyWhenSelected()

@@ -7,7 +7,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 
 namespace CleanTexts {
 
@@ -37,10 +36,7 @@ QString confirmationMessage(const CleanerStore& store, CleanerModule module)
     QString message = L::tr("普通项目会移到废纸篓；废纸篓中的项目会被永久删除。当前选择 %@。%@",
                             {selected, selectedRiskSummary(store, module)});
     // A memory item in a wider selection runs a release that may raise an admin prompt: say so up front.
-    const std::vector<CleanupItem> chosen = store.selectedItems(module);
-    if (std::any_of(chosen.begin(), chosen.end(), [](const CleanupItem& item) {
-            return item.module == CleanerModule::memoryOptimization;
-        })) {
+    if (store.selectionHolds(module, CleanerModule::memoryOptimization)) {
         // English sentences stand a space apart; Chinese ones run on.
         if (L::current() == AppLanguage::english && !message.endsWith(QLatin1Char(' ')))
             message += QLatin1Char(' ');
@@ -51,13 +47,10 @@ QString confirmationMessage(const CleanerStore& store, CleanerModule module)
 
 QString selectedRiskSummary(const CleanerStore& store, CleanerModule module)
 {
-    const std::vector<CleanupItem> selected = store.selectedItems(module);
     QStringList parts;
     for (CleanupRisk risk : Enums::allRisks()) {
-        const auto count = std::count_if(selected.begin(), selected.end(),
-                                         [risk](const CleanupItem& item) { return item.risk == risk; });
-        if (count > 0)
-            parts << L::tr("%@ %d 项", {title(risk), int64_t(count)});
+        if (const int64_t count = store.selectedRiskCount(module, risk); count > 0)
+            parts << L::tr("%@ %d 项", {title(risk), count});
     }
     if (parts.isEmpty())
         return {};
