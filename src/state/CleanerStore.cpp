@@ -263,7 +263,8 @@ const CleanupItem* CleanerStore::item(const Identifier& itemId) const
 
 int64_t CleanerStore::selectedPathCount(CleanerModule module) const
 {
-    return shown_->figures.selectedPathCount(module);
+    return shown_->figures.selectedPathCount(module) +
+           (selectionHolds(module, CleanerModule::memoryOptimization) ? 1 : 0);
 }
 
 int64_t CleanerStore::selectedPaths(CleanerModule module) const
