@@ -263,8 +263,7 @@ const CleanupItem* CleanerStore::item(const Identifier& itemId) const
 
 int64_t CleanerStore::selectedPathCount(CleanerModule module) const
 {
-    return shown_->figures.selectedPathCount(module) +
-           (selectionHolds(module, CleanerModule::memoryOptimization) ? 1 : 0);
+    return shown_->figures.selectedPathCount(module);
 }
 
 int64_t CleanerStore::selectedPaths(CleanerModule module) const

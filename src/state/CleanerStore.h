@@ -95,8 +95,7 @@ public:
     // Read-only lookups for views that show single items or the module's path totals without copying
     // the list. The pointer is valid until the next resultsChanged.
     const CleanupItem* item(const Identifier& itemId) const;
-    // The paths a clean of selectedItems acts on, each once (a ticked path inside another is not its own),
-    // and one for a memory release: what the clean's report counts as attempted.
+    // The paths a clean of selectedItems acts on, each once: a ticked path inside another is not its own.
     int64_t selectedPathCount(CleanerModule module) const;
     // The same, each path once: a path equal to or inside another ticked one counts with it.
     int64_t selectedPaths(CleanerModule module) const;

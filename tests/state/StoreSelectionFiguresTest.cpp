@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
-#include <algorithm>
 
 using fixtures::item;
 using fixtures::target;
@@ -61,12 +60,7 @@ void compareWithFreshCount(const CleanerStore& store, const QString& step)
             }
         }
         QVERIFY2(store.selectedItemCount(module) == count, qPrintable(where));
-        // A memory release is one more step of the clean, however many memory items ask for it.
-        const bool releasesMemory = std::any_of(items.begin(), items.end(), [&](const CleanupItem& item) {
-            return isChosen(item) && item.module == CleanerModule::memoryOptimization;
-        });
-        QVERIFY2(store.selectedPathCount(module) ==
-                     CleanerService::selectedPaths(items, isChosen) + (releasesMemory ? 1 : 0),
+        QVERIFY2(store.selectedPathCount(module) == CleanerService::selectedPaths(items, isChosen),
                  qPrintable(where));
         for (const CleanupRisk risk : Enums::allRisks())
             QVERIFY2(store.selectedRiskCount(module, risk) == byRisk[size_t(risk)], qPrintable(where));
