@@ -2,6 +2,7 @@
 #include "engine/ScanRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -78,7 +79,7 @@ std::optional<std::string_view> enclosingFolder(std::string_view standardized, b
 
 } // namespace
 
-// Linear apart from sorting hashes: the ancestors worth looking up are those of the few distinct
+// Linear: the ancestors worth looking up are those of the few distinct
 // folders the paths lie in (the entries of one folder come in runs).
 std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys, bool rootEncloses)
 {
@@ -132,23 +133,30 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
         covered[i] = lastInside;
     }
 
-    // Of equal paths the first named stays.
-    std::vector<std::pair<size_t, size_t>> hashes; // hash, index
-    hashes.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        hashes.emplace_back(std::hash<std::string_view>{}(keys[i]), i);
-    std::sort(hashes.begin(), hashes.end());
-    for (size_t run = 0; run < hashes.size();) {
-        size_t end = run + 1;
-        while (end < hashes.size() && hashes[end].first == hashes[run].first)
-            ++end;
-        for (size_t a = run; a < end; ++a) {
-            for (size_t b = a + 1; b < end; ++b) {
-                if (keys[hashes[a].second] == keys[hashes[b].second])
-                    covered[hashes[b].second] = 1; // b comes later: the pairs are sorted by index too
+    // Of equal paths the first named stays. The paths seen are kept in an open-addressed table of
+    // their indices, twice as many slots as paths, with part of each hash beside the index so that most
+    // probes compare no text.
+    struct Slot
+    {
+        uint32_t index = UINT32_MAX;
+        uint32_t hash = 0;
+    };
+    const size_t tableSize = std::bit_ceil(std::max<size_t>(keys.size() * 2, 2));
+    std::vector<Slot> table(tableSize);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const size_t hash = std::hash<std::string_view>{}(keys[i]);
+        const auto tag = uint32_t(uint64_t(hash) >> 32);
+        for (size_t at = hash & (tableSize - 1);; at = (at + 1) & (tableSize - 1)) {
+            Slot& slot = table[at];
+            if (slot.index == UINT32_MAX) {
+                slot = {uint32_t(i), tag};
+                break;
+            }
+            if (slot.hash == tag && keys[slot.index] == keys[i]) {
+                covered[i] = 1;
+                break;
             }
         }
-        run = end;
     }
     return covered;
 }
