@@ -2,7 +2,6 @@
 #include "engine/ScanRules.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -86,17 +85,17 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
     const auto enclosing = [rootEncloses](std::string_view path) {
         return enclosingFolder(path, rootEncloses);
     };
-    constexpr size_t none = SIZE_MAX;
-    std::vector<size_t> parentLength(keys.size(), none); // each key's folder as a prefix of it
-    std::unordered_set<std::string_view> ancestors;      // every folder some path lies below
-    std::vector<char> ancestorLength;                    // which lengths those folders have
-    std::string_view last;                               // paths of one folder come in runs
+    constexpr uint32_t none = UINT32_MAX;
+    std::vector<uint32_t> parentLength(keys.size(), none); // each key's folder as a prefix of it
+    std::unordered_set<std::string_view> ancestors;        // every folder some path lies below
+    std::vector<char> ancestorLength;                      // which lengths those folders have
+    std::string_view last;                                 // paths of one folder come in runs
     bool started = false;
     for (size_t i = 0; i < keys.size(); ++i) {
         const auto parent = enclosing(keys[i]);
         if (!parent)
             continue;
-        parentLength[i] = parent->size();
+        parentLength[i] = uint32_t(parent->size());
         if (started && *parent == last)
             continue;
         started = true;
@@ -134,19 +133,20 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
     }
 
     // Of equal paths the first named stays. The paths seen are kept in an open-addressed table of
-    // their indices, twice as many slots as paths, with part of each hash beside the index so that most
-    // probes compare no text.
+    // their indices, half again as many slots as paths, with part of each hash beside the index so that
+    // most probes compare no text.
     struct Slot
     {
         uint32_t index = UINT32_MAX;
         uint32_t hash = 0;
     };
-    const size_t tableSize = std::bit_ceil(std::max<size_t>(keys.size() * 2, 2));
+    const uint64_t tableSize = keys.size() + keys.size() / 2 + 1;
     std::vector<Slot> table(tableSize);
     for (size_t i = 0; i < keys.size(); ++i) {
-        const size_t hash = std::hash<std::string_view>{}(keys[i]);
-        const auto tag = uint32_t(uint64_t(hash) >> 32);
-        for (size_t at = hash & (tableSize - 1);; at = (at + 1) & (tableSize - 1)) {
+        const auto hash = uint64_t(std::hash<std::string_view>{}(keys[i]));
+        const auto tag = uint32_t(hash >> 32);
+        // The low half of the hash scaled to the table.
+        for (uint64_t at = (hash & UINT32_MAX) * tableSize >> 32;; at = at + 1 == tableSize ? 0 : at + 1) {
             Slot& slot = table[at];
             if (slot.index == UINT32_MAX) {
                 slot = {uint32_t(i), tag};
