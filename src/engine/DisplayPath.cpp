@@ -9,7 +9,7 @@
 
 namespace CleanerService {
 
-QString detail::displayText(const std::string& bytes)
+QString detail::displayText(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }

@@ -22,15 +22,19 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
     }
     // A path named twice or lying inside another target would show its bytes a second time.
     const std::vector<char> covered = coveredTargets(targets);
+    // The eight largest, of equal sizes the first met: what a stable sort by size would put first, kept
+    // as they come rather than sorting every target.
+    constexpr size_t shown = 8;
+    const auto larger = [](const CleanupTarget* a, const CleanupTarget* b) { return a->bytes > b->bytes; };
     std::vector<const CleanupTarget*> distinct;
+    distinct.reserve(shown + 1);
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (!covered[i])
-            distinct.push_back(targets[i]);
+        if (covered[i] || (distinct.size() == shown && targets[i]->bytes <= distinct.back()->bytes))
+            continue;
+        distinct.insert(std::upper_bound(distinct.begin(), distinct.end(), targets[i], larger), targets[i]);
+        if (distinct.size() > shown)
+            distinct.pop_back();
     }
-    std::stable_sort(distinct.begin(), distinct.end(),
-                     [](const CleanupTarget* a, const CleanupTarget* b) { return a->bytes > b->bytes; });
-    if (distinct.size() > 8)
-        distinct.resize(8);
 
     std::vector<FileCandidate> candidates;
     candidates.reserve(distinct.size());

@@ -6,12 +6,13 @@
 
 namespace CleanerService {
 
-QString detail::symbolFor(const std::filesystem::path& name,
+QString detail::symbolFor(std::string_view name,
                           const std::function<std::optional<platform::EntryStatus>()>& status)
 {
-    std::string extension = name.extension().native();
-    if (!extension.empty())
-        extension.erase(0, 1);
+    // The extension as std::filesystem::path gives it for one component, read without building one.
+    const size_t dot = name == ".." ? std::string_view::npos : name.rfind('.');
+    std::string extension(dot == std::string_view::npos || dot == 0 ? std::string_view()
+                                                                    : name.substr(dot + 1));
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (extension == "app")
@@ -35,7 +36,7 @@ QString detail::symbolFor(const std::filesystem::path& name,
 QString symbol(const std::filesystem::path& url)
 {
     const std::filesystem::path clean(detail::standardizedPath(url));
-    return detail::symbolFor(clean.filename(), [&url] { return platform::entryStatus(url); });
+    return detail::symbolFor(clean.filename().native(), [&url] { return platform::entryStatus(url); });
 }
 
 } // namespace CleanerService

@@ -34,7 +34,7 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
     if (status)
         result.modifiedAt = detail::modificationTime(*status);
     result.modified = relativeDate(result.modifiedAt);
-    result.symbol = detail::symbolFor(clean.filename(), [&status] { return status; });
+    result.symbol = detail::symbolFor(clean.filename().native(), [&status] { return status; });
     result.isSelected = selected;
     return result;
 }
@@ -83,10 +83,15 @@ public:
 
     int descriptor() const { return descriptor_.get(); }
 
-    // The entry's path in the resolved folder.
+    // The entry's path in the resolved folder, sized to fit: it is kept as the target's url.
     std::string pathOf(const std::string& name) const
     {
-        return real_ == "/" ? real_ + name : real_ + '/' + name;
+        std::string path;
+        path.reserve(real_.size() + 1 + name.size());
+        path.append(real_);
+        if (real_ != "/")
+            path.push_back('/');
+        return path.append(name);
     }
 
     // displayPath of the folder, made once for the run.
@@ -118,20 +123,21 @@ struct Pending
 
 // The target of an entry read through the folder holding it: what target() gives for it, from the one
 // lstat already made.
-CleanupTarget listedTarget(std::string path, const std::string& name, const QString& location,
-                           const platform::EntryStatus& status, bool selected)
+CleanupTarget listedTarget(std::string path, std::string_view name, const QString& location,
+                           const platform::EntryStatus& status, bool selected,
+                           const detail::DateSetting& dates)
 {
     CleanupTarget result;
     result.id = newIdentifier();
-    result.url = std::filesystem::path(std::move(path));
+    result.url = CompactPath(std::move(path));
     result.identity = status.identity();
     result.name = detail::displayText(name);
     result.location = location;
     result.bytes = status.type == platform::EntryType::regular ? status.allocatedBytes : 0;
     result.files = status.type == platform::EntryType::regular ? 1 : 0;
     result.modifiedAt = detail::modificationTime(status);
-    result.modified = relativeDate(result.modifiedAt);
-    result.symbol = detail::symbolFor(std::filesystem::path(name), [&status] { return status; });
+    result.modified = detail::relativeDate(result.modifiedAt, dates);
+    result.symbol = detail::symbolFor(name, [&status] { return status; });
     result.isSelected = selected;
     return result;
 }
@@ -190,6 +196,7 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
     std::vector<std::string> standardized; // of the roots read through their path
     HoldingFolder folder;
     std::string name;
+    const auto dates = detail::DateSetting::current();
     for (auto& text : roots) {
         Pending root;
         if (folder.enter(text, name)) {
@@ -199,7 +206,7 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
                 continue;
             root.type = status->type;
             targets.push_back(
-                listedTarget(folder.pathOf(name), name, folder.location(), *status, targetSelected));
+                listedTarget(folder.pathOf(name), name, folder.location(), *status, targetSelected, dates));
         } else {
             const std::filesystem::path path(text);
             if (!platform::pathExists(path))
@@ -337,6 +344,7 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
     const std::string prefix = real->native() == "/" ? real->native() : real->native() + '/';
     const QString location = displayPath(*real);
+    const auto dates = detail::DateSetting::current();
     std::vector<CleanupTarget> targets;
     std::vector<size_t> folders; // the targets still to be measured
     targets.reserve(listed);
@@ -344,14 +352,17 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         const Listed entry = found->entries.front();
         found->entries.pop_front();
         // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
-        const std::string name = found->names.substr(entry.nameStart, entry.nameLength);
-        std::string path = prefix + name;
+        const std::string_view name(found->names.data() + entry.nameStart, entry.nameLength);
+        // Sized to fit: the text is kept as the target's url.
+        std::string path;
+        path.reserve(prefix.size() + name.size());
+        path.append(prefix).append(name);
         if (!entry.examined ||
             (entry.status.type == platform::EntryType::symlink && !platform::pathExists(path)))
             continue;
         if (entry.status.type == platform::EntryType::directory)
             folders.push_back(targets.size());
-        targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected));
+        targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected, dates));
     }
     perWorker = {};
 

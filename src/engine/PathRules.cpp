@@ -78,24 +78,24 @@ std::optional<std::string_view> enclosingFolder(std::string_view standardized, b
 
 } // namespace
 
-// Linear apart from sorting hashes: the ancestors worth looking up are those of the few distinct
+// Linear: the ancestors worth looking up are those of the few distinct
 // folders the paths lie in (the entries of one folder come in runs).
 std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys, bool rootEncloses)
 {
     const auto enclosing = [rootEncloses](std::string_view path) {
         return enclosingFolder(path, rootEncloses);
     };
-    constexpr size_t none = SIZE_MAX;
-    std::vector<size_t> parentLength(keys.size(), none); // each key's folder as a prefix of it
-    std::unordered_set<std::string_view> ancestors;      // every folder some path lies below
-    std::vector<char> ancestorLength;                    // which lengths those folders have
-    std::string_view last;                               // paths of one folder come in runs
+    constexpr uint32_t none = UINT32_MAX;
+    std::vector<uint32_t> parentLength(keys.size(), none); // each key's folder as a prefix of it
+    std::unordered_set<std::string_view> ancestors;        // every folder some path lies below
+    std::vector<char> ancestorLength;                      // which lengths those folders have
+    std::string_view last;                                 // paths of one folder come in runs
     bool started = false;
     for (size_t i = 0; i < keys.size(); ++i) {
         const auto parent = enclosing(keys[i]);
         if (!parent)
             continue;
-        parentLength[i] = parent->size();
+        parentLength[i] = uint32_t(parent->size());
         if (started && *parent == last)
             continue;
         started = true;
@@ -132,23 +132,31 @@ std::vector<char> detail::coveredPaths(const std::vector<std::string_view>& keys
         covered[i] = lastInside;
     }
 
-    // Of equal paths the first named stays.
-    std::vector<std::pair<size_t, size_t>> hashes; // hash, index
-    hashes.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        hashes.emplace_back(std::hash<std::string_view>{}(keys[i]), i);
-    std::sort(hashes.begin(), hashes.end());
-    for (size_t run = 0; run < hashes.size();) {
-        size_t end = run + 1;
-        while (end < hashes.size() && hashes[end].first == hashes[run].first)
-            ++end;
-        for (size_t a = run; a < end; ++a) {
-            for (size_t b = a + 1; b < end; ++b) {
-                if (keys[hashes[a].second] == keys[hashes[b].second])
-                    covered[hashes[b].second] = 1; // b comes later: the pairs are sorted by index too
+    // Of equal paths the first named stays. The paths seen are kept in an open-addressed table of
+    // their indices, half again as many slots as paths, with part of each hash beside the index so that
+    // most probes compare no text.
+    struct Slot
+    {
+        uint32_t index = UINT32_MAX;
+        uint32_t hash = 0;
+    };
+    const uint64_t tableSize = keys.size() + keys.size() / 2 + 1;
+    std::vector<Slot> table(tableSize);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto hash = uint64_t(std::hash<std::string_view>{}(keys[i]));
+        const auto tag = uint32_t(hash >> 32);
+        // The low half of the hash scaled to the table.
+        for (uint64_t at = (hash & UINT32_MAX) * tableSize >> 32;; at = at + 1 == tableSize ? 0 : at + 1) {
+            Slot& slot = table[at];
+            if (slot.index == UINT32_MAX) {
+                slot = {uint32_t(i), tag};
+                break;
+            }
+            if (slot.hash == tag && keys[slot.index] == keys[i]) {
+                covered[i] = 1;
+                break;
             }
         }
-        run = end;
     }
     return covered;
 }

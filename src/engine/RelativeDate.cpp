@@ -116,15 +116,24 @@ std::optional<QDateTime> modificationDate(const std::filesystem::path& url)
     return detail::modificationTime(*status);
 }
 
-QString relativeDate(const std::optional<QDateTime>& date)
+detail::DateSetting detail::DateSetting::current()
+{
+    return {L::current(), platform::services().now()};
+}
+
+QString detail::relativeDate(const std::optional<QDateTime>& date, const DateSetting& setting)
 {
     if (!date || !date->isValid())
         return L::tr(QStringLiteral("未知"));
-    const AppLanguage language = L::current();
-    if (!formatterFor(language))
+    if (!formatterFor(setting.language))
         return L::tr(QStringLiteral("未知"));
-    const auto [unit, offset] = relativeUnit(*date, platform::services().now());
-    return formattedRelative(language, unit, offset).value_or(L::tr(QStringLiteral("未知")));
+    const auto [unit, offset] = relativeUnit(*date, setting.now);
+    return formattedRelative(setting.language, unit, offset).value_or(L::tr(QStringLiteral("未知")));
+}
+
+QString relativeDate(const std::optional<QDateTime>& date)
+{
+    return detail::relativeDate(date, detail::DateSetting::current());
 }
 
 } // namespace CleanerService

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Localization.h"
 #include "engine/Measuring.h"
 #include "platform/DirectoryWalker.h"
 
@@ -44,13 +45,24 @@ bool liesInTrash(std::string_view standardized);
 
 QDateTime modificationTime(const platform::EntryStatus& status);
 
+// The language and the instant relative dates are written for: read once for the many targets of one
+// listing rather than for each of them.
+struct DateSetting
+{
+    AppLanguage language;
+    QDateTime now;
+
+    static DateSetting current();
+};
+// relativeDate for the given language and instant.
+QString relativeDate(const std::optional<QDateTime>& date, const DateSetting& setting);
+
 // A path's bytes as display text.
-QString displayText(const std::string& bytes);
+QString displayText(std::string_view bytes);
 
 // The icon of an entry from its name's extension, else from what status (an lstat, asked only when the
-// extension does not decide) says of it.
-QString symbolFor(const std::filesystem::path& name,
-                  const std::function<std::optional<platform::EntryStatus>()>& status);
+// extension does not decide) says of it. name is one path component.
+QString symbolFor(std::string_view name, const std::function<std::optional<platform::EntryStatus>()>& status);
 
 // Sums for roots whose lstat is known (nothing for a missing one), folders measured together in one
 // walk; folderOf gives a folder root's standardized path, the one its walk starts from.

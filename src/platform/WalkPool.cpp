@@ -19,18 +19,19 @@ WalkPool& WalkPool::shared()
     std::lock_guard lock(instanceMutex);
     if (!instance) {
         // The walk's own thread is one of the workers, so the pool adds one thread fewer than the cores.
-        // Waiting for a cold disk, three more per core kept the most calls in flight that still helped
-        // (200,000 files in small folders: 1.0 s with the cores alone, 0.35 s with four per core).
+        // Waiting for a cold disk, seven more per core keep the disk's queue deep enough for it to serve
+        // the most reads per second (200,000 files in small folders, process time: 1.0 s with the cores
+        // alone, 0.27 s with four threads per core, 0.255 s with eight; no further gain with eleven).
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
 #if defined(__GLIBC__)
-        // glibc gives new threads arenas of their own, up to eight per core; with four threads per core
+        // glibc gives new threads arenas of their own, up to eight per core; with many threads per core
         // what a scan frees stays spread over them and counts at its peak (a home with a 100,000-entry
         // Trash: 60-63 MB, against 57 MB with eight arenas and walks no slower). A setting from the
         // environment is left alone.
         if (!std::getenv("MALLOC_ARENA_MAX"))
             ::mallopt(M_ARENA_MAX, 8);
 #endif
-        instance = new WalkPool(std::max(1, cores - 1), 3 * cores);
+        instance = new WalkPool(std::max(1, cores - 1), 7 * cores);
         static const bool registered = [] {
             ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
                              &WalkPool::afterForkInChild);
@@ -67,11 +68,11 @@ void WalkPool::afterForkInChild()
     instanceMutex.unlock();
 }
 
-WalkPool::WalkPool(int coreThreads, int extraThreads) : coreThreads_(std::max(coreThreads, 0))
+WalkPool::WalkPool(int coreThreads, int extraThreads)
+    : coreThreads_(std::max(coreThreads, 0)), extraThreads_(std::max(extraThreads, 0))
 {
-    const int threads = coreThreads_ + std::max(extraThreads, 0);
-    threads_.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
+    threads_.reserve(size_t(coreThreads_ + extraThreads_));
+    for (int i = 0; i < coreThreads_; ++i)
         threads_.emplace_back([this, i] { work(i + 1); });
 }
 
@@ -83,13 +84,26 @@ WalkPool::~WalkPool()
     }
     idle_.notify_all();
     extraIdle_.notify_all();
+    std::lock_guard started(starting_); // no thread is added while they are joined
     for (auto& thread : threads_)
         thread.join();
 }
 
+void WalkPool::startExtraThreads()
+{
+    std::lock_guard started(starting_);
+    for (int i = coreThreads_; i < coreThreads_ + extraThreads_; ++i) {
+        std::thread thread([this, i] { work(i + 1); });
+        std::lock_guard lock(mutex_);
+        threads_.push_back(std::move(thread));
+        if (quitting_)
+            break;
+    }
+}
+
 void WalkPool::offer(Job& job, int helpers)
 {
-    if (helpers < 1 || threads_.empty())
+    if (helpers < 1 || coreThreads_ == 0)
         return;
     {
         std::lock_guard lock(mutex_);
@@ -101,6 +115,7 @@ void WalkPool::offer(Job& job, int helpers)
 
 void WalkPool::widen(Job& job)
 {
+    bool start = false;
     {
         std::lock_guard lock(mutex_);
         for (auto& offer : offers_) {
@@ -110,7 +125,12 @@ void WalkPool::widen(Job& job)
                 ++generation_;
             }
         }
+        start = !extraStarted_ && extraThreads_ > 0 && !quitting_;
+        extraStarted_ = true;
     }
+    // Each new thread looks for widened jobs before it first waits, so it joins this one at once.
+    if (start)
+        startExtraThreads();
     extraIdle_.notify_all();
 }
 

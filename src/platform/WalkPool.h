@@ -13,7 +13,9 @@
 //
 // One thread per core works on every job. Further threads wait for jobs that are widened: a walk that
 // finds its threads waiting for the disk (a cold cache) widens itself, so that enough calls are in
-// flight to keep the disk's queue full, while a walk served from memory keeps to the cores.
+// flight to keep the disk's queue full, while a walk served from memory keeps to the cores. They are
+// started by the first widened job, so a process whose walks are all served from memory never starts
+// them.
 namespace platform {
 
 class WalkPool
@@ -35,8 +37,9 @@ public:
     WalkPool(const WalkPool&) = delete;
     WalkPool& operator=(const WalkPool&) = delete;
 
-    // Pool threads; a job's slots run from 0 (the job's own thread) to threads().
-    int threads() const { return int(threads_.size()); }
+    // Pool threads, the further ones counted before they are started; a job's slots run from 0 (the
+    // job's own thread) to threads().
+    int threads() const { return coreThreads_ + extraThreads_; }
     // Of those, the ones that work on every job (the others only on widened ones).
     int coreThreads() const { return coreThreads_; }
 
@@ -60,6 +63,7 @@ private:
     };
 
     void work(int slot);
+    void startExtraThreads();
     static void beforeFork();
     static void afterForkInParent();
     static void afterForkInChild();
@@ -73,6 +77,9 @@ private:
     uint64_t generation_ = 0; // bumped by every offer and wake, so a wake between scan and wait is seen
     bool quitting_ = false;
     int coreThreads_ = 0;
+    int extraThreads_ = 0;
+    bool extraStarted_ = false; // the further threads are started by the first widened job
+    std::mutex starting_;       // held while they are started
     std::vector<std::thread> threads_;
 };
 

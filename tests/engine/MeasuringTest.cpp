@@ -502,6 +502,13 @@ private slots:
                                     << "opticaldiscdrive";
         QTest::newRow("link to folder") << "FolderLink"
                                         << "doc";
+        // Only the part after the last dot counts, and a leading dot starts no extension.
+        QTest::newRow("hidden file named like an archive") << ".zip"
+                                                           << "doc";
+        QTest::newRow("archive with two extensions") << "backup.mov.zip"
+                                                     << "doc.zipper";
+        QTest::newRow("trailing dot") << "clip.mov."
+                                      << "doc";
     }
     void symbols()
     {
@@ -513,6 +520,9 @@ private slots:
         home.makeFolder("Folder");
         home.makeFolder("Setup.pkg");
         home.writeFile("notes.txt");
+        home.writeFile(".zip");
+        home.writeFile("backup.mov.zip");
+        home.writeFile("clip.mov.");
         home.makeSymlink("FolderLink", home / "Folder");
         QCOMPARE(CleanerService::symbol(home / relative.toStdString()), symbol);
     }
