@@ -19,15 +19,17 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <unordered_set>
 
 namespace CleanerService {
 namespace {
 
 // Permanent removal only for what already lies in a trash folder; everything else goes to the Trash.
-bool liesInTrash(const std::filesystem::path& url)
+bool liesInTrash(const CompactPath& url)
 {
-    return detail::liesInTrash(detail::standardizedPath(url));
+    // Most paths are standardized already and are tested in place.
+    if (detail::isStandardized(url.native()))
+        return detail::liesInTrash(url.native());
+    return detail::liesInTrash(detail::standardizedPath(url.path()));
 }
 
 struct Tally
@@ -74,8 +76,9 @@ void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally
     // A link whose destination is gone counts as missing, as the file manager's test has it.
     if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
         return;
-    const platform::ActOutcome outcome = liesInTrash(target.url) ? acts.removePermanently(target.url, seen)
-                                                                 : acts.moveToTrash(target.url, seen);
+    const std::string& path = target.url.native();
+    const platform::ActOutcome outcome =
+        liesInTrash(target.url) ? acts.removePermanently(path, seen) : acts.moveToTrash(path, seen);
     if (!outcome.error) {
         ++tally.removed;
         tally.freedBytes += target.bytes;
@@ -172,8 +175,9 @@ CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener
     }
     // A path equal to or inside another selected one goes with the path that holds it: it is neither
     // counted nor moved on its own, so the report's figures add up to the paths selected.
+    // They come in the order the walk below meets them, so the walk takes them by position.
     const std::vector<const CleanupTarget*> paths = selectedDistinctTargets(items);
-    const std::unordered_set<const CleanupTarget*> ownPaths(paths.begin(), paths.end());
+    std::size_t nextPath = 0;
     const int64_t attempted = int64_t(paths.size()) + (releasesMemory ? 1 : 0);
 
     Tally tally;
@@ -203,8 +207,10 @@ CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener
             continue;
         }
         for (const auto& target : item->targets) {
-            if (ownPaths.count(&target))
+            if (nextPath < paths.size() && paths[nextPath] == &target) {
+                ++nextPath;
                 removeTarget(target, acts, tally);
+            }
         }
     }
 

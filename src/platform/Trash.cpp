@@ -2,6 +2,7 @@
 
 #include "platform/SafetyError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -217,6 +218,25 @@ private:
     std::error_code first_;
 };
 
+// The folder and the name of a plain absolute path (no empty, "." or ".." component, no trailing "/"),
+// split in place; the many targets of one folder skip the lexical normalisation that way.
+bool splitPlainPath(std::string_view path, std::string_view& folder, std::string_view& name)
+{
+    if (path.size() < 2 || path.front() != '/' || path.back() == '/')
+        return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    const std::size_t slash = path.rfind('/');
+    folder = path.substr(0, slash == 0 ? 1 : slash);
+    name = path.substr(slash + 1);
+    return true;
+}
+
 ActOutcome failed(const std::error_code& error)
 {
     ActOutcome outcome;
@@ -231,36 +251,44 @@ TargetActs::TargetActs(std::filesystem::path trashFolder) : trashFolder_(std::mo
 {
 }
 
-std::error_code TargetActs::openParent(const std::filesystem::path& target, std::string& name)
+std::error_code TargetActs::openParent(std::string_view target, std::string& name)
 {
-    if (!target.is_absolute())
+    if (target.empty() || target.front() != '/')
         return {EINVAL, std::generic_category()};
-    const std::filesystem::path normal = target.lexically_normal();
-    std::filesystem::path folder = normal.parent_path();
-    name = normal.filename().native();
-    if (name.empty()) { // a trailing "/" names the entry itself
-        name = folder.filename().native();
-        folder = folder.parent_path();
+    std::string_view folder;
+    std::string_view plainName;
+    std::string normalFolder;
+    if (splitPlainPath(target, folder, plainName)) {
+        name.assign(plainName);
+    } else {
+        const std::filesystem::path normal = std::filesystem::path(target).lexically_normal();
+        std::filesystem::path parent = normal.parent_path();
+        name = normal.filename().native();
+        if (name.empty()) { // a trailing "/" names the entry itself
+            name = parent.filename().native();
+            parent = parent.parent_path();
+        }
+        normalFolder = parent.native();
+        folder = normalFolder;
     }
     if (name.empty() || name == "." || name == "..")
         return {EINVAL, std::generic_category()};
-    if (held_.isOpen() && folder.native() == heldPath_)
+    if (held_.isOpen() && folder == heldPath_)
         return {};
     held_.reset();
-    if (const auto error = openFolderFromRoot(folder, held_))
+    if (const auto error = openFolderFromRoot(std::filesystem::path(folder), held_))
         return error;
     EntryLook look;
     if (const auto error = lookAt(held_.get(), "", look)) {
         held_.reset();
         return error;
     }
-    heldPath_ = folder.native();
+    heldPath_.assign(folder);
     heldMount_ = look.mount;
     return {};
 }
 
-ActOutcome TargetActs::moveToTrash(const std::filesystem::path& target,
-                                   const std::optional<FileIdentity>& expected)
+ActOutcome TargetActs::moveToTrash(std::string_view target, const std::optional<FileIdentity>& expected)
 {
     std::string name;
     if (const auto error = openParent(target, name))
@@ -286,8 +314,7 @@ ActOutcome TargetActs::moveToTrash(const std::filesystem::path& target,
     return moveEntry(held_.get(), name, object, trash_.get(), trashNames(name));
 }
 
-ActOutcome TargetActs::removePermanently(const std::filesystem::path& target,
-                                         const std::optional<FileIdentity>& expected)
+ActOutcome TargetActs::removePermanently(std::string_view target, const std::optional<FileIdentity>& expected)
 {
     std::string name;
     if (const auto error = openParent(target, name))
@@ -317,7 +344,7 @@ std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
 std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
                             std::filesystem::path* movedTo, const std::optional<FileIdentity>& expected)
 {
-    const ActOutcome outcome = TargetActs(trashFolder).moveToTrash(target, expected);
+    const ActOutcome outcome = TargetActs(trashFolder).moveToTrash(target.native(), expected);
     if (!outcome.error && movedTo)
         *movedTo = trashFolder / outcome.movedAs;
     return outcome.error;
@@ -326,7 +353,7 @@ std::error_code moveToTrash(const std::filesystem::path& target, const std::file
 std::error_code removePermanently(const std::filesystem::path& target,
                                   const std::optional<FileIdentity>& expected)
 {
-    return TargetActs().removePermanently(target, expected).error;
+    return TargetActs().removePermanently(target.native(), expected).error;
 }
 
 } // namespace platform

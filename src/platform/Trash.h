@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -27,7 +28,7 @@ public:
     // not a folder is refused (SafetyError::folderIsLink, SafetyError::notAFolder). A target that is a
     // link is moved as the link. A target on another file system than the Trash fails with EXDEV and
     // stays where it was.
-    ActOutcome moveToTrash(const std::filesystem::path& target, const std::optional<FileIdentity>& expected);
+    ActOutcome moveToTrash(std::string_view target, const std::optional<FileIdentity>& expected);
 
     // Deletes target for good, a folder with everything in it, every removal relative to a descriptor
     // of the folder that holds the entry; a target that is a link is removed as the link. The path must
@@ -36,12 +37,11 @@ public:
     // one inside it (a mount point) is neither entered nor removed, and the target fails with
     // SafetyError::otherFileSystem; so does a target that is itself a mount point. When some entries
     // cannot be removed, the others still are and the first error is returned.
-    ActOutcome removePermanently(const std::filesystem::path& target,
-                                 const std::optional<FileIdentity>& expected);
+    ActOutcome removePermanently(std::string_view target, const std::optional<FileIdentity>& expected);
 
 private:
     // The folder holding target, kept open for the next target in it, and the target's name there.
-    std::error_code openParent(const std::filesystem::path& target, std::string& name);
+    std::error_code openParent(std::string_view target, std::string& name);
 
     std::filesystem::path trashFolder_;
     FolderDescriptor trash_;
