@@ -9,8 +9,16 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform {
+
+// A target to delete for good and the object it must still be; a path is absolute.
+struct Removal
+{
+    std::string_view target;
+    FileIdentity expected;
+};
 
 // Moves to the Trash and permanent removals of many targets. The folder holding the last target stays
 // open, so the targets of one folder (the Trash's own entries, a cache folder's) reach their folder
@@ -39,7 +47,17 @@ public:
     // cannot be removed, the others still are and the first error is returned.
     ActOutcome removePermanently(std::string_view target, const std::optional<FileIdentity>& expected);
 
+    // Deletes every target for good as removePermanently does, one outcome for each, in order. The targets
+    // that follow one another in one folder are a run: the folder is opened once, and a long run is
+    // shared out among a few threads (each target still looked at just before its removal), so no
+    // target of a run may depend on the removal of another.
+    std::vector<ActOutcome> removeAllPermanently(const std::vector<Removal>& removals);
+
 private:
+    // The removals of one run in the held folder, names[i] the name of removals[i] there.
+    void removeRun(const Removal* removals, const std::vector<std::string>& names,
+                   ActOutcome* outcomes) const;
+
     // The folder holding target, kept open for the next target in it, and the target's name there.
     std::error_code openParent(std::string_view target, std::string& name);
 
