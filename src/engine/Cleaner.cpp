@@ -69,7 +69,7 @@ QString outcomeText(const platform::ActOutcome& outcome)
 }
 
 // A target acted on counts as removed, or failed with its text; one that was gone counts nowhere.
-void count(const CleanupTarget& target, const platform::ActOutcome& outcome, Tally& tally)
+void countOutcome(const CleanupTarget& target, const platform::ActOutcome& outcome, Tally& tally)
 {
     if (!outcome.error) {
         ++tally.removed;
@@ -99,8 +99,9 @@ void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally
     if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
         return;
     const std::string& path = target.url.native();
-    count(target, liesInTrash(target.url) ? acts.removePermanently(path, seen) : acts.moveToTrash(path, seen),
-          tally);
+    countOutcome(target,
+                 liesInTrash(target.url) ? acts.removePermanently(path, seen) : acts.moveToTrash(path, seen),
+                 tally);
 }
 
 // Removals for good that wait to be done together. Entries of a trash folder do not depend on one
@@ -126,7 +127,7 @@ public:
             return;
         const std::vector<platform::ActOutcome> outcomes = acts.removeAllPermanently(removals_);
         for (std::size_t i = 0; i < targets_.size(); ++i)
-            count(*targets_[i], outcomes[i], tally);
+            countOutcome(*targets_[i], outcomes[i], tally);
         targets_.clear();
         removals_.clear();
     }
