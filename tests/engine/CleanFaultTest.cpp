@@ -591,6 +591,14 @@ std::map<QString, FaultCase> faultCases()
                                        .outcomes = keptMount("~/.Trash/mounted"),
                                        .failures = 1,
                                        .firstFailure = "Holds a mount point of another file system"};
+    // A trash entry that is itself a mount point is neither entered nor removed.
+    cases["bind mount as a trash entry"] = {
+        .modules = trashOnly,
+        .beforeScan = [](World& w) { return w.bindMount(w.at("@/Caches"), w.at("~/.Trash/mounted")); },
+        .fault = nothing,
+        .outcomes = keptMount("~/.Trash/mounted"),
+        .failures = 1,
+        .firstFailure = "Holds a mount point of another file system"};
     // A move takes a mount inside the target along, and deletes nothing.
     cases["bind mount in a cache folder"] = {
         .modules = junk,
