@@ -19,15 +19,17 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <unordered_set>
 
 namespace CleanerService {
 namespace {
 
 // Permanent removal only for what already lies in a trash folder; everything else goes to the Trash.
-bool liesInTrash(const std::filesystem::path& url)
+bool liesInTrash(const CompactPath& url)
 {
-    return detail::liesInTrash(detail::standardizedPath(url));
+    // Most paths are standardized already and are tested in place.
+    if (detail::isStandardized(url.native()))
+        return detail::liesInTrash(url.native());
+    return detail::liesInTrash(detail::standardizedPath(url.path()));
 }
 
 struct Tally
@@ -66,16 +68,9 @@ QString outcomeText(const platform::ActOutcome& outcome)
                  {failureText(outcome.error), displayName(outcome.putBackAs)});
 }
 
-void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally& tally)
+// A target acted on counts as removed, or failed with its text; one that was gone counts nowhere.
+void countOutcome(const CleanupTarget& target, const platform::ActOutcome& outcome, Tally& tally)
 {
-    // A target without a recorded identity matches nothing that exists (no file has inode 0): it is
-    // skipped when gone and refused otherwise.
-    const platform::FileIdentity seen = target.identity.value_or(platform::FileIdentity{});
-    // A link whose destination is gone counts as missing, as the file manager's test has it.
-    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
-        return;
-    const platform::ActOutcome outcome = liesInTrash(target.url) ? acts.removePermanently(target.url, seen)
-                                                                 : acts.moveToTrash(target.url, seen);
     if (!outcome.error) {
         ++tally.removed;
         tally.freedBytes += target.bytes;
@@ -89,6 +84,58 @@ void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally
     const QString reason = outcomeText(outcome);
     tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url, reason);
 }
+
+// A target without a recorded identity matches nothing that exists (no file has inode 0): it is skipped
+// when gone and refused otherwise.
+platform::FileIdentity seenIdentity(const CleanupTarget& target)
+{
+    return target.identity.value_or(platform::FileIdentity{});
+}
+
+void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally& tally)
+{
+    const platform::FileIdentity seen = seenIdentity(target);
+    // A link whose destination is gone counts as missing, as the file manager's test has it.
+    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
+        return;
+    const std::string& path = target.url.native();
+    countOutcome(target,
+                 liesInTrash(target.url) ? acts.removePermanently(path, seen) : acts.moveToTrash(path, seen),
+                 tally);
+}
+
+// Removals for good that wait to be done together. Entries of a trash folder do not depend on one
+// another, apart from a link, whose existence test sees the removal of its destination: a link is
+// removed on its own, once what comes before it is done.
+class RemovalRun
+{
+public:
+    static bool admits(const CleanupTarget& target)
+    {
+        return seenIdentity(target).type != platform::EntryType::symlink && liesInTrash(target.url);
+    }
+
+    void add(const CleanupTarget& target)
+    {
+        targets_.push_back(&target);
+        removals_.push_back({target.url.native(), seenIdentity(target)});
+    }
+
+    void finish(platform::TargetActs& acts, Tally& tally)
+    {
+        if (targets_.empty())
+            return;
+        const std::vector<platform::ActOutcome> outcomes = acts.removeAllPermanently(removals_);
+        for (std::size_t i = 0; i < targets_.size(); ++i)
+            countOutcome(*targets_[i], outcomes[i], tally);
+        targets_.clear();
+        removals_.clear();
+    }
+
+private:
+    std::vector<const CleanupTarget*> targets_;
+    std::vector<platform::Removal> removals_;
+};
 
 // The tool's own words, on one line, when it printed any; else the fallback text.
 MemoryReleaseResult failureFrom(const CommandResult& result, const QString& fallback)
@@ -172,19 +219,22 @@ CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener
     }
     // A path equal to or inside another selected one goes with the path that holds it: it is neither
     // counted nor moved on its own, so the report's figures add up to the paths selected.
+    // They come in the order the walk below meets them, so the walk takes them by position.
     const std::vector<const CleanupTarget*> paths = selectedDistinctTargets(items);
-    const std::unordered_set<const CleanupTarget*> ownPaths(paths.begin(), paths.end());
+    std::size_t nextPath = 0;
     const int64_t attempted = int64_t(paths.size()) + (releasesMemory ? 1 : 0);
 
     Tally tally;
     tally.listener = &failed;
     platform::TargetActs acts(platform::homeTrashFolder(platform::resolvedHome()));
+    RemovalRun run;
     std::optional<MemorySnapshot> memoryBefore;
     std::optional<MemorySnapshot> memoryAfter;
     bool memoryReleased = false;
     bool memoryReleaseFailed = false;
     for (const CleanupItem* item : toClean) {
         if (item->module == CleanerModule::memoryOptimization) {
+            run.finish(acts, tally);
             // The item's one target stands for the system's memory; it is never touched as a file.
             if (memoryReleased)
                 continue;
@@ -203,10 +253,18 @@ CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener
             continue;
         }
         for (const auto& target : item->targets) {
-            if (ownPaths.count(&target))
+            if (nextPath >= paths.size() || paths[nextPath] != &target)
+                continue;
+            ++nextPath;
+            if (RemovalRun::admits(target)) {
+                run.add(target);
+            } else {
+                run.finish(acts, tally);
                 removeTarget(target, acts, tally);
+            }
         }
     }
+    run.finish(acts, tally);
 
     CleanupReport report;
     report.id = newIdentifier();

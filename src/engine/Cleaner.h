@@ -17,8 +17,9 @@ struct MemoryReleaseResult
     QString message; // already translated
 };
 
-// The clean, telling each failure as it happens (the report keeps the first five): the target's path and
-// the reason, or an empty path and the memory release's message.
+// The clean, telling each failure in the order of the targets (the report keeps the first five), those of
+// a run of removals for good once the run is done: the target's path and the reason, or an empty path and
+// the memory release's message.
 using FailureListener = std::function<void(const std::filesystem::path& target, const QString& text)>;
 CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener& failed);
 

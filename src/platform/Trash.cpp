@@ -2,12 +2,16 @@
 
 #include "platform/SafetyError.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +21,11 @@ namespace {
 // Folders held open at once while a tree is removed; deeper levels are closed and reached again
 // through "..", checked against the level's recorded identity.
 constexpr std::size_t kOpenFolderLimit = 32;
+
+// Entries a thread takes at a time from a run of one folder's removals, and the most threads that join
+// the calling one on a run.
+constexpr std::size_t kRunChunk = 64;
+constexpr unsigned kRemovalHelpers = 1;
 
 // The Trash's names for an entry: its own, "name 2.ext" to "name 1000.ext", then a hundred random
 // numbers, then none.
@@ -217,6 +226,25 @@ private:
     std::error_code first_;
 };
 
+// The folder and the name of a plain absolute path (no empty, "." or ".." component, no trailing "/"),
+// split in place; the many targets of one folder skip the lexical normalisation that way.
+bool splitPlainPath(std::string_view path, std::string_view& folder, std::string_view& name)
+{
+    if (path.size() < 2 || path.front() != '/' || path.back() == '/')
+        return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    const std::size_t slash = path.rfind('/');
+    folder = path.substr(0, slash == 0 ? 1 : slash);
+    name = path.substr(slash + 1);
+    return true;
+}
+
 ActOutcome failed(const std::error_code& error)
 {
     ActOutcome outcome;
@@ -225,42 +253,85 @@ ActOutcome failed(const std::error_code& error)
     return outcome;
 }
 
+// Deletes name in the folder open at folder (on mount) for good, when it is still the expected object.
+ActOutcome removeEntry(int folder, uint64_t mount, const std::string& name, const FileIdentity* expected)
+{
+    EntryLook look;
+    if (const auto error = lookAt(folder, name, look))
+        return failed(error);
+    if (expected && !sameObject(look.identity, *expected))
+        return failed(SafetyError::changedSinceScan);
+    if (look.mount != mount)
+        return failed(SafetyError::otherFileSystem);
+    ActOutcome outcome;
+    if (look.identity.type != EntryType::directory) {
+        if (::unlinkat(folder, name.c_str(), 0) != 0)
+            return failed(lastError()); // gone since the look: vanished
+        return outcome;
+    }
+    outcome.error = TreeRemoval(folder).run(name, look);
+    return outcome;
+}
+
+// Threads beside the calling one for a run of count entries of one folder. The removals of one folder
+// overlap on another thread (a file's freeing happens outside the folder's lock), so a few threads empty
+// a big Trash faster than one; each may hold a tree's kOpenFolderLimit folders open, which the
+// descriptor limit must leave room for.
+unsigned removalHelpers(std::size_t count)
+{
+    if (count < 2 * kRunChunk)
+        return 0;
+    rlimit limit{};
+    const rlim_t descriptors = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 0;
+    const rlim_t room = descriptors / (4 * kOpenFolderLimit);
+    return unsigned(
+        std::min<rlim_t>({rlim_t(kRemovalHelpers), room > 0 ? room - 1 : 0, rlim_t(count / kRunChunk - 1)}));
+}
+
 } // namespace
 
 TargetActs::TargetActs(std::filesystem::path trashFolder) : trashFolder_(std::move(trashFolder))
 {
 }
 
-std::error_code TargetActs::openParent(const std::filesystem::path& target, std::string& name)
+std::error_code TargetActs::openParent(std::string_view target, std::string& name)
 {
-    if (!target.is_absolute())
+    if (target.empty() || target.front() != '/')
         return {EINVAL, std::generic_category()};
-    const std::filesystem::path normal = target.lexically_normal();
-    std::filesystem::path folder = normal.parent_path();
-    name = normal.filename().native();
-    if (name.empty()) { // a trailing "/" names the entry itself
-        name = folder.filename().native();
-        folder = folder.parent_path();
+    std::string_view folder;
+    std::string_view plainName;
+    std::string normalFolder;
+    if (splitPlainPath(target, folder, plainName)) {
+        name.assign(plainName);
+    } else {
+        const std::filesystem::path normal = std::filesystem::path(target).lexically_normal();
+        std::filesystem::path parent = normal.parent_path();
+        name = normal.filename().native();
+        if (name.empty()) { // a trailing "/" names the entry itself
+            name = parent.filename().native();
+            parent = parent.parent_path();
+        }
+        normalFolder = parent.native();
+        folder = normalFolder;
     }
     if (name.empty() || name == "." || name == "..")
         return {EINVAL, std::generic_category()};
-    if (held_.isOpen() && folder.native() == heldPath_)
+    if (held_.isOpen() && folder == heldPath_)
         return {};
     held_.reset();
-    if (const auto error = openFolderFromRoot(folder, held_))
+    if (const auto error = openFolderFromRoot(std::filesystem::path(folder), held_))
         return error;
     EntryLook look;
     if (const auto error = lookAt(held_.get(), "", look)) {
         held_.reset();
         return error;
     }
-    heldPath_ = folder.native();
+    heldPath_.assign(folder);
     heldMount_ = look.mount;
     return {};
 }
 
-ActOutcome TargetActs::moveToTrash(const std::filesystem::path& target,
-                                   const std::optional<FileIdentity>& expected)
+ActOutcome TargetActs::moveToTrash(std::string_view target, const std::optional<FileIdentity>& expected)
 {
     std::string name;
     if (const auto error = openParent(target, name))
@@ -286,27 +357,61 @@ ActOutcome TargetActs::moveToTrash(const std::filesystem::path& target,
     return moveEntry(held_.get(), name, object, trash_.get(), trashNames(name));
 }
 
-ActOutcome TargetActs::removePermanently(const std::filesystem::path& target,
-                                         const std::optional<FileIdentity>& expected)
+ActOutcome TargetActs::removePermanently(std::string_view target, const std::optional<FileIdentity>& expected)
 {
     std::string name;
     if (const auto error = openParent(target, name))
         return failed(error);
-    EntryLook look;
-    if (const auto error = lookAt(held_.get(), name, look))
-        return failed(error);
-    if (expected && !sameObject(look.identity, *expected))
-        return failed(SafetyError::changedSinceScan);
-    if (look.mount != heldMount_)
-        return failed(SafetyError::otherFileSystem);
-    ActOutcome outcome;
-    if (look.identity.type != EntryType::directory) {
-        if (::unlinkat(held_.get(), name.c_str(), 0) != 0)
-            return failed(lastError()); // gone since the look: vanished
-        return outcome;
+    return removeEntry(held_.get(), heldMount_, name, expected ? &*expected : nullptr);
+}
+
+std::vector<ActOutcome> TargetActs::removeAllPermanently(const std::vector<Removal>& removals)
+{
+    std::vector<ActOutcome> outcomes(removals.size());
+    std::vector<std::string> names;
+    for (std::size_t begin = 0; begin < removals.size();) {
+        names.assign(1, std::string());
+        if (const auto error = openParent(removals[begin].target, names.front())) {
+            outcomes[begin++] = failed(error);
+            continue;
+        }
+        // The targets that follow in the same folder make one run on its descriptor.
+        std::size_t end = begin + 1;
+        for (std::string_view folder, name; end < removals.size(); ++end) {
+            if (!splitPlainPath(removals[end].target, folder, name) || folder != heldPath_)
+                break;
+            names.emplace_back(name);
+        }
+        removeRun(removals.data() + begin, names, outcomes.data() + begin);
+        begin = end;
     }
-    outcome.error = TreeRemoval(held_.get()).run(name, look);
-    return outcome;
+    return outcomes;
+}
+
+void TargetActs::removeRun(const Removal* removals, const std::vector<std::string>& names,
+                           ActOutcome* outcomes) const
+{
+    const int folder = held_.get();
+    const uint64_t mount = heldMount_;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t from; (from = next.fetch_add(kRunChunk)) < names.size();) {
+            const std::size_t to = std::min(from + kRunChunk, names.size());
+            for (std::size_t i = from; i < to; ++i)
+                outcomes[i] = removeEntry(folder, mount, names[i], &removals[i].expected);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 0; i < removalHelpers(names.size()); ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the others, and this one, do it all
+        }
+    }
+    work();
+    for (auto& helper : helpers)
+        helper.join();
 }
 
 std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
@@ -317,7 +422,7 @@ std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
 std::error_code moveToTrash(const std::filesystem::path& target, const std::filesystem::path& trashFolder,
                             std::filesystem::path* movedTo, const std::optional<FileIdentity>& expected)
 {
-    const ActOutcome outcome = TargetActs(trashFolder).moveToTrash(target, expected);
+    const ActOutcome outcome = TargetActs(trashFolder).moveToTrash(target.native(), expected);
     if (!outcome.error && movedTo)
         *movedTo = trashFolder / outcome.movedAs;
     return outcome.error;
@@ -326,7 +431,7 @@ std::error_code moveToTrash(const std::filesystem::path& target, const std::file
 std::error_code removePermanently(const std::filesystem::path& target,
                                   const std::optional<FileIdentity>& expected)
 {
-    return TargetActs().removePermanently(target, expected).error;
+    return TargetActs().removePermanently(target.native(), expected).error;
 }
 
 } // namespace platform

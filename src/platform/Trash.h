@@ -7,9 +7,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform {
+
+// A target to delete for good and the object it must still be; a path is absolute.
+struct Removal
+{
+    std::string_view target;
+    FileIdentity expected;
+};
 
 // Moves to the Trash and permanent removals of many targets. The folder holding the last target stays
 // open, so the targets of one folder (the Trash's own entries, a cache folder's) reach their folder
@@ -27,7 +36,7 @@ public:
     // not a folder is refused (SafetyError::folderIsLink, SafetyError::notAFolder). A target that is a
     // link is moved as the link. A target on another file system than the Trash fails with EXDEV and
     // stays where it was.
-    ActOutcome moveToTrash(const std::filesystem::path& target, const std::optional<FileIdentity>& expected);
+    ActOutcome moveToTrash(std::string_view target, const std::optional<FileIdentity>& expected);
 
     // Deletes target for good, a folder with everything in it, every removal relative to a descriptor
     // of the folder that holds the entry; a target that is a link is removed as the link. The path must
@@ -36,12 +45,21 @@ public:
     // one inside it (a mount point) is neither entered nor removed, and the target fails with
     // SafetyError::otherFileSystem; so does a target that is itself a mount point. When some entries
     // cannot be removed, the others still are and the first error is returned.
-    ActOutcome removePermanently(const std::filesystem::path& target,
-                                 const std::optional<FileIdentity>& expected);
+    ActOutcome removePermanently(std::string_view target, const std::optional<FileIdentity>& expected);
+
+    // Deletes every target for good as removePermanently does, one outcome for each, in order. The targets
+    // that follow one another in one folder are a run: the folder is opened once, and a long run is
+    // shared out among a few threads (each target still looked at just before its removal), so no
+    // target of a run may depend on the removal of another.
+    std::vector<ActOutcome> removeAllPermanently(const std::vector<Removal>& removals);
 
 private:
+    // The removals of one run in the held folder, names[i] the name of removals[i] there.
+    void removeRun(const Removal* removals, const std::vector<std::string>& names,
+                   ActOutcome* outcomes) const;
+
     // The folder holding target, kept open for the next target in it, and the target's name there.
-    std::error_code openParent(const std::filesystem::path& target, std::string& name);
+    std::error_code openParent(std::string_view target, std::string& name);
 
     std::filesystem::path trashFolder_;
     FolderDescriptor trash_;

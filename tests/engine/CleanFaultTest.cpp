@@ -591,6 +591,14 @@ std::map<QString, FaultCase> faultCases()
                                        .outcomes = keptMount("~/.Trash/mounted"),
                                        .failures = 1,
                                        .firstFailure = "Holds a mount point of another file system"};
+    // A trash entry that is itself a mount point is neither entered nor removed.
+    cases["bind mount as a trash entry"] = {
+        .modules = trashOnly,
+        .beforeScan = [](World& w) { return w.bindMount(w.at("@/Caches"), w.at("~/.Trash/mounted")); },
+        .fault = nothing,
+        .outcomes = keptMount("~/.Trash/mounted"),
+        .failures = 1,
+        .firstFailure = "Holds a mount point of another file system"};
     // A move takes a mount inside the target along, and deletes nothing.
     cases["bind mount in a cache folder"] = {
         .modules = junk,
@@ -726,6 +734,24 @@ std::map<QString, FaultCase> faultCases()
                 fs::rename(level, level.native() + ".moved");
                 fs::create_directory_symlink(w.at("@/Trash"), level);
             }};
+    // A Trash long enough to be emptied by several threads: the changed entries among the many stay.
+    cases["many trash entries, a few changed"] = {
+        .modules = trashOnly,
+        .beforeScan =
+            [](World& w) {
+                for (int i = 0; i < 400; ++i)
+                    writeFile(w.at("~/.Trash/many " + std::to_string(i)), "many");
+                return true;
+            },
+        .fault =
+            [](World& w) {
+                swapForLink(w, "~/.Trash/old", "@/Trash/old");
+                writeFile(w.at("~/.Trash/saving"), "saved over");
+                fs::rename(w.at("~/.Trash/saving"), w.at("~/.Trash/many 250"));
+            },
+        .outcomes = {{"~/.Trash/old", Outcome::kept}, {"~/.Trash/many 250", Outcome::kept}},
+        .failures = 2,
+        .firstFailure = "Changed since the scan"};
     // The file system gives a deleted file's inode to the next new one: the birth time tells them apart.
     cases["inode reused after the scan"] = {
         .modules = trashOnly,

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <fstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -222,6 +223,48 @@ private slots:
         QVERIFY(platform::removePermanently(home / "Library/link-to-home/elsewhere/keep.txt"));
         QCOMPARE(contentOf(file), QByteArray("keep"));
         QVERIFY(fs::exists(real / "sub/inner.txt"));
+    }
+
+    // A run long enough to be shared out among threads gives each target the outcome it would have
+    // alone, in order, also with targets of another folder and an unplain path in between.
+    void longRunKeepsEachOutcomeInOrder()
+    {
+        TemporaryHome home;
+        const auto precious = home.writeFile("Documents/precious/inner.txt", "precious");
+        std::vector<std::string> paths;
+        for (int i = 0; i < 600; ++i)
+            paths.push_back(home.writeFile(".Trash/entry " + std::to_string(i), "old").native());
+        home.writeFile(".Trash/tree/a/b/c.txt", "deep");
+        paths[5] = (home / ".Trash/tree").native();
+        paths[300] = home.writeFile("Volume/.Trashes/501/other", "other").native();
+        paths[301] = (home / ".Trash/./entry 301").native();
+        std::vector<platform::Removal> removals;
+        for (const auto& path : paths)
+            removals.push_back({path, platform::identityOf(path).value()});
+
+        // A save renamed over one entry, one gone, one swapped for a link, one never looked at.
+        const auto saved = home.writeFile("saving", "saved");
+        fs::rename(saved, paths[10]);
+        fs::remove(paths[20]);
+        fs::remove(paths[30]);
+        fs::create_directory_symlink(precious.parent_path(), paths[30]);
+        removals[40].expected = {};
+
+        const auto outcomes = platform::TargetActs().removeAllPermanently(removals);
+        QCOMPARE(outcomes.size(), removals.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            const bool changed = i == 10 || i == 30 || i == 40;
+            const std::error_code expected =
+                changed   ? std::error_code(platform::SafetyError::changedSinceScan)
+                : i == 20 ? std::make_error_code(std::errc::no_such_file_or_directory)
+                          : std::error_code();
+            QVERIFY2(
+                outcomes[i].error == expected && outcomes[i].vanished == (i == 20),
+                qPrintable(QStringLiteral("target %1: %2").arg(i).arg(outcomes[i].error.message().c_str())));
+            QCOMPARE(existsAsEntry(paths[i]), changed);
+        }
+        QCOMPARE(contentOf(paths[10]), QByteArray("saved"));
+        QCOMPARE(contentOf(precious), QByteArray("precious"));
     }
 
     void unsafeOrMissingPathsAreRefused()
