@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/SafetyError.h"
+#include "platform/WalkPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -273,10 +273,10 @@ ActOutcome removeEntry(int folder, uint64_t mount, const std::string& name, cons
     return outcome;
 }
 
-// Threads beside the calling one for a run of count entries of one folder. The removals of one folder
-// overlap on another thread (a file's freeing happens outside the folder's lock), so a few threads empty
-// a big Trash faster than one; each may hold a tree's kOpenFolderLimit folders open, which the
-// descriptor limit must leave room for.
+// Pool threads beside the calling one for a run of count entries of one folder. The removals of one
+// folder overlap on another thread (a file's freeing happens outside the folder's lock), so a second
+// thread empties a big Trash faster than one; each may hold a tree's kOpenFolderLimit folders open,
+// which the descriptor limit must leave room for.
 unsigned removalHelpers(std::size_t count)
 {
     if (count < 2 * kRunChunk)
@@ -287,6 +287,37 @@ unsigned removalHelpers(std::size_t count)
     return unsigned(
         std::min<rlim_t>({rlim_t(kRemovalHelpers), room > 0 ? room - 1 : 0, rlim_t(count / kRunChunk - 1)}));
 }
+
+// A run's removals in chunks, taken by the calling thread and the walk pool's threads alike; each
+// outcome lands at its target's index, so the order of the run stays that of the targets.
+class RemovalChunks final : public WalkPool::Job
+{
+public:
+    RemovalChunks(int folder, uint64_t mount, const Removal* removals, const std::vector<std::string>& names,
+                  ActOutcome* outcomes)
+        : folder_(folder), mount_(mount), removals_(removals), names_(names), outcomes_(outcomes)
+    {
+    }
+
+    bool runOne(int) override
+    {
+        const std::size_t from = next_.fetch_add(kRunChunk);
+        if (from >= names_.size())
+            return false;
+        const std::size_t to = std::min(from + kRunChunk, names_.size());
+        for (std::size_t i = from; i < to; ++i)
+            outcomes_[i] = removeEntry(folder_, mount_, names_[i], &removals_[i].expected);
+        return true;
+    }
+
+private:
+    int folder_;
+    uint64_t mount_;
+    const Removal* removals_;
+    const std::vector<std::string>& names_;
+    ActOutcome* outcomes_;
+    std::atomic<std::size_t> next_{0};
+};
 
 } // namespace
 
@@ -391,27 +422,25 @@ std::vector<ActOutcome> TargetActs::removeAllPermanently(const std::vector<Remov
 void TargetActs::removeRun(const Removal* removals, const std::vector<std::string>& names,
                            ActOutcome* outcomes) const
 {
-    const int folder = held_.get();
-    const uint64_t mount = heldMount_;
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t from; (from = next.fetch_add(kRunChunk)) < names.size();) {
-            const std::size_t to = std::min(from + kRunChunk, names.size());
-            for (std::size_t i = from; i < to; ++i)
-                outcomes[i] = removeEntry(folder, mount, names[i], &removals[i].expected);
+    RemovalChunks chunks(held_.get(), heldMount_, removals, names, outcomes);
+    const unsigned helpers = removalHelpers(names.size());
+    WalkPool& pool = WalkPool::shared();
+    if (helpers > 0)
+        pool.offer(chunks, int(helpers));
+    // The job is taken back even when a removal throws: the pool must not be left holding it.
+    struct Withdrawal
+    {
+        WalkPool& pool;
+        WalkPool::Job& job;
+        bool offered;
+        ~Withdrawal()
+        {
+            if (offered)
+                pool.withdraw(job);
         }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 0; i < removalHelpers(names.size()); ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // no thread to spare: the others, and this one, do it all
-        }
+    } withdrawal{pool, chunks, helpers > 0};
+    while (chunks.runOne(0)) {
     }
-    work();
-    for (auto& helper : helpers)
-        helper.join();
 }
 
 std::filesystem::path homeTrashFolder(const std::filesystem::path& home)
