@@ -423,22 +423,15 @@ void TargetActs::removeRun(const Removal* removals, const std::vector<std::strin
                            ActOutcome* outcomes) const
 {
     RemovalChunks chunks(held_.get(), heldMount_, removals, names, outcomes);
-    const unsigned helpers = removalHelpers(names.size());
     WalkPool& pool = WalkPool::shared();
-    if (helpers > 0)
-        pool.offer(chunks, int(helpers));
+    pool.offer(chunks, int(removalHelpers(names.size()))); // none offered for a short run
     // The job is taken back even when a removal throws: the pool must not be left holding it.
-    struct Withdrawal
+    const struct Offered
     {
         WalkPool& pool;
         WalkPool::Job& job;
-        bool offered;
-        ~Withdrawal()
-        {
-            if (offered)
-                pool.withdraw(job);
-        }
-    } withdrawal{pool, chunks, helpers > 0};
+        ~Offered() { pool.withdraw(job); }
+    } offered{pool, chunks};
     while (chunks.runOne(0)) {
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <pthread.h>
+#include <system_error>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -93,7 +94,12 @@ void WalkPool::startExtraThreads()
 {
     std::lock_guard started(starting_);
     for (int i = coreThreads_; i < coreThreads_ + extraThreads_; ++i) {
-        std::thread thread([this, i] { work(i + 1); });
+        std::thread thread;
+        try {
+            thread = std::thread([this, i] { work(i + 1); });
+        } catch (const std::system_error&) {
+            return; // at the process's thread limit: the walk goes on with the threads it has
+        }
         std::lock_guard lock(mutex_);
         threads_.push_back(std::move(thread));
         if (quitting_)
