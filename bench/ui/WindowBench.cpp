@@ -121,9 +121,59 @@ double peakResidentMegabytes()
 
 } // namespace
 
+namespace {
+
+int threadCount()
+{
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return count;
+}
+
+// Runs the scan the page's scan button starts, until its results are shown and the records it replaced
+// have been freed: the releaser's thread is given time while the event loop idles.
+void scanAndSettle(ContentView& view, CleanerModule module)
+{
+    view.setSelectedModule(module);
+    settle();
+    view.beginScan();
+    while (view.store().isScanning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const auto done = Clock::now();
+    while (since(done) < 500)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+// A day of use: each rescan is the Trash page's own scan and then a smart scan, as a user who checks the
+// Trash and the whole home again and again. Held is the resident size once the event loop is idle after
+// each rescan.
+void rescanCycles(ContentView& view, int n, int rescans)
+{
+    double heldFirst = 0, heldLast = 0;
+    for (int k = 0; k < rescans; ++k) {
+        scanAndSettle(view, CleanerModule::trash);
+        scanAndSettle(view, CleanerModule::smartScan);
+        heldLast = residentMegabytes();
+        if (k == 0)
+            heldFirst = heldLast;
+        noteMemory("rescanned");
+    }
+    std::printf("window %d rescans %d: peak_mb %.0f held_first_mb %.0f held_last_mb %.0f threads %d\n", n,
+                rescans, peakResidentMegabytes(), heldFirst, heldLast, threadCount());
+}
+
+} // namespace
+
 int benchWindow(const std::vector<std::string>& arguments)
 {
     const int n = arguments.empty() ? 100000 : std::stoi(arguments[0]);
+    int rescans = 0;
+    for (size_t i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--rescans")
+            rescans = std::stoi(arguments[i + 1]);
     const auto app = benchApplication();
     QTemporaryDir dir;
     const std::filesystem::path home = std::filesystem::path(dir.path().toStdString()) / "home";
@@ -238,5 +288,8 @@ int benchWindow(const std::vector<std::string>& arguments)
                 "rescan_gap_ms %.1f rss_mb %.0f\n",
                 results, median(tick), median(categoryTick), median(selectAll), median(switches),
                 gaps.longestMilliseconds(), peakResidentMegabytes());
+    std::fflush(stdout);
+    if (rescans > 0)
+        rescanCycles(view, n, rescans);
     return 0;
 }
