@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -107,9 +108,12 @@ double residentMegabytes()
 
 void noteMemory(const char* stage)
 {
-    if (qEnvironmentVariableIsSet("BRIMLORA_BENCH_MEMORY"))
-        std::fprintf(stderr, "%s: rss %.0f MB, peak %.0f MB\n", stage, residentMegabytes(),
-                     peakResidentMegabytes());
+    if (qEnvironmentVariableIsSet("BRIMLORA_BENCH_MEMORY")) {
+        const struct mallinfo2 heap = ::mallinfo2();
+        std::fprintf(stderr, "%s: rss %.0f MB, peak %.0f MB, heap in use %.1f MB, free %.1f MB\n", stage,
+                     residentMegabytes(), peakResidentMegabytes(),
+                     double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0);
+    }
 }
 
 double peakResidentMegabytes()

@@ -119,14 +119,17 @@ bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool
             continue;
         found = true;
         CleanupItem& item = items[size_t(index)];
-        bool changed = item.isSelected != selected;
-        item.isSelected = selected;
-        for (auto& target : item.targets) {
-            changed = changed || target.isSelected != selected;
-            target.isSelected = selected;
-        }
-        if (changed)
+        const auto& targets = std::as_const(item.targets);
+        const bool targetsChange =
+            std::any_of(targets.begin(), targets.end(),
+                        [selected](const CleanupTarget& t) { return t.isSelected != selected; });
+        // Only a write makes the item's targets its own (a smart scan's record shares them).
+        if (targetsChange)
+            for (auto& target : item.targets.edit())
+                target.isSelected = selected;
+        if (targetsChange || item.isSelected != selected)
             change.items.push_back(index);
+        item.isSelected = selected;
     }
     if (change.items.empty())
         return found;
@@ -144,17 +147,18 @@ bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier&
         return false;
     std::vector<CleanupItem>& items = shown_->results.cleanupItems;
     CleanupItem& item = items[size_t(index)];
-    const auto target = std::find_if(item.targets.begin(), item.targets.end(),
-                                     [&targetId](const CleanupTarget& t) { return t.id == targetId; });
-    if (target == item.targets.end())
+    const auto& targets = std::as_const(item.targets);
+    const auto found = std::find_if(targets.begin(), targets.end(),
+                                    [&targetId](const CleanupTarget& t) { return t.id == targetId; });
+    if (found == targets.end())
         return false;
-    if (target->isSelected == selected)
+    if (found->isSelected == selected)
         return true;
-    target->isSelected = selected;
+    const size_t position = size_t(found - targets.begin());
+    item.targets[position].isSelected = selected;
     // The item's flag follows whether any target is ticked: a tick sets it, and only the last untick can
     // clear it.
     const bool itemSelected = selected || item.hasSelectedTarget();
-    const size_t position = size_t(target - item.targets.begin());
     if (itemSelected != item.isSelected) {
         item.isSelected = itemSelected;
         shown_->figures.recount(items);
