@@ -13,6 +13,20 @@ namespace platform {
 namespace {
 std::mutex instanceMutex;
 WalkPool* instance = nullptr;
+
+#if defined(__GLIBC__)
+// glibc gives new threads arenas of their own, up to eight per core; with many threads per core what a
+// scan frees stays spread over them and counts at its peak (a home with a 100,000-entry Trash: 60-63 MB,
+// against 57 MB with eight arenas and walks no slower). Each rescan's records then land in the holes of
+// other arenas, and the memory held between scans creeps up (ten rescans of that Trash in the window:
+// +13-20 MB with eight arenas, +2 MB with four). Set before main, so that no thread has an arena of its
+// own before the limit; a setting from the environment is left alone.
+const bool arenasLimited = [] {
+    if (!std::getenv("MALLOC_ARENA_MAX"))
+        ::mallopt(M_ARENA_MAX, 4);
+    return true;
+}();
+#endif
 } // namespace
 
 WalkPool& WalkPool::shared()
@@ -24,14 +38,6 @@ WalkPool& WalkPool::shared()
         // the most reads per second (200,000 files in small folders, process time: 1.0 s with the cores
         // alone, 0.27 s with four threads per core, 0.255 s with eight; no further gain with eleven).
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-#if defined(__GLIBC__)
-        // glibc gives new threads arenas of their own, up to eight per core; with many threads per core
-        // what a scan frees stays spread over them and counts at its peak (a home with a 100,000-entry
-        // Trash: 60-63 MB, against 57 MB with eight arenas and walks no slower). A setting from the
-        // environment is left alone.
-        if (!std::getenv("MALLOC_ARENA_MAX"))
-            ::mallopt(M_ARENA_MAX, 8);
-#endif
         instance = new WalkPool(std::max(1, cores - 1), 7 * cores);
         static const bool registered = [] {
             ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
