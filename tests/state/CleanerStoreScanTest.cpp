@@ -318,6 +318,39 @@ private slots:
                  QStringLiteral("扫描完成，发现 %1 可清理空间").arg(formattedBytes(5000)));
     }
 
+    // A smart scan's Trash entries are held once, by the smart page and the Trash page together; a tick
+    // on one page stays its own, and a rescan frees the records it replaced, targets and all.
+    void recordsShareTargetsAndAreFreed()
+    {
+        StoreRig rig;
+        CleanerStore& store = *rig.store;
+        rig.fake.onScan = [](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot = fixtures::snapshot(CleanerModule::systemJunk, QStringLiteral("junk"));
+            std::vector<CleanupTarget> entries;
+            for (int k = 0; k < 5000; ++k) // enough to be freed off the GUI thread
+                entries.push_back(fixtures::target(QStringLiteral("entry %1").arg(k), 10));
+            snapshot.cleanupItems.push_back(
+                fixtures::item(CleanerModule::trash, QStringLiteral("trash"), std::move(entries)));
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::smartScan);
+        std::weak_ptr<ResultsRecord> smart = store.cachedState(CleanerModule::smartScan)->record;
+        std::weak_ptr<ResultsRecord> trash = store.cachedState(CleanerModule::trash)->record;
+        const auto& smartEntries = smart.lock()->results.cleanupItems.back().targets;
+        const auto& trashEntries = trash.lock()->results.cleanupItems.back().targets;
+        QVERIFY(smartEntries.sharesWith(trashEntries));
+
+        store.show(CleanerModule::trash);
+        const CleanupItem& shown = store.cleanupItems().back();
+        QVERIFY(store.setTargetSelected(shown.id, shown.targets[7].id, false));
+        QVERIFY(!store.cleanupItems().back().targets[7].isSelected);
+        QVERIFY(smart.lock()->results.cleanupItems.back().targets[7].isSelected);
+
+        rig.scanNow(CleanerModule::smartScan);
+        QTRY_VERIFY(smart.expired());
+        QTRY_VERIFY(trash.expired());
+    }
+
     void generationWrapsAround()
     {
         StoreRig rig;
