@@ -97,10 +97,9 @@ CleanupItem* CleanerStore::findItem(const Identifier& itemId)
     return index < 0 ? nullptr : &shown_->results.cleanupItems[size_t(index)];
 }
 
-void CleanerStore::announceSelection(SelectionChange change)
+void CleanerStore::announceSelection(const SelectionChange& change)
 {
-    lastSelectionChange_ = std::move(change);
-    emit selectionChanged();
+    emit selectionChanged(change);
 }
 
 bool CleanerStore::setItemSelected(const Identifier& itemId, bool selected)
@@ -136,7 +135,7 @@ bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool
     std::sort(change.items.begin(), change.items.end());
     change.items.erase(std::unique(change.items.begin(), change.items.end()), change.items.end());
     shown_->figures.recount(items);
-    announceSelection(std::move(change));
+    announceSelection(change);
     return true;
 }
 
@@ -333,6 +332,7 @@ void CleanerStore::persistActiveState()
 void CleanerStore::showRecord(std::shared_ptr<ResultsRecord> record)
 {
     std::shared_ptr<ResultsRecord> old = std::exchange(shown_, std::move(record));
+    ++resultsGeneration_;
     emit resultsChanged();
     // After the views have let go of the old record's items.
     releaseInBackground(std::move(old));

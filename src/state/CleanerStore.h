@@ -62,15 +62,17 @@ public:
     void setStatusMessage(const QString& message);
     void setLatestReport(std::optional<CleanupReport> report);
 
-    // What the latest selectionChanged changed: the items whose flags (or whose targets' flags) changed,
-    // by their position in cleanupItems, ascending; and, for a write of one target, its position in its
-    // item (the item's own flag may have followed it).
+    // What a selection write changed: the items whose flags (or whose targets' flags) changed, by their
+    // position in cleanupItems, ascending; and, for a write of one target, its position in its item (the
+    // item's own flag may have followed it).
     struct SelectionChange
     {
         std::vector<int> items;
         std::optional<int> target;
     };
-    const SelectionChange& lastSelectionChange() const { return lastSelectionChange_; }
+    // Moves on with every resultsChanged: a view that kept what it showed can tell whether the record it
+    // was made from is still the one shown.
+    uint64_t resultsGeneration() const { return resultsGeneration_; }
 
     // Selection changes, by identifier. A write for an item or target that is no longer shown (a newer
     // scan replaced it) changes nothing and returns false; a write of the flags already set returns true
@@ -149,8 +151,7 @@ signals:
     // back to its not-scanned state. Every accessor of the record may read differently.
     void resultsChanged();
     // Selection flags of the shown items changed, nothing else of the record: same items, same targets.
-    // lastSelectionChange() names what changed.
-    void selectionChanged();
+    void selectionChanged(const CleanerStore::SelectionChange& change);
     // The window refreshed the permission hints of the record.
     void permissionHintsChanged();
     void scanProgressChanged();
@@ -181,7 +182,7 @@ private:
     void dropCache();
     // Shows the record; the one shown before is freed off this thread when nothing else holds it.
     void showRecord(std::shared_ptr<ResultsRecord> record);
-    void announceSelection(SelectionChange change);
+    void announceSelection(const SelectionChange& change);
     int indexOf(const Identifier& itemId) const;
 
     bool startScan(CleanerModule module, bool clearsReport, bool switchesPage);
@@ -206,7 +207,7 @@ private:
     // The shown module's results: the record a scan hands over and the cache keeps, field by field as the
     // accessors above read it. The permission hints are refreshed by the window as well.
     std::shared_ptr<ResultsRecord> shown_;
-    SelectionChange lastSelectionChange_;
+    uint64_t resultsGeneration_ = 0;
     double scanProgress_ = 0;
     QString scanStage_;
     bool isScanning_ = false;

@@ -394,7 +394,12 @@ private slots:
             const QMetaMethod signal = type->method(i);
             if (signal.methodType() != QMetaMethod::Signal)
                 continue;
-            QVERIFY(signal.invoke(&view->store(), Qt::DirectConnection));
+            // selectionChanged names what changed; naming nothing is a write of no flag.
+            const CleanerStore::SelectionChange nothing;
+            QVERIFY(signal.parameterCount() == 0
+                        ? signal.invoke(&view->store(), Qt::DirectConnection)
+                        : signal.invoke(&view->store(), Qt::DirectConnection,
+                                        Q_ARG(CleanerStore::SelectionChange, nothing)));
             QVERIFY2(page && view->page() == page.data(), signal.methodSignature().constData());
         }
         view->store().setStatusMessage(QStringLiteral("changed"));
@@ -451,6 +456,30 @@ private slots:
         view->setSelectedModule(CleanerModule::smartScan);
         QTRY_VERIFY(QApplication::focusWidget() &&
                     view->scrollArea()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // A page whose module was rescanned while another page was shown shows the newer rows when it comes
+    // back, though it missed the change as it happened.
+    void aPageComingBackShowsWhatChangedMeanwhile()
+    {
+        auto view = makeView();
+        const auto titles = [&view] {
+            QStringList found;
+            for (CleanupRow* row : part(*view, "cleanupList")->findChildren<CleanupRow*>())
+                for (const ElidedLabel* label : row->findChildren<ElidedLabel*>())
+                    if (label->text().startsWith(QStringLiteral("scan ")))
+                        found.append(label->text());
+            return found;
+        };
+        view->setSelectedModule(CleanerModule::systemJunk);
+        view->beginScan();
+        finishWork(*view);
+        QCOMPARE(titles(), QStringList{QStringLiteral("scan 1 systemJunk")});
+        view->setSelectedModule(CleanerModule::smartScan);
+        view->beginScan();
+        finishWork(*view);
+        view->setSelectedModule(CleanerModule::systemJunk);
+        QCOMPARE(titles(), QStringList{QStringLiteral("scan 2 systemJunk")});
     }
 
     // A press whose release comes after a store change is still a click.

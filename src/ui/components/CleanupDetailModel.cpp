@@ -75,10 +75,9 @@ void CleanupDetailModel::storeChanged()
     }
 }
 
-void CleanupDetailModel::selectionChanged()
+void CleanupDetailModel::selectionChanged(const CleanerStore::SelectionChange& change)
 {
     // Only the items the write named, and for a tick only its path and its header.
-    const CleanerStore::SelectionChange& change = store_.lastSelectionChange();
     const std::vector<CleanupItem>& items = store_.cleanupItems();
     for (const int storeIndex : change.items) {
         const auto shown =
