@@ -38,10 +38,12 @@ const QString smartScanIntro =
 
 } // namespace
 
-CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent)
+CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, Options options,
+                           QObject* parent)
     : QObject(parent), engine_(std::move(engine)), launcher_(std::move(launcher)),
       relay_(std::make_shared<StoreRelay>(this)), statusMessage_(L::tr(smartScanIntro)),
-      lastScanLabel_(L::tr(QStringLiteral("未扫描")))
+      lastScanLabel_(L::tr(QStringLiteral("未扫描"))), scanGeneration_(options.scanGeneration),
+      quitRescanDelay_(options.quitRescanDelay)
 {
     ScanSnapshot empty{};
     empty.diskSummary = L::tr(notScannedDiskSummary);
@@ -632,15 +634,6 @@ void CleanerStore::setStartupItem(const StartupItem& item, bool enabled)
     });
 }
 
-namespace {
-std::chrono::milliseconds currentQuitRescanDelay = CleanerStore::quitRescanDelay;
-} // namespace
-
-void CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds delay)
-{
-    currentQuitRescanDelay = delay;
-}
-
 void CleanerStore::quitApplication(const MemoryApp& app)
 {
     if (!engine_.quitApplication)
@@ -656,7 +649,7 @@ void CleanerStore::finishQuit(const QString& message)
     assign(this, statusMessage_, message, &CleanerStore::statusMessageChanged);
     // Neither kept nor cancelled: each quit schedules its own rescan, which looks at the store when it
     // fires; a store that is gone by then takes its timer with it.
-    QTimer::singleShot(currentQuitRescanDelay, this, [this] {
+    QTimer::singleShot(quitRescanDelay_, this, [this] {
         if (activeModule_ != CleanerModule::memoryOptimization || isScanning_ || isCleaning_)
             return;
         scan(CleanerModule::memoryOptimization, true);

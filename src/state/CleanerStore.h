@@ -18,6 +18,15 @@
 
 class StoreRelay;
 
+// How a store is set up beyond its engine and launcher.
+struct StoreOptions
+{
+    // How long after an application was asked to quit the memory module is rescanned.
+    std::chrono::milliseconds quitRescanDelay{1500};
+    // The generation before the first scan; every scan and invalidation moves it on, wrapping to 0.
+    uint64_t scanGeneration = 0;
+};
+
 // The main window's state: the results shown for the active module, the progress and status of the running
 // work, the last clean's report and a per-module cache of results. Lives on the GUI thread and is touched
 // only there; scans, cleans and login-item changes run as background tasks that hand their outcome back as
@@ -29,9 +38,12 @@ class CleanerStore : public QObject
     Q_OBJECT
 
 public:
+    using Options = StoreOptions;
+
     // The window's store is CleanerStore(defaultStoreEngine(), ThreadLauncher::shared()). There is no
     // default constructor: the meta-object would name it and so pull the whole engine into every program.
-    CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent = nullptr);
+    CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, Options options = {},
+                 QObject* parent = nullptr);
     // Stops a running scan. A clean or a login-item change goes on to its end; nothing reaches the store.
     ~CleanerStore() override;
 
@@ -129,11 +141,9 @@ public:
     // Restores (enabled) or disables one login item, then rescans the login items; ignored while busy.
     void setStartupItem(const StartupItem& item, bool enabled);
     // Asks a memory-hungry application to quit in the background and shows the outcome in the status line;
-    // quitRescanDelay later the memory module is rescanned, if it is still shown and the store is idle.
+    // the options' quitRescanDelay later the memory module is rescanned, if it is still shown and the store
+    // is idle.
     void quitApplication(const MemoryApp& app);
-    static constexpr std::chrono::milliseconds quitRescanDelay{1500};
-    // Tests wait less.
-    static void setQuitRescanDelayForTesting(std::chrono::milliseconds delay);
 
     // The store's own view of the largest targets: no file-system reads, every text the target's own.
     static std::vector<FileCandidate> fileCandidates(const std::vector<CleanupItem>& items);
@@ -141,7 +151,6 @@ public:
     static QString relativeScanLabel(const QDateTime& date);
 
     uint64_t scanGeneration() const { return scanGeneration_; }
-    void setScanGenerationForTesting(uint64_t generation) { scanGeneration_ = generation; }
     bool hasCachedState(CleanerModule module) const { return cachedStates_.contains(module); }
     std::optional<CachedModuleState> cachedState(CleanerModule module) const;
 
@@ -223,4 +232,5 @@ private:
     std::optional<std::stop_source> scanStop_;
     uint64_t scanGeneration_ = 0;
     std::optional<KeptStatus> keptStatus_;
+    std::chrono::milliseconds quitRescanDelay_;
 };

@@ -353,19 +353,19 @@ private slots:
 
     void generationWrapsAround()
     {
-        StoreRig rig;
-        rig.store->setScanGenerationForTesting(std::numeric_limits<uint64_t>::max());
+        StoreRig rig({.scanGeneration = std::numeric_limits<uint64_t>::max()});
         rig.scanNow(CleanerModule::trash);
         QCOMPARE(rig.store->scanGeneration(), uint64_t(0));
         QCOMPARE(titlesOf(rig.store->cleanupItems()), (QStringList{"scan 1 trash"}));
 
         // Cancelling at the largest value wraps as well, and the cancelled scan stays inert.
-        rig.store->setScanGenerationForTesting(std::numeric_limits<uint64_t>::max() - 1);
-        rig.store->scan(CleanerModule::trash, true);
-        rig.store->invalidateCurrentScan();
-        QCOMPARE(rig.store->scanGeneration(), uint64_t(0));
-        rig.runLast();
-        QCOMPARE(titlesOf(rig.store->cleanupItems()), (QStringList{"scan 1 trash"}));
+        StoreRig cancelled({.scanGeneration = std::numeric_limits<uint64_t>::max() - 2});
+        cancelled.scanNow(CleanerModule::trash);
+        cancelled.store->scan(CleanerModule::trash, true);
+        cancelled.store->invalidateCurrentScan();
+        QCOMPARE(cancelled.store->scanGeneration(), uint64_t(0));
+        cancelled.runLast();
+        QCOMPARE(titlesOf(cancelled.store->cleanupItems()), (QStringList{"scan 1 trash"}));
     }
 };
 
