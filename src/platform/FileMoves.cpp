@@ -174,7 +174,9 @@ std::string numberedName(const std::string& name, int number)
     if (number <= 1)
         return name;
     const std::filesystem::path path(name);
-    const std::string suffix = " " + std::to_string(number);
+    // Appended rather than prepended: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + string.
+    std::string suffix(" ");
+    suffix += std::to_string(number);
     const std::string extension = path.extension().native();
     const std::string stem = path.stem().native();
     const std::size_t room =

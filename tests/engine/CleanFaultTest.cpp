@@ -997,7 +997,7 @@ private slots:
         while (timer.elapsed() < 2000) {
             // The scan sees the real folder; only the clean races the swaps.
             for (int i = 1; i <= 8; ++i)
-                writeFile(caches / ("o" + std::to_string(i)), "inside");
+                writeFile(caches / std::string("o").append(std::to_string(i)), "inside");
             const Scan scan = scanAndSelectAll(junk);
             swapping = true;
             removed += CleanerService::clean(scan.items).removedCount;

@@ -348,7 +348,7 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, command);
         Fixture f;
-        f.psText("\n" + line.toStdString() + "\n\n7 1 /bin/next\n");
+        f.psText((QStringLiteral("\n") + line + QStringLiteral("\n\n7 1 /bin/next\n")).toStdString());
         const auto samples = processMemorySamples();
         QCOMPARE(samples.size(), size_t(parses ? 2 : 1));
         QCOMPARE(samples.back().pid, 7);

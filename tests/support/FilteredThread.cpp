@@ -121,7 +121,10 @@ bool runFiltered(const FilterSetup& setup, const std::function<void()>& work, st
         work();
         done = true;
     });
-    const auto [error, listener] = installed.get_future().get();
+    // Copied out of the record: clang 14 cannot capture a structured binding in the lambda below.
+    const Installed outcome = installed.get_future().get();
+    const int error = outcome.error;
+    const int listener = outcome.listener;
     if (error) {
         worker.join();
         why = std::string("seccomp filter refused: ") + std::strerror(error);
