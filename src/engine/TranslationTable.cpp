@@ -178,6 +178,11 @@ std::span<const TranslationPair> translationPairs()
          "Requested macOS to free reclaimable file caches with admin authorization."},
         {"已取消管理员授权，内存优化未执行。",
          "Admin authorization cancelled, memory optimization not performed."},
+        {"无法获得管理员授权，内存优化未执行。",
+         "Could not obtain administrator authorization, so memory was not freed."},
+        {"内存释放助手未安装到只有管理员能修改的系统目录，内存优化未执行。",
+         "The memory release helper is not installed in a system folder only administrators can change, so "
+         "memory was not freed."},
         {"管理员授权执行失败，返回状态码 %d。", "Admin authorization failed with status code %d.",
          "Admin authorization failed with status code %d."},
         {"内存整理失败，purge 返回状态码 %d。", "Memory cleanup failed, purge returned status code %d.",
