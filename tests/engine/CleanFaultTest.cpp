@@ -822,7 +822,8 @@ private slots:
             const auto listed = outcomes.find(target.url.native());
             acted += listed == outcomes.end() || listed->second != Outcome::kept ? 1 : 0;
         }
-        for (const auto& [where, outcome] : fault.outcomes) {
+        for (const auto& listed : fault.outcomes) {
+            const std::string& where = listed.first; // not a structured binding: clang 14 cannot capture one
             const bool scanned =
                 std::any_of(scan.targets.begin(), scan.targets.end(),
                             [&](const CleanupTarget& t) { return t.url == world.at(where); });
