@@ -25,7 +25,8 @@ trap cleanup EXIT
 
 # One round trip at a time on this machine: two would install and remove the same package under each
 # other (test runs of several build folders, or of several checkouts, share the system).
-exec 9>/run/lock/brimlora-package-test.lock
+# In /run, which only root can write, so no one can plant a link in its place.
+exec 9>/run/brimlora-package-test.lock
 flock -w 900 9 || fail "another package test holds the lock"
 
 if dpkg-query -W -f='${db:Status-Abbrev}' brimlora 2>/dev/null | grep -q '^.i'; then
