@@ -19,8 +19,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brimlora.Brimlora"));
 
     SingleInstance instance;
-    // An instance that started at the same moment may take the name between the two looks.
-    if (instance.handOver() || (!instance.listen() && instance.handOver()))
+    if (instance.start() == SingleInstance::Start::handedOver)
         return 0;
 
     BrimloraApp app(StatusBarController::shared(), defaultStoreEngine(), ThreadLauncher::shared());
