@@ -32,7 +32,7 @@ class CommandLineTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(QDir(home.path()).mkpath(QStringLiteral("config"))); }
 
-    // Each ends by itself, before any window: a program that opened one would run on.
+    // Each ends by itself, before any window and without a display.
     void optionsPrintAndExit_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -43,6 +43,9 @@ private slots:
                                 << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version"
                             << "";
+        QTest::newRow("--help-all lists Qt's options")
+            << QStringList{"--help-all"} << 0 << "--platform <name>"
+            << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "Brimlora 0.1\n"
                                    << "";
         QTest::newRow("after a Qt option")
@@ -61,7 +64,12 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess process;
-        start(process, arguments);
+        // Nothing to show on: a program that made its application object first would abort.
+        QProcessEnvironment headless = environment(home.path());
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            headless.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(headless);
+        process.start(QStringLiteral(BRIMLORA_BINARY), arguments);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), status);
