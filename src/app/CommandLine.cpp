@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ApplicationIdentity.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
@@ -56,7 +58,7 @@ std::optional<int> handle(int argc, char** argv)
 {
     // Parsed before the QApplication exists, so that --help works without a display.
     QCoreApplication parsing(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Brimlora"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationIdentity::name));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMLORA_VERSION));
 
     QCommandLineParser parser;

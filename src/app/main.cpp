@@ -15,8 +15,6 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     Theme::install(application);
-    // Names the desktop entry, so that the desktop shows its name and icon for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.brimlora.Brimlora"));
 
     SingleInstance instance;
     if (instance.start() == SingleInstance::Start::handedOver)
