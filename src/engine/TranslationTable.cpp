@@ -63,6 +63,7 @@ std::span<const TranslationPair> translationPairs()
         {"正在恢复 %@ 的启动项...", "Restoring startup item for %@..."},
         {"正在禁用 %@ 的启动项...", "Disabling startup item for %@..."},
         {"扫描已取消。", "Scan cancelled."},
+        {"系统拒绝创建新线程，请稍后重试。", "The system refused to start another thread. Try again later."},
         {"未发现可处理项目", "No items found"},
         {"扫描完成，发现 %@ 可清理空间", "Scan complete, found %@ of cleanable space"},
         {"%@。部分权限未开启，结果可能不完整。",

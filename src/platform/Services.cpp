@@ -25,6 +25,7 @@ Services systemServices()
     s.ownBundlePath = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
     s.memoryReleaseHelper = systemMemoryReleaseHelper;
     s.applicationFolders = [] { return std::vector<std::filesystem::path>{"/Applications"}; };
+    s.startThread = startSystemThread;
     return s;
 }
 
