@@ -102,6 +102,8 @@ struct Services
     // Application folders shared by every user ("/Applications"); the user's own ~/Applications is
     // derived from homeDirectory.
     std::function<std::vector<std::filesystem::path>()> applicationFolders;
+    // This program's own state folder ($XDG_STATE_HOME/brimlora, else ~/.local/state/brimlora).
+    std::function<std::filesystem::path()> stateFolder;
 };
 
 Services& services();
@@ -136,5 +138,6 @@ std::vector<RunningApplication> systemRunningApplications();
 bool systemRequestQuit(int32_t pid);
 ExecutableLookup systemExecutablePath(int32_t pid);
 std::optional<int64_t> systemPhysicalMemory();
+std::filesystem::path systemStateFolder();
 
 } // namespace platform

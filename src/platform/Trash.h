@@ -3,6 +3,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileMoves.h"
 #include "platform/FolderDescriptor.h"
+#include "platform/RemovalChunks.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace platform {
-
-// A target to delete for good and the object it must still be; a path is absolute.
-struct Removal
-{
-    std::string_view target;
-    FileIdentity expected;
-};
 
 // Moves to the Trash and permanent removals of many targets. The folder holding the last target stays
 // open, so the targets of one folder (the Trash's own entries, a cache folder's) reach their folder
@@ -54,10 +48,6 @@ public:
     std::vector<ActOutcome> removeAllPermanently(const std::vector<Removal>& removals);
 
 private:
-    // The removals of one run in the held folder, names[i] the name of removals[i] there.
-    void removeRun(const Removal* removals, const std::vector<std::string>& names,
-                   ActOutcome* outcomes) const;
-
     // The folder holding target, kept open for the next target in it, and the target's name there.
     std::error_code openParent(std::string_view target, std::string& name);
 
@@ -65,7 +55,7 @@ private:
     FolderDescriptor trash_;
     std::string heldPath_; // the folder as the targets name it
     FolderDescriptor held_;
-    uint64_t heldMount_ = 0;
+    FileSystemPlace heldPlace_;
 };
 
 // The user's Trash in the given home folder.
