@@ -218,6 +218,27 @@ public:
         return true;
     }
 
+    // Shows the home through an overlay whose layers lie on two file systems, as on live sessions and in
+    // many containers: what the home holds now becomes the lower layer, on this file system, and a tmpfs
+    // holds the upper one. False when mounting is not permitted.
+    bool overlayHome(const std::string& redirectDir)
+    {
+        const fs::path lower = home.parent_path() / "lower";
+        const fs::path upper = home.parent_path() / "upper";
+        fs::rename(home, lower);
+        fs::create_directories(home);
+        if (!mountTmpfs(upper, "size=4m"))
+            return false;
+        fs::create_directories(upper / "layer");
+        fs::create_directories(upper / "work");
+        const std::string options = "lowerdir=" + lower.native() + ",upperdir=" + (upper / "layer").native() +
+                                    ",workdir=" + (upper / "work").native() + ",redirect_dir=" + redirectDir;
+        if (::mount("overlay", home.c_str(), "overlay", 0, options.c_str()) != 0)
+            return false;
+        mounts_.push_back(home);
+        return true;
+    }
+
     // Shows source at folder (created) for the world's lifetime; false when mounting is not permitted.
     bool bindMount(const fs::path& source, const fs::path& folder)
     {
@@ -375,6 +396,8 @@ struct FaultCase
     // The clean runs on a thread without RENAME_NOREPLACE, and stops at each of its renames, links and
     // opens until duringClean has acted.
     bool withoutNoReplace = false;
+    // statx on the clean's thread answers as on a file system that records no birth time.
+    bool withoutBirthTime = false;
     std::function<void(World&, const FilteredCall&)> duringClean = nullptr;
     // What the faults during the clean change beside the selection, written into the expected trees.
     std::function<void(World&, const Manifest& before, Manifest& expected)> alsoChanged = nullptr;
@@ -784,6 +807,74 @@ std::map<QString, FaultCase> faultCases()
         .failures = 1,
         .firstFailure = "Changed since the scan",
         .skipReason = QStringLiteral("this file system records no birth time")};
+    // Without birth times the inode alone tells the file saved over the target from the target.
+    cases["replaced file, no birth times"] = {
+        .modules = junk,
+        .beforeScan = none,
+        .fault =
+            [](World& w) {
+                writeFile(w.at("~/Library/Caches/tool.cache.saving"), "saved over");
+                fs::rename(w.at("~/Library/Caches/tool.cache.saving"), w.at("~/Library/Caches/tool.cache"));
+            },
+        .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .withoutBirthTime = true};
+    // Another folder takes the trash entry's place after it was looked at and before the removal opens
+    // it: the removal stops there, and neither folder loses anything.
+    cases["folder swapped in as a removal opens it"] = {
+        .modules = trashOnly,
+        .beforeScan = none,
+        .fault = nothing,
+        .outcomes = {{"~/.Trash/old", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .duringClean =
+            [swapped = std::make_shared<bool>(false)](World& w, const FilteredCall& call) {
+                if (call.kind != FilteredCall::open || call.from != "old" || *swapped)
+                    return;
+                *swapped = true;
+                exchange(w.at("~/.Trash/old"), w.at("~/Documents"));
+            },
+        .alsoChanged =
+            [](World& w, const Manifest& before, Manifest& expected) {
+                const std::string entry = w.at("~/.Trash/old").native();
+                const std::string other = w.at("~/Documents").native();
+                std::erase_if(expected, [&](const auto& path) {
+                    return isAtOrBelow(path.first, entry) || isAtOrBelow(path.first, other);
+                });
+                for (const auto& [path, what] : before) {
+                    if (isAtOrBelow(path, entry))
+                        expected[other + path.substr(entry.size())] = what;
+                    else if (isAtOrBelow(path, other))
+                        expected[entry + path.substr(other.size())] = what;
+                }
+            }};
+
+    // An overlay home with its layers on two file systems: files report their layer's device, folders
+    // the overlay's, all on one mount. Its Trash is listed and emptied, and a moved lower-layer file is
+    // copied up, which changes its birth time but not what it is. Without redirect_dir the overlay
+    // refuses to move a lower-layer folder.
+    cases["overlay home"] = {.modules = junkAndTrash,
+                             .beforeScan = [](World& w) { return w.overlayHome("off"); },
+                             .fault = nothing,
+                             .outcomes = {{"~/Library/Caches/app", Outcome::kept}},
+                             .failures = 1,
+                             .firstFailure = "This file system does not allow the folder to be moved"};
+    cases["overlay home that moves folders"] = {.modules = junkAndTrash,
+                                                .beforeScan = [](World& w) { return w.overlayHome("on"); },
+                                                .fault = nothing};
+    cases["overlay home, trash file recreated after the scan"] = {
+        .modules = trashOnly,
+        .beforeScan = [](World& w) { return w.overlayHome("off"); },
+        .fault =
+            [](World& w) {
+                fs::remove(w.at("~/.Trash/note.txt"));
+                writeFile(w.at("~/.Trash/note.txt"), "note");
+            },
+        .outcomes = {{"~/.Trash/note.txt", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan"};
     return cases;
 }
 
@@ -848,8 +939,9 @@ private slots:
             QCOMPARE(outcome, 0);
         } else {
             CleanupReport report;
-            if (fault.withoutNoReplace || fault.duringClean) {
-                FilterSetup setup{.withoutNoReplace = fault.withoutNoReplace};
+            if (fault.withoutNoReplace || fault.withoutBirthTime || fault.duringClean) {
+                FilterSetup setup{.withoutNoReplace = fault.withoutNoReplace,
+                                  .withoutBirthTime = fault.withoutBirthTime};
                 if (fault.duringClean)
                     setup.onCall = [&](const FilteredCall& call) { fault.duringClean(world, call); };
                 std::string why;
@@ -1086,36 +1178,129 @@ private slots:
         QVERIFY2(world.manifest() == restored, qPrintable(differences(world.manifest(), restored)));
     }
 
+    // Every refusal and every error a move, a removal or a login-item change can meet reads in the
+    // window's language; the C library's English never reaches it.
     void refusalsAreToldInBothLanguages_data()
     {
         QTest::addColumn<std::error_code>("error");
         QTest::addColumn<QString>("english");
-        QTest::newRow("link on the way") << std::error_code(platform::SafetyError::linkOnTheWay)
-                                         << "A folder in the path is a symbolic link";
-        QTest::newRow("changed") << std::error_code(platform::SafetyError::changedSinceScan)
-                                 << "Changed since the scan";
-        QTest::newRow("trash is a link")
-            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash is a symbolic link";
-        QTest::newRow("trash is no folder")
-            << std::error_code(platform::SafetyError::notAFolder) << "The Trash is not a folder";
-        QTest::newRow("other file system")
-            << std::make_error_code(std::errc::cross_device_link)
-            << "It is on a different file system from the Trash, so it was left "
-               "in place.";
-        QTest::newRow("no permission")
-            << std::make_error_code(std::errc::permission_denied) << "Permission denied";
+        QTest::addColumn<QString>("chinese");
+        using platform::SafetyError;
+        const auto errno_ = [](int value) { return std::error_code(value, std::generic_category()); };
+        const struct Row
+        {
+            const char* name;
+            std::error_code error;
+            const char* english;
+            const char* chinese;
+        } rows[] = {
+            {.name = "link on the way",
+             .error = SafetyError::linkOnTheWay,
+             .english = "A folder in the path is a symbolic link",
+             .chinese = "路径中的某个文件夹是链接"},
+            {.name = "changed",
+             .error = SafetyError::changedSinceScan,
+             .english = "Changed since the scan",
+             .chinese = "自扫描后已更改"},
+            {.name = "trash is a link",
+             .error = SafetyError::folderIsLink,
+             .english = "The Trash is a symbolic link",
+             .chinese = "废纸篓文件夹是一个链接"},
+            {.name = "trash is no folder",
+             .error = SafetyError::notAFolder,
+             .english = "The Trash is not a folder",
+             .chinese = "废纸篓文件夹不是文件夹"},
+            {.name = "folder move refused",
+             .error = SafetyError::moveRefusedByFileSystem,
+             .english = "This file system does not allow the folder to be moved",
+             .chinese = "此文件系统不允许移动该文件夹"},
+            {.name = "EXDEV",
+             .error = errno_(EXDEV),
+             .english = "It is on a different file system from the Trash, so it was left in place.",
+             .chinese = "项目与废纸篓位于不同的文件系统，已保留在原处。"},
+            {.name = "ENOENT",
+             .error = errno_(ENOENT),
+             .english = "The item no longer exists",
+             .chinese = "项目已不存在"},
+            {.name = "ENOTDIR",
+             .error = errno_(ENOTDIR),
+             .english = "An item in the path is not a folder",
+             .chinese = "路径中的某一项不是文件夹"},
+            {.name = "EISDIR",
+             .error = errno_(EISDIR),
+             .english = "The item is a folder",
+             .chinese = "该项目是文件夹"},
+            {.name = "EBUSY",
+             .error = errno_(EBUSY),
+             .english = "The item is in use",
+             .chinese = "项目正在使用中"},
+            {.name = "EPERM",
+             .error = errno_(EPERM),
+             .english = "Operation not permitted",
+             .chinese = "不允许此操作"},
+            {.name = "EACCES",
+             .error = errno_(EACCES),
+             .english = "Permission denied",
+             .chinese = "没有权限"},
+            {.name = "EROFS",
+             .error = errno_(EROFS),
+             .english = "The volume is read-only",
+             .chinese = "卷宗为只读"},
+            {.name = "ENOSPC",
+             .error = errno_(ENOSPC),
+             .english = "Not enough space on the disk",
+             .chinese = "磁盘空间不足"},
+            {.name = "EDQUOT",
+             .error = errno_(EDQUOT),
+             .english = "The disk quota is exceeded",
+             .chinese = "已超出磁盘配额"},
+            {.name = "ENAMETOOLONG",
+             .error = errno_(ENAMETOOLONG),
+             .english = "The path is too long",
+             .chinese = "路径过长"},
+            {.name = "ELOOP",
+             .error = errno_(ELOOP),
+             .english = "Too many links in the path",
+             .chinese = "路径中的链接过多"},
+            {.name = "ENOTEMPTY",
+             .error = errno_(ENOTEMPTY),
+             .english = "The folder is not empty",
+             .chinese = "文件夹不是空的"},
+            {.name = "EIO",
+             .error = errno_(EIO),
+             .english = "An error occurred reading or writing the disk",
+             .chinese = "读写磁盘时出错"},
+            {.name = "EINVAL",
+             .error = errno_(EINVAL),
+             .english = "Invalid argument",
+             .chinese = "无效的参数"},
+            {.name = "EMFILE",
+             .error = errno_(EMFILE),
+             .english = "Too many open files",
+             .chinese = "打开的文件过多"},
+            {.name = "EEXIST",
+             .error = errno_(EEXIST),
+             .english = "An item with the same name already exists",
+             .chinese = "已存在同名项目"},
+            {.name = "any other error",
+             .error = errno_(ETXTBSY),
+             .english = "The operation failed (error 26)",
+             .chinese = "操作失败（错误 26）"},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name) << row.error << QString::fromUtf8(row.english)
+                                    << QString::fromUtf8(row.chinese);
     }
 
     void refusalsAreToldInBothLanguages()
     {
         QFETCH(std::error_code, error);
         QFETCH(QString, english);
+        QFETCH(QString, chinese);
         L::setCurrent(AppLanguage::english);
         QCOMPARE(CleanerService::failureText(error), english);
         L::setCurrent(AppLanguage::chinese);
-        const QString chinese = CleanerService::failureText(error);
-        QVERIFY(chinese != english);
-        QCOMPARE(L::tr(chinese), chinese); // a key of the table, shown as it is in Chinese
+        QCOMPARE(CleanerService::failureText(error), chinese);
     }
 };
 
