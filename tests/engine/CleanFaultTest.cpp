@@ -20,12 +20,15 @@
 #include <linux/fs.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -1176,6 +1179,115 @@ private slots:
         Manifest restored = before;
         restored[disabled.native()] = "folder";
         QVERIFY2(world.manifest() == restored, qPrintable(differences(world.manifest(), restored)));
+    }
+
+    // A clean killed at any step of a move through a private name leaves every entry under its own
+    // name, a numbered one or in the Trash once the next scan has run: the record written before the
+    // private rename tells that scan what to put back.
+    void killedMoveIsPutRightByTheNextScan_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("kind");      // of the call the clean is killed at
+        QTest::addColumn<QString>("from");  // that call's first name begins so
+        QTest::addColumn<bool>("swapIn");   // a bystander takes the target's place at the private rename
+        QTest::addColumn<bool>("stranded"); // an entry is left under a private name by the kill
+        QTest::addColumn<bool>("arrives");  // the target ends in the Trash
+        const QString file = QStringLiteral("~/Library/Caches/tool.cache");
+        const QString folder = QStringLiteral("~/Library/Caches/app");
+        const QString hidden = QStringLiteral(".brimlora-");
+        QTest::newRow("file, before the private rename")
+            << file << int(FilteredCall::rename) << "tool.cache" << false << false << false;
+        QTest::newRow("file, before the link into the Trash")
+            << file << int(FilteredCall::link) << hidden << false << true << false;
+        QTest::newRow("file, before its private name's unlink")
+            << file << int(FilteredCall::unlink) << hidden << false << true << true;
+        QTest::newRow("folder, before the private rename")
+            << folder << int(FilteredCall::rename) << "app" << false << false << false;
+        QTest::newRow("folder, before the rename into the Trash")
+            << folder << int(FilteredCall::rename) << hidden << false << true << false;
+        QTest::newRow("swapped-in file, before its link back")
+            << file << int(FilteredCall::link) << hidden << true << true << false;
+        QTest::newRow("swapped-in file, before its private name's unlink")
+            << file << int(FilteredCall::unlink) << hidden << true << true << false;
+    }
+
+    void killedMoveIsPutRightByTheNextScan()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, kind);
+        QFETCH(QString, from);
+        QFETCH(bool, swapIn);
+        QFETCH(bool, stranded);
+        QFETCH(bool, arrives);
+        World world;
+        world.buildHome();
+        const fs::path chosen = world.at(target.toStdString());
+        const fs::path bystander = world.at("~/Documents/keep.txt");
+        Scan scan = scanAndSelectAll(junk);
+        std::vector<CleanupTarget> selected;
+        for (CleanupItem& item : scan.items) {
+            for (CleanupTarget& candidate : item.targets) {
+                candidate.isSelected = candidate.url == chosen;
+                if (candidate.isSelected)
+                    selected.push_back(candidate);
+            }
+        }
+        QCOMPARE(selected.size(), size_t(1));
+        Manifest expected = world.manifest();
+        if (swapIn)
+            std::swap(expected[chosen.native()], expected[bystander.native()]);
+        if (arrives)
+            expected = expectedAfter(expected, selected, {}, world.at("~/.Trash"));
+
+        int ready[2];
+        QVERIFY(::pipe2(ready, O_CLOEXEC) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            bool swapped = false;
+            const std::string start = from.toStdString();
+            FilterSetup setup{.withoutNoReplace = true, .onCall = [&](const FilteredCall& call) {
+                                  if (swapIn && !swapped && call.kind == FilteredCall::rename &&
+                                      call.from == chosen.filename().native() &&
+                                      call.to.starts_with(".brimlora-")) {
+                                      swapped = true;
+                                      exchange(chosen, bystander);
+                                      return;
+                                  }
+                                  // The journal's own files carry the private name too.
+                                  if (call.kind != kind || !call.from.starts_with(start) ||
+                                      call.from.find(".move") != std::string::npos || swapIn != swapped)
+                                      return;
+                                  const char paused = 'p';
+                                  if (::write(ready[1], &paused, 1) == 1) {
+                                      for (;;)
+                                          ::pause();
+                                  }
+                              }};
+            std::string why;
+            runFiltered(
+                setup, [&] { CleanerService::clean(scan.items); }, why);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        pollfd waiting{ready[0], POLLIN, 0};
+        char paused = 0;
+        const bool reached = ::poll(&waiting, 1, 30000) == 1 && ::read(ready[0], &paused, 1) == 1;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        QVERIFY2(reached, "the clean never reached the step");
+
+        int hidden = 0;
+        for (const auto& entry : fs::directory_iterator(chosen.parent_path()))
+            hidden += entry.path().filename().native().starts_with(".brimlora-") ? 1 : 0;
+        QCOMPARE(hidden, stranded ? 1 : 0);
+
+        CleanerService::scan(CleanerModule::systemJunk, [](const ScanProgressUpdate&) {});
+        const Manifest after = world.manifest();
+        QVERIFY2(after == expected, qPrintable(differences(after, expected)));
+        const fs::path journal = world.temp.services().stateFolder() / "moves";
+        QVERIFY(!fs::exists(journal) || fs::is_empty(journal));
     }
 
     // Every refusal and every error a move, a removal or a login-item change can meet reads in the
