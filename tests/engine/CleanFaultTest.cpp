@@ -861,12 +861,19 @@ std::map<QString, FaultCase> faultCases()
     cases["overlay home"] = {.modules = junkAndTrash,
                              .beforeScan = [](World& w) { return w.overlayHome("off"); },
                              .fault = nothing,
-                             .outcomes = {{"~/Library/Caches/app", Outcome::kept}},
+                             .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                          {"~/Library/Caches/tool.cache", Outcome::moved},
+                                          {"~/Library/Logs/old.log", Outcome::moved},
+                                          {"~/.Trash/old", Outcome::removed},
+                                          {"~/.Trash/note.txt", Outcome::removed}},
                              .failures = 1,
                              .firstFailure = "This file system does not allow the folder to be moved"};
     cases["overlay home that moves folders"] = {.modules = junkAndTrash,
                                                 .beforeScan = [](World& w) { return w.overlayHome("on"); },
-                                                .fault = nothing};
+                                                .fault = nothing,
+                                                .outcomes = {{"~/Library/Caches/app", Outcome::moved},
+                                                             {"~/Library/Caches/tool.cache", Outcome::moved},
+                                                             {"~/.Trash/tool.cache", Outcome::removed}}};
     cases["overlay home, trash file recreated after the scan"] = {
         .modules = trashOnly,
         .beforeScan = [](World& w) { return w.overlayHome("off"); },
