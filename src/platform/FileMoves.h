@@ -34,10 +34,11 @@ std::string numberedName(const std::string& name, int number);
 //   expected object; anything else goes back under its old name, or "name 2"... when that was taken;
 // - where the file system refuses RENAME_NOREPLACE (EINVAL, ENOSYS), the entry is first renamed in its
 //   own folder to a fresh unguessable name, recorded durably first (PrivateNameJournal), and checked
-//   there; then a file is hard-linked into the
-//   destination and its private name unlinked, and a folder renamed onto a name checked free just
-//   before (folders cannot be linked). No other program knows the private name, so the link and
-//   unlink cannot act on a file saved over the target meanwhile.
+//   there; then a file is hard-linked into the destination and its private name unlinked, and a folder
+//   renamed onto a name checked free just before (folders cannot be linked). No other program knows
+//   the private name, so the link and unlink cannot act on a file saved over the target meanwhile.
+// The birth time is compared while the entry is under its own name, just before the move; where the file
+// system copies the entry up on the rename (an overlay), what arrived is checked by device, inode and type.
 // destinationName(n) gives the n-th name to try in to, an empty text when there is none left (EEXIST).
 ActOutcome moveEntry(int from, const std::string& name, const FileIdentity& expected, int to,
                      const std::function<std::string(int attempt)>& destinationName);

@@ -29,7 +29,8 @@ public:
     // else is carried off. The Trash is created with mode 0700 when missing; a Trash that is a link or
     // not a folder is refused (SafetyError::folderIsLink, SafetyError::notAFolder). A target that is a
     // link is moved as the link. A target on another file system than the Trash fails with EXDEV and
-    // stays where it was.
+    // stays where it was; a folder that its own file system refuses to move (an overlay's lower layer)
+    // fails with SafetyError::moveRefusedByFileSystem.
     ActOutcome moveToTrash(std::string_view target, const std::optional<FileIdentity>& expected);
 
     // Deletes target for good, a folder with everything in it, every removal relative to a descriptor
