@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <random>
 #include <mutex>
+#include <random>
 #include <shared_mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -251,7 +251,8 @@ ActOutcome moveThroughPrivateName(int from, const std::string& name, const FileI
 bool restore(const PrivateNameRecord& record)
 {
     if (!record.privateName.starts_with(".brimlora-") || record.privateName.find('/') != std::string::npos ||
-        record.name.empty() || record.name.find('/') != std::string::npos)
+        record.name.empty() || record.name == "." || record.name == ".." ||
+        record.name.find('/') != std::string::npos)
         return true; // not a record of this program's moves
     FolderDescriptor folder;
     if (const auto error = openFolderFromRoot(record.folder, folder))

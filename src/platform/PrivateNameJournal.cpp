@@ -1,5 +1,6 @@
 #include "platform/PrivateNameJournal.h"
 
+#include "platform/FileMoves.h"
 #include "platform/FolderDescriptor.h"
 #include "platform/Services.h"
 
@@ -136,10 +137,11 @@ std::error_code PrivateNameJournal::placing(int fd, const std::string& name, Pri
 
 std::error_code PrivateNameJournal::write(const PrivateNameRecord& record) const
 {
+    // The records name the user's folders, so only the user reads them.
     std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    std::filesystem::create_directories(folder_.parent_path(), ignored);
     FolderDescriptor journal;
-    if (const auto error = openFolderFromRoot(folder_, journal))
+    if (const auto error = openDestinationFolder(folder_, 0700, journal))
         return error;
     std::string text(kHeader);
     putField(text, record.folder.native());
