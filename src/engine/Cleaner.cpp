@@ -213,6 +213,7 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
 
 CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener& failed)
 {
+    platform::restorePrivateNames();
     std::vector<const CleanupItem*> toClean;
     bool releasesMemory = false;
     for (const auto& item : items) {
