@@ -15,7 +15,7 @@ public:
     CompactPath(const char* bytes) : bytes_(bytes) {}
     CompactPath(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    operator std::filesystem::path() const { return path(); }
+    explicit operator std::filesystem::path() const { return path(); }
     std::filesystem::path path() const { return std::filesystem::path(bytes_); }
 
     const std::string& native() const noexcept { return bytes_; }

@@ -401,7 +401,7 @@ private slots:
             QCOMPARE(made.url.parent_path(), home / "Bin");
             QVERIFY(made.identity);
             QCOMPARE(*made.identity, *expected.identity);
-            QCOMPARE(*made.identity, platform::entryStatus(made.url)->identity());
+            QCOMPARE(*made.identity, platform::entryStatus(made.url.path())->identity());
             QCOMPARE(made.name, expected.name);
             QCOMPARE(made.location, expected.location);
             QCOMPARE(made.bytes, expected.bytes);
