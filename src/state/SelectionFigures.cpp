@@ -16,10 +16,9 @@ bool onDisk(const CleanupItem& item)
 } // namespace
 
 // Every target of the record is a node, numbered item by item. Only targets of cleanable items on disk
-// take part; each has a parent on two levels: the nearest target that covers it among all (level 0) and
-// among its own module's (level 1). A target covers another when its path encloses the other's, or equals
-// it and comes first; equal paths are chained in order, so following parents visits every target that
-// covers a node.
+// take part; each has a parent on two levels: the nearest target that covers it among all (level 0), as
+// the path cover gives it, and among its own module's (level 1). Following parents visits every target
+// that covers a node.
 struct SelectionFigures::Cover
 {
     std::vector<uint32_t> offsets; // first node of each item, and the count at the end
