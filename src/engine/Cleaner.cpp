@@ -82,7 +82,7 @@ void countOutcome(const CleanupTarget& target, const platform::ActOutcome& outco
         return;
     const auto name = target.url.has_filename() ? target.url.filename() : target.url.parent_path().filename();
     const QString reason = outcomeText(outcome);
-    tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url, reason);
+    tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url.path(), reason);
 }
 
 // A target without a recorded identity matches nothing that exists (no file has inode 0): it is skipped
@@ -96,7 +96,7 @@ void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally
 {
     const platform::FileIdentity seen = seenIdentity(target);
     // A link whose destination is gone counts as missing, as the file manager's test has it.
-    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
+    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url.path()))
         return;
     const std::string& path = target.url.native();
     countOutcome(target,

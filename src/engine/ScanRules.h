@@ -20,10 +20,6 @@ std::string standardizedPath(const std::filesystem::path& url);
 // True when standardizedPath would give the path back unchanged.
 bool isStandardized(std::string_view path);
 
-// For standardized paths: which ones lie inside another of them or repeat an earlier one (the first
-// named of equal paths stays). "/" encloses every absolute path only with rootEncloses.
-std::vector<char> coveredPaths(const std::vector<std::string_view>& standardized, bool rootEncloses);
-
 // The skip test on an already standardized path and its last component. Without trashRules the
 // "/.Trash/" and "/.Trashes/" substrings are ignored (a path that itself lies in a trash is measured in
 // full).

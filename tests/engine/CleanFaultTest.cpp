@@ -1002,7 +1002,7 @@ private slots:
         std::set<fs::path> caches;
         for (const CleanupTarget& target : scan.targets) {
             if (target.url.parent_path() == world.at("@/Caches"))
-                caches.insert(target.url);
+                caches.insert(target.url.path());
         }
         QCOMPARE(caches.size(), size_t(10)); // o1 to o8, app and tool.cache
 

@@ -402,7 +402,7 @@ private slots:
             QCOMPARE(made.url.parent_path(), home / "Bin");
             QVERIFY(made.identity);
             QVERIFY(identical(*made.identity, *expected.identity));
-            QVERIFY(identical(*made.identity, platform::entryStatus(made.url)->identity()));
+            QVERIFY(identical(*made.identity, platform::entryStatus(made.url.path())->identity()));
             QCOMPARE(made.name, expected.name);
             QCOMPARE(made.location, expected.location);
             QCOMPARE(made.bytes, expected.bytes);

@@ -95,7 +95,7 @@ private slots:
             QCOMPARE(target.location, QStringLiteral("~/.Trash"));
             // Cleaning acts only on the object the scan saw.
             QVERIFY(target.identity);
-            QVERIFY(identical(*target.identity, platform::entryStatus(target.url)->identity()));
+            QVERIFY(identical(*target.identity, platform::entryStatus(target.url.path())->identity()));
         }
         names.sort();
         QCOMPARE(names, (QStringList{".hidden", "Old Project", "report.pdf"}));
