@@ -7,9 +7,10 @@
 #include <thread>
 #include <vector>
 
-// The process's one set of threads for directory walks. A walk offers itself as a job; idle pool
-// threads take pieces of it (one folder at a time) while the walk's own thread works on it too, so a
-// walk never waits for a free pool thread and concurrent walks share the same threads.
+// The process's one set of threads for work spread over folders: directory walks and runs of removals.
+// A job offers itself; idle pool threads take pieces of it (one folder at a time) while the job's own
+// thread works on it too, so a job never waits for a free pool thread and concurrent jobs share the same
+// threads.
 //
 // One thread per core works on every job. Further threads wait for jobs that are widened: a walk that
 // finds its threads waiting for the disk (a cold cache) widens itself, so that enough calls are in
@@ -18,7 +19,7 @@
 // them.
 namespace platform {
 
-class WalkPool
+class FolderWorkPool
 {
 public:
     class Job
@@ -30,12 +31,12 @@ public:
         virtual bool runOne(int slot) = 0;
     };
 
-    static WalkPool& shared();
+    static FolderWorkPool& shared();
 
-    WalkPool(int coreThreads, int extraThreads);
-    ~WalkPool();
-    WalkPool(const WalkPool&) = delete;
-    WalkPool& operator=(const WalkPool&) = delete;
+    FolderWorkPool(int coreThreads, int extraThreads);
+    ~FolderWorkPool();
+    FolderWorkPool(const FolderWorkPool&) = delete;
+    FolderWorkPool& operator=(const FolderWorkPool&) = delete;
 
     // Pool threads, the further ones counted before they are started; a job's slots run from 0 (the
     // job's own thread) to threads().

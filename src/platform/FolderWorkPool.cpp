@@ -1,4 +1,4 @@
-#include "platform/WalkPool.h"
+#include "platform/FolderWorkPool.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,10 +12,10 @@ namespace platform {
 
 namespace {
 std::mutex instanceMutex;
-WalkPool* instance = nullptr;
+FolderWorkPool* instance = nullptr;
 } // namespace
 
-WalkPool& WalkPool::shared()
+FolderWorkPool& FolderWorkPool::shared()
 {
     std::lock_guard lock(instanceMutex);
     if (!instance) {
@@ -32,10 +32,10 @@ WalkPool& WalkPool::shared()
         if (!std::getenv("MALLOC_ARENA_MAX"))
             ::mallopt(M_ARENA_MAX, 8);
 #endif
-        instance = new WalkPool(std::max(1, cores - 1), 7 * cores);
+        instance = new FolderWorkPool(std::max(1, cores - 1), 7 * cores);
         static const bool registered = [] {
-            ::pthread_atfork(&WalkPool::beforeFork, &WalkPool::afterForkInParent,
-                             &WalkPool::afterForkInChild);
+            ::pthread_atfork(&FolderWorkPool::beforeFork, &FolderWorkPool::afterForkInParent,
+                             &FolderWorkPool::afterForkInChild);
             return true;
         }();
         (void)registered;
@@ -46,21 +46,21 @@ WalkPool& WalkPool::shared()
 
 // A forked child has none of the pool's threads: it drops the pool (leaked, its locks released) and
 // makes a fresh one at its first walk. Holding the locks across fork keeps them consistent.
-void WalkPool::beforeFork()
+void FolderWorkPool::beforeFork()
 {
     instanceMutex.lock();
     if (instance)
         instance->mutex_.lock();
 }
 
-void WalkPool::afterForkInParent()
+void FolderWorkPool::afterForkInParent()
 {
     if (instance)
         instance->mutex_.unlock();
     instanceMutex.unlock();
 }
 
-void WalkPool::afterForkInChild()
+void FolderWorkPool::afterForkInChild()
 {
     if (instance) {
         instance->mutex_.unlock();
@@ -69,7 +69,7 @@ void WalkPool::afterForkInChild()
     instanceMutex.unlock();
 }
 
-WalkPool::WalkPool(int coreThreads, int extraThreads)
+FolderWorkPool::FolderWorkPool(int coreThreads, int extraThreads)
     : coreThreads_(std::max(coreThreads, 0)), extraThreads_(std::max(extraThreads, 0))
 {
     threads_.reserve(size_t(coreThreads_ + extraThreads_));
@@ -77,7 +77,7 @@ WalkPool::WalkPool(int coreThreads, int extraThreads)
         threads_.emplace_back([this, i] { work(i + 1); });
 }
 
-WalkPool::~WalkPool()
+FolderWorkPool::~FolderWorkPool()
 {
     {
         std::lock_guard lock(mutex_);
@@ -90,7 +90,7 @@ WalkPool::~WalkPool()
         thread.join();
 }
 
-void WalkPool::startExtraThreads()
+void FolderWorkPool::startExtraThreads()
 {
     std::lock_guard started(starting_);
     for (int i = coreThreads_; i < coreThreads_ + extraThreads_; ++i) {
@@ -107,7 +107,7 @@ void WalkPool::startExtraThreads()
     }
 }
 
-void WalkPool::offer(Job& job, int helpers)
+void FolderWorkPool::offer(Job& job, int helpers)
 {
     if (helpers < 1 || coreThreads_ == 0)
         return;
@@ -119,7 +119,7 @@ void WalkPool::offer(Job& job, int helpers)
     idle_.notify_all();
 }
 
-void WalkPool::widen(Job& job)
+void FolderWorkPool::widen(Job& job)
 {
     bool start = false;
     {
@@ -140,7 +140,7 @@ void WalkPool::widen(Job& job)
     extraIdle_.notify_all();
 }
 
-void WalkPool::wake()
+void FolderWorkPool::wake()
 {
     bool extra = false;
     {
@@ -153,7 +153,7 @@ void WalkPool::wake()
         extraIdle_.notify_all();
 }
 
-void WalkPool::withdraw(Job& job)
+void FolderWorkPool::withdraw(Job& job)
 {
     std::unique_lock lock(mutex_);
     const auto found = std::find_if(offers_.begin(), offers_.end(),
@@ -169,7 +169,7 @@ void WalkPool::withdraw(Job& job)
     offers_.erase(found);
 }
 
-void WalkPool::work(int slot)
+void FolderWorkPool::work(int slot)
 {
     const bool extra = slot > coreThreads_;
     std::unique_lock lock(mutex_);

@@ -1,4 +1,4 @@
-#include "platform/WalkPool.h"
+#include "platform/FolderWorkPool.h"
 
 #include <QtTest>
 #include <chrono>
@@ -10,7 +10,7 @@ namespace {
 
 // A job whose one piece per slot waits until the wanted number of slots are inside it at once, so the
 // test sees which threads work on it together.
-class Gathering final : public platform::WalkPool::Job
+class Gathering final : public platform::FolderWorkPool::Job
 {
 public:
     bool runOne(int slot) override
@@ -47,14 +47,14 @@ private:
 
 } // namespace
 
-class WalkPoolTest : public QObject
+class FolderWorkPoolTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void furtherThreadsJoinOnceAJobIsWidened()
     {
-        platform::WalkPool pool(1, 3);
+        platform::FolderWorkPool pool(1, 3);
         QCOMPARE(pool.threads(), 4); // the further threads have slots before they are started
 
         Gathering job;
@@ -75,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WalkPoolTest)
-#include "WalkPoolTest.moc"
+QTEST_GUILESS_MAIN(FolderWorkPoolTest)
+#include "FolderWorkPoolTest.moc"
