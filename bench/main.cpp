@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     }
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
-                     "usage: brimlora-bench tree DIR N [bushy|small|flat|chain] | stats DIR | memory | "
+                     "usage: brimlora-bench tree DIR N [bushy|small|flat|chain|comb] | stats DIR | memory | "
                      "scan HOME | home DIR N | trash HOME N | figures N | plist LEVELS FANOUT | "
                      "plist-text REFERENCES BYTES | deep DIR LEVELS | empty-trash DIR N [ROUNDS] | "
                      "clean HOME MODULE [all] | stall HOME | cancel DIR | "

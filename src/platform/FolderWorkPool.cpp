@@ -140,7 +140,7 @@ void FolderWorkPool::widen(Job& job)
     extraIdle_.notify_all();
 }
 
-void FolderWorkPool::wake()
+void FolderWorkPool::wake(size_t pieces)
 {
     bool extra = false;
     {
@@ -148,9 +148,13 @@ void FolderWorkPool::wake()
         ++generation_;
         extra = widened_ > 0;
     }
-    idle_.notify_all();
-    if (extra)
-        extraIdle_.notify_all();
+    // As many threads as there are new pieces: waking every idle thread for one folder costs more than
+    // the folder when a deep tree queues one or two at each level.
+    for (size_t woken = 0; woken < pieces && woken < size_t(threads()); ++woken) {
+        idle_.notify_one();
+        if (extra)
+            extraIdle_.notify_one();
+    }
 }
 
 void FolderWorkPool::withdraw(Job& job)

@@ -49,7 +49,7 @@ public:
     // Lets the further threads work on the offered job too.
     void widen(Job& job);
     // Tells idle pool threads that an offered job has new pieces.
-    void wake();
+    void wake(size_t pieces);
     // Takes the job back; returns once no pool thread is inside it.
     void withdraw(Job& job);
 
