@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -203,6 +204,10 @@ struct alignas(64) WorkerState
     std::shared_ptr<const FolderLink> linked;
     Batch children;      // subfolders to enter, met in the current listing
     int64_t entries = 0; // entries met on this thread, for the cancellation poll
+    // Blocks this thread had read from the disk when last asked (-1 before the walk's first piece).
+    long blocksSeen = -1;
+    std::chrono::steady_clock::time_point sampledAt;
+    int piecesUnsampled = 0;
 
     // Goes into the folder called name in the current one.
     void descend(std::string_view name, uint32_t place)
@@ -280,6 +285,9 @@ constexpr int64_t pollInterval = 100;
 constexpr size_t batchEntries = 2048;
 // 512-byte blocks read from the disk that tell a walk it meets a cold cache: 128 KiB.
 constexpr long coldBlocks = 256;
+// The disk reads are asked for after this many pieces of a thread, or once this much time went by.
+constexpr int piecesPerSample = 64;
+constexpr auto sampleAfter = std::chrono::milliseconds(2);
 // Batches of one folder out at a time while it is still being read (all go out once it is read).
 constexpr int batchesWhileListing = 1;
 
@@ -433,7 +441,10 @@ private:
     {
         WorkerState& worker = workers_[size_t(slot)];
         const bool watch = mayWiden_ && !widened_.load(std::memory_order_relaxed);
-        const long before = watch ? blocksRead() : -1;
+        if (watch && worker.blocksSeen < 0) {
+            worker.blocksSeen = blocksRead();
+            worker.sampledAt = std::chrono::steady_clock::now();
+        }
         try {
             if (piece.batch)
                 runBatch(piece, worker);
@@ -450,12 +461,20 @@ private:
         piece = {};
         // Pieces that had to wait for the disk: the cache is cold, and the walk takes the further
         // threads of the pool, so that more calls wait at the disk at once. A stray block or two read
-        // in a warm walk does not count.
-        if (before >= 0) {
-            const long read = blocksRead() - before;
-            if (read > 0 && blocksRead_.fetch_add(read, std::memory_order_relaxed) + read >= coldBlocks &&
-                !widened_.exchange(true))
-                pool_.widen(*this);
+        // in a warm walk does not count. The reads are asked for once per run of pieces, or sooner when
+        // the run took long (what waiting for the disk makes it), so a warm walk hardly pays for it.
+        if (watch && worker.blocksSeen >= 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (++worker.piecesUnsampled >= piecesPerSample || now - worker.sampledAt >= sampleAfter) {
+                const long total = blocksRead();
+                const long read = total - worker.blocksSeen;
+                worker.blocksSeen = total;
+                worker.sampledAt = now;
+                worker.piecesUnsampled = 0;
+                if (read > 0 && blocksRead_.fetch_add(read, std::memory_order_relaxed) + read >= coldBlocks &&
+                    !widened_.exchange(true))
+                    pool_.widen(*this);
+            }
         }
         {
             std::lock_guard lock(mutex_);

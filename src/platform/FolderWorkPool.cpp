@@ -1,9 +1,12 @@
 #include "platform/FolderWorkPool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <memory>
 #include <pthread.h>
 #include <system_error>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -20,9 +23,8 @@ FolderWorkPool& FolderWorkPool::shared()
     std::lock_guard lock(instanceMutex);
     if (!instance) {
         // The walk's own thread is one of the workers, so the pool adds one thread fewer than the cores.
-        // Waiting for a cold disk, seven more per core keep the disk's queue deep enough for it to serve
-        // the most reads per second (200,000 files in small folders, process time: 1.0 s with the cores
-        // alone, 0.27 s with four threads per core, 0.255 s with eight; no further gain with eleven).
+        // Waiting for a cold disk, one more per core deepens the disk's queue; the pool stays within two
+        // threads per core, which leaves the user's thread budget to their other programs.
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
 #if defined(__GLIBC__)
         // glibc gives new threads arenas of their own, up to eight per core; with many threads per core
@@ -32,7 +34,7 @@ FolderWorkPool& FolderWorkPool::shared()
         if (!std::getenv("MALLOC_ARENA_MAX"))
             ::mallopt(M_ARENA_MAX, 8);
 #endif
-        instance = new FolderWorkPool(std::max(1, cores - 1), 7 * cores);
+        instance = new FolderWorkPool(std::max(1, cores - 1), cores);
         static const bool registered = [] {
             ::pthread_atfork(&FolderWorkPool::beforeFork, &FolderWorkPool::afterForkInParent,
                              &FolderWorkPool::afterForkInChild);
@@ -42,6 +44,30 @@ FolderWorkPool& FolderWorkPool::shared()
     }
     // Lives as long as the process: its idle threads are never joined, so exit does not wait on them.
     return *instance;
+}
+
+bool FolderWorkPool::startDetached(std::function<void()> body, size_t stackBytes)
+{
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0)
+        return false;
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    if (stackBytes > 0)
+        ::pthread_attr_setstacksize(&attributes, std::max(stackBytes, size_t(PTHREAD_STACK_MIN)));
+    auto* running = new std::function<void()>(std::move(body));
+    pthread_t thread;
+    const int started = ::pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(argument));
+            (*run)();
+            return nullptr;
+        },
+        running);
+    ::pthread_attr_destroy(&attributes);
+    if (started != 0)
+        delete running;
+    return started == 0;
 }
 
 // A forked child has none of the pool's threads: it drops the pool (leaked, its locks released) and
@@ -69,41 +95,62 @@ void FolderWorkPool::afterForkInChild()
     instanceMutex.unlock();
 }
 
-FolderWorkPool::FolderWorkPool(int coreThreads, int extraThreads)
-    : coreThreads_(std::max(coreThreads, 0)), extraThreads_(std::max(extraThreads, 0))
+// The further threads need little stack: they only list folders and look at entries.
+constexpr size_t extraStackBytes = 256 * 1024;
+
+FolderWorkPool::FolderWorkPool(int coreThreads, int extraThreads, StartThread start,
+                               std::chrono::milliseconds idleLimit)
+    : start_(std::move(start)), idleLimit_(idleLimit), extraThreads_(std::max(extraThreads, 0))
 {
-    threads_.reserve(size_t(coreThreads_ + extraThreads_));
-    for (int i = 0; i < coreThreads_; ++i)
-        threads_.emplace_back([this, i] { work(i + 1); });
+    // The threads started here wait for the lock until the slots are all counted.
+    std::lock_guard lock(mutex_);
+    for (int slot = 1; slot <= coreThreads; ++slot) {
+        if (!this->start(slot, false))
+            break; // refused: the pool works with the threads it got
+        coreThreads_ = slot;
+    }
+    for (int slot = threads(); slot > coreThreads_; --slot)
+        freeExtraSlots_.push_back(slot);
 }
 
 FolderWorkPool::~FolderWorkPool()
 {
-    {
-        std::lock_guard lock(mutex_);
-        quitting_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    quitting_ = true;
     idle_.notify_all();
     extraIdle_.notify_all();
-    std::lock_guard started(starting_); // no thread is added while they are joined
-    for (auto& thread : threads_)
-        thread.join();
+    released_.wait(lock, [this] { return running_ == 0; });
+}
+
+// Called with mutex_ held.
+bool FolderWorkPool::start(int slot, bool extra)
+{
+    ++running_;
+    bool started = false;
+    try {
+        started = start_([this, slot, extra] { work(slot, extra); }, extra ? extraStackBytes : 0);
+    } catch (const std::exception&) {
+        started = false; // a starter that throws, as std::thread does, refused too
+    }
+    if (!started)
+        --running_;
+    return started;
+}
+
+int FolderWorkPool::running()
+{
+    std::lock_guard lock(mutex_);
+    return running_;
 }
 
 void FolderWorkPool::startExtraThreads()
 {
-    std::lock_guard started(starting_);
-    for (int i = coreThreads_; i < coreThreads_ + extraThreads_; ++i) {
-        std::thread thread;
-        try {
-            thread = std::thread([this, i] { work(i + 1); });
-        } catch (const std::system_error&) {
-            return; // at the process's thread limit: the walk goes on with the threads it has
-        }
-        std::lock_guard lock(mutex_);
-        threads_.push_back(std::move(thread));
-        if (quitting_)
-            break;
+    std::lock_guard lock(mutex_);
+    while (!quitting_ && !freeExtraSlots_.empty()) {
+        const int slot = freeExtraSlots_.back();
+        if (!start(slot, true))
+            return; // at the thread limit: the walk goes on with the threads it has
+        freeExtraSlots_.pop_back();
     }
 }
 
@@ -131,15 +178,13 @@ void FolderWorkPool::widen(Job& job)
                 ++generation_;
             }
         }
-        start = !extraStarted_ && extraThreads_ > 0 && !quitting_;
-        extraStarted_ = true;
+        start = !freeExtraSlots_.empty() && !quitting_ && widened_ > 0;
     }
     // Each new thread looks for widened jobs before it first waits, so it joins this one at once.
     if (start)
         startExtraThreads();
     extraIdle_.notify_all();
 }
-
 void FolderWorkPool::wake(size_t pieces)
 {
     bool extra = false;
@@ -173,9 +218,8 @@ void FolderWorkPool::withdraw(Job& job)
     offers_.erase(found);
 }
 
-void FolderWorkPool::work(int slot)
+void FolderWorkPool::work(int slot, bool extra)
 {
-    const bool extra = slot > coreThreads_;
     std::unique_lock lock(mutex_);
     while (!quitting_) {
         const uint64_t seen = generation_;
@@ -193,14 +237,21 @@ void FolderWorkPool::work(int slot)
             if (--active == 0 && offer->helpers == 0)
                 released_.notify_all();
         }
-        if (!ran) {
-            if (extra)
-                extraIdle_.wait(lock,
-                                [this, seen] { return quitting_ || (widened_ > 0 && generation_ != seen); });
-            else
-                idle_.wait(lock, [this, seen] { return quitting_ || generation_ != seen; });
+        if (ran)
+            continue;
+        if (!extra) {
+            idle_.wait(lock, [this, seen] { return quitting_ || generation_ != seen; });
+        } else if (!extraIdle_.wait_for(
+                       lock, idleLimit_,
+                       [this, seen] { return quitting_ || (widened_ > 0 && generation_ != seen); }) &&
+                   widened_ == 0) {
+            break; // idle for a while after the cold walks: the thread is given back
         }
     }
+    if (extra)
+        freeExtraSlots_.push_back(slot);
+    --running_;
+    released_.notify_all();
 }
 
 } // namespace platform

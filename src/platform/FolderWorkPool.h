@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // The process's one set of threads for work spread over folders: directory walks and runs of removals.
@@ -13,10 +15,11 @@
 // threads.
 //
 // One thread per core works on every job. Further threads wait for jobs that are widened: a walk that
-// finds its threads waiting for the disk (a cold cache) widens itself, so that enough calls are in
-// flight to keep the disk's queue full, while a walk served from memory keeps to the cores. They are
-// started by the first widened job, so a process whose walks are all served from memory never starts
-// them.
+// finds its threads waiting for the disk (a cold cache) widens itself, so that more calls are in flight
+// to keep the disk's queue full, while a walk served from memory keeps to the cores. They are started
+// by a widened job and end once they have been idle for a few seconds, so the program gives the user's
+// thread budget back after a cold walk. A thread the system refuses is done without: the pool works
+// with the threads it got, and with none the job's own thread does all of it.
 namespace platform {
 
 class FolderWorkPool
@@ -31,18 +34,26 @@ public:
         virtual bool runOne(int slot) = 0;
     };
 
+    // Starts a detached thread running body with a stack of at least stackBytes; false when the system
+    // refuses one.
+    using StartThread = std::function<bool(std::function<void()> body, size_t stackBytes)>;
+    static bool startDetached(std::function<void()> body, size_t stackBytes);
+
     static FolderWorkPool& shared();
 
-    FolderWorkPool(int coreThreads, int extraThreads);
+    FolderWorkPool(int coreThreads, int extraThreads, StartThread start = startDetached,
+                   std::chrono::milliseconds idleLimit = std::chrono::seconds(3));
     ~FolderWorkPool();
     FolderWorkPool(const FolderWorkPool&) = delete;
     FolderWorkPool& operator=(const FolderWorkPool&) = delete;
 
-    // Pool threads, the further ones counted before they are started; a job's slots run from 0 (the
-    // job's own thread) to threads().
+    // Pool slots: the core threads that were started and the further ones, started or not; a job's
+    // slots run from 0 (the job's own thread) to threads().
     int threads() const { return coreThreads_ + extraThreads_; }
     // Of those, the ones that work on every job (the others only on widened ones).
     int coreThreads() const { return coreThreads_; }
+    // Threads running now.
+    int running();
 
     // Lets at most `helpers` of the core threads work on the job until withdraw().
     void offer(Job& job, int helpers);
@@ -63,25 +74,27 @@ private:
         int extraActive = 0;
     };
 
-    void work(int slot);
+    bool start(int slot, bool extra);
+    void work(int slot, bool extra);
     void startExtraThreads();
     static void beforeFork();
     static void afterForkInParent();
     static void afterForkInChild();
 
+    const StartThread start_;
+    const std::chrono::milliseconds idleLimit_;
     std::mutex mutex_;
     std::condition_variable idle_;      // core threads wait here for work
     std::condition_variable extraIdle_; // the further threads wait here for widened jobs
     int widened_ = 0;                   // offers widened now
-    std::condition_variable released_;  // withdraw() waits here for a job's last helper
+    std::condition_variable released_;  // withdraw() and the destructor wait here
     std::list<Offer> offers_;
     uint64_t generation_ = 0; // bumped by every offer and wake, so a wake between scan and wait is seen
     bool quitting_ = false;
     int coreThreads_ = 0;
     int extraThreads_ = 0;
-    bool extraStarted_ = false; // the further threads are started by the first widened job
-    std::mutex starting_;       // held while they are started
-    std::vector<std::thread> threads_;
+    int running_ = 0;
+    std::vector<int> freeExtraSlots_; // of the further threads' slots, those no thread holds
 };
 
 } // namespace platform

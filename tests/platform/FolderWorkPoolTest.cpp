@@ -1,10 +1,13 @@
 #include "platform/FolderWorkPool.h"
 
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
 
 namespace {
 
@@ -45,6 +48,41 @@ private:
     bool released_ = false;
 };
 
+// A job of many small pieces, each counted once by whichever thread runs it.
+class Counting final : public platform::FolderWorkPool::Job
+{
+public:
+    explicit Counting(int pieces) : left_(pieces) {}
+
+    bool runOne(int) override
+    {
+        if (left_.fetch_sub(1) <= 0)
+            return false;
+        done_.fetch_add(1);
+        return true;
+    }
+
+    int done() const { return done_.load(); }
+
+private:
+    std::atomic<int> left_;
+    std::atomic<int> done_{0};
+};
+
+// Starts real threads until `allowed` are started, then refuses, as a system at its thread limit does.
+// Refusing by throwing is what std::thread does, so every other refusal throws.
+platform::FolderWorkPool::StartThread refusingAfter(int allowed, std::shared_ptr<std::atomic<int>> asked)
+{
+    return [allowed, asked](std::function<void()> body, size_t stackBytes) {
+        const int turn = asked->fetch_add(1);
+        if (turn < allowed)
+            return platform::FolderWorkPool::startDetached(std::move(body), stackBytes);
+        if (turn % 2 == 0)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return false;
+    };
+}
+
 } // namespace
 
 class FolderWorkPoolTest : public QObject
@@ -70,6 +108,57 @@ private slots:
         pool.offer(again, 1);
         pool.widen(again);
         QCOMPARE(again.awaitSlots(4), (std::set<int>{1, 2, 3, 4}));
+        again.release();
+        pool.withdraw(again);
+    }
+
+    // A refused thread, in the constructor or when the further threads start, leaves the pool with the
+    // threads it got; with none the job's own thread does all of it.
+    void refusedThreadsLeaveThePoolWorking_data()
+    {
+        QTest::addColumn<int>("allowed");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("every core thread, no further one") << 3;
+        QTest::newRow("one further thread") << 4;
+    }
+    void refusedThreadsLeaveThePoolWorking()
+    {
+        QFETCH(int, allowed);
+        const auto asked = std::make_shared<std::atomic<int>>(0);
+        platform::FolderWorkPool pool(3, 2, refusingAfter(allowed, asked));
+        QCOMPARE(pool.coreThreads(), std::min(allowed, 3));
+        QCOMPARE(pool.running(), std::min(allowed, 3));
+
+        Counting job(5000);
+        pool.offer(job, 3);
+        pool.widen(job);
+        while (job.runOne(0)) {
+        }
+        pool.withdraw(job);
+        QCOMPARE(job.done(), 5000);
+        QCOMPARE(pool.running(), std::min(allowed, 5));
+        QVERIFY(pool.threads() <= 5);
+    }
+
+    // The further threads end after being idle for a while; the next widened job starts them again.
+    void furtherThreadsEndWhenIdle()
+    {
+        platform::FolderWorkPool pool(1, 2, platform::FolderWorkPool::startDetached,
+                                      std::chrono::milliseconds(50));
+        Gathering job;
+        pool.offer(job, 1);
+        pool.widen(job);
+        QCOMPARE(job.awaitSlots(3), (std::set<int>{1, 2, 3}));
+        QCOMPARE(pool.running(), 3);
+        job.release();
+        pool.withdraw(job);
+        QTRY_COMPARE(pool.running(), 1);
+
+        Gathering again;
+        pool.offer(again, 1);
+        pool.widen(again);
+        QCOMPARE(again.awaitSlots(3), (std::set<int>{1, 2, 3}));
         again.release();
         pool.withdraw(again);
     }
