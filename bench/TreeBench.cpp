@@ -118,14 +118,18 @@ int benchTree(const std::vector<std::string>& arguments)
     return 0;
 }
 
-// stats DIR: "BYTES FILES" of the measuring walk.
+// stats DIR [--peak]: "BYTES FILES" of the measuring walk, and with --peak a second line
+// "peak memory MB M" (the process's peak resident memory).
 int benchStats(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: brimlora-bench stats DIR\n");
+    const bool peak = arguments.size() == 2 && arguments[1] == "--peak";
+    if (arguments.size() != 1 && !peak) {
+        std::fprintf(stderr, "usage: brimlora-bench stats DIR [--peak]\n");
         return 2;
     }
     const CleanerService::PathStats result = CleanerService::stats(arguments[0]);
     std::printf("%lld %lld\n", static_cast<long long>(result.bytes), static_cast<long long>(result.files));
+    if (peak)
+        std::printf("peak memory MB %.1f\n", peakMegabytes());
     return 0;
 }
