@@ -321,7 +321,9 @@ QScrollArea* ContentView::buildPage(CleanerModule module)
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A page narrows down to its widest panel's minimum; below that, on a small screen or at a high scale,
+    // it scrolls sideways too, with a bar a mouse can reach.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);

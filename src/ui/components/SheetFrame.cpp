@@ -1,0 +1,37 @@
+#include "ui/components/SheetFrame.h"
+
+#include <QDialog>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace SheetFrame {
+
+QWidget* body(QDialog* sheet)
+{
+    auto* outer = new QVBoxLayout(sheet);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setObjectName(QStringLiteral("sheetScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("sheetBody"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return content;
+}
+
+void fit(QDialog* sheet, QSize size)
+{
+    if (const QWidget* parent = sheet->parentWidget())
+        size = size.boundedTo(parent->window()->size());
+    sheet->setFixedSize(size);
+}
+
+} // namespace SheetFrame
