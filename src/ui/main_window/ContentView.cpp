@@ -21,6 +21,7 @@
 #include "ui/main_window/WindowState.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,7 +99,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     connect(&presentationTimer_, &QTimer::timeout, this, &ContentView::syncPresentations);
     // A reveal, the home folder or the trash that no file manager could show is said on the status line.
     connect(&Workspace::notices(), &Workspace::Notices::fileManagerUnavailable, this,
-            [this] { store_->setStatusMessage(L::tr(QStringLiteral("无法打开文件管理器"))); });
+            &ContentView::sayFileManagerUnavailable);
     const auto presentLater = [this] { presentationTimer_.start(); };
     connect(store_.get(), &CleanerStore::latestReportChanged, this, presentLater);
     connect(state_, &WindowState::showingPreviewChanged, this, presentLater);
@@ -205,6 +207,36 @@ void ContentView::rescanFromResult(CleanerModule cleaned)
 void ContentView::openTrash()
 {
     Workspace::openTrash();
+}
+
+void ContentView::sayFileManagerUnavailable()
+{
+    const QString text = L::tr(QStringLiteral("无法打开文件管理器"));
+    store_->setStatusMessage(text);
+    // Said where the user is looking: a sheet covers the page, so the text stands beside the sheet's
+    // control; on the page, the status line scrolls into view once it shows the new text.
+    QWidget* active = QApplication::activeWindow();
+    if (active && (active == detailSheet_ || active == resultSheet_)) {
+        QWidget* control = QApplication::widgetAt(QCursor::pos());
+        QPoint at = QCursor::pos();
+        if (!control || control->window() != active) {
+            control = active->focusWidget() ? active->focusWidget() : active;
+            at = control->mapToGlobal(control->rect().center());
+        }
+        QToolTip::showText(at, text, control);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        QScrollArea* scroll = scrollArea();
+        if (!scroll)
+            return;
+        for (QWidget* line : scroll->widget()->findChildren<QWidget*>(QStringLiteral("statusMessage"))) {
+            if (line->isVisibleTo(scroll->widget())) {
+                scroll->ensureWidgetVisible(line, 24, 24);
+                return;
+            }
+        }
+    });
 }
 
 void ContentView::bringWindowToFront()
