@@ -213,7 +213,7 @@ CleanupResultSheet::CleanupResultSheet(CleanupReport report, CleanerModule modul
     rescanButton->setAutoDefault(false);
     connect(rescanButton, &QPushButton::clicked, this, &CleanupResultSheet::rescan);
     buttons->addWidget(rescanButton);
-    page->addWidget(footer);
+    SheetFrame::pinFooter(this, footer);
     done->setFocus();
 }
 

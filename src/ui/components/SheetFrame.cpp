@@ -10,6 +10,7 @@ QWidget* body(QDialog* sheet)
 {
     auto* outer = new QVBoxLayout(sheet);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     auto* scroll = new QScrollArea(sheet);
     scroll->setObjectName(QStringLiteral("sheetScrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -25,6 +26,11 @@ QWidget* body(QDialog* sheet)
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return content;
+}
+
+void pinFooter(QDialog* sheet, QWidget* footer)
+{
+    sheet->layout()->addWidget(footer);
 }
 
 void fit(QDialog* sheet, QSize size)

@@ -13,6 +13,8 @@ namespace SheetFrame {
 // The widget to build the sheet's content on: inside a scroll area that fills the sheet and shows a bar
 // only where the content does not fit.
 QWidget* body(QDialog* sheet);
+// Puts the sheet's buttons under the scrolling content, so that they stay in sight; after body().
+void pinFooter(QDialog* sheet, QWidget* footer);
 // Fixes the sheet at its own size, bounded by its parent window's.
 void fit(QDialog* sheet, QSize size);
 
