@@ -64,6 +64,17 @@ class BrimloraAppTest : public QObject
         return windows.size() == 1 ? windows.front() : nullptr;
     }
 
+    // Closes the only window and opens the next one from the tray, as the user does.
+    QWidget* closeAndReopen()
+    {
+        QPointer<QWidget> window = onlyWindow();
+        window->close();
+        if (!QTest::qWaitFor([&] { return window.isNull(); }))
+            return nullptr;
+        factory->last->click(QSystemTrayIcon::Trigger);
+        return onlyWindow();
+    }
+
     QAction* editAction(const QString& title)
     {
         for (QAction* action : app->editActions()) {
@@ -189,13 +200,8 @@ private slots:
         QFETCH(QRect, placed);
         QFETCH(QRect, reopened);
         start();
-        QPointer<QWidget> window = onlyWindow();
-        window->setGeometry(placed);
-        window->close();
-        QTRY_VERIFY(!window);
-
-        factory->last->click(QSystemTrayIcon::Trigger);
-        const QRect shown = onlyWindow()->geometry();
+        onlyWindow()->setGeometry(placed);
+        const QRect shown = closeAndReopen()->geometry();
         if (reopened.isValid()) {
             QCOMPARE(shown, reopened);
         } else {
@@ -235,13 +241,8 @@ private slots:
         QFETCH(QRect, placed);
         QFETCH(bool, kept);
         start(true, {screen});
-        QPointer<QWidget> window = onlyWindow();
-        window->setGeometry(placed);
-        window->close();
-        QTRY_VERIFY(!window);
-
-        factory->last->click(QSystemTrayIcon::Trigger);
-        const QRect shown = onlyWindow()->geometry();
+        onlyWindow()->setGeometry(placed);
+        const QRect shown = closeAndReopen()->geometry();
         if (kept) {
             QCOMPARE(shown, placed);
         } else {
@@ -256,25 +257,18 @@ private slots:
         const QRect screen(0, 0, 1280, 720);
         const QRect placed(40, 30, 1080, 680);
         start(true, {screen});
-        QPointer<QWidget> window = onlyWindow();
-        window->setGeometry(placed);
-        window->showMaximized();
-        QTRY_VERIFY(window->isMaximized());
-        window->close();
-        QTRY_VERIFY(!window);
-
-        factory->last->click(QSystemTrayIcon::Trigger);
-        window = onlyWindow();
+        onlyWindow()->setGeometry(placed);
+        onlyWindow()->showMaximized();
+        QTRY_VERIFY(onlyWindow()->isMaximized());
+        QWidget* window = closeAndReopen();
         QTRY_VERIFY(window->isMaximized());
         window->showNormal();
         QTRY_COMPARE(window->geometry(), placed);
 
         // Closed un-maximised, it comes back so.
-        window->close();
-        QTRY_VERIFY(!window);
-        factory->last->click(QSystemTrayIcon::Trigger);
-        QVERIFY(!onlyWindow()->isMaximized());
-        QCOMPARE(onlyWindow()->geometry(), placed);
+        window = closeAndReopen();
+        QVERIFY(!window->isMaximized());
+        QCOMPARE(window->geometry(), placed);
     }
 
     void editCommandReachesFocusedLineEdit_data()

@@ -1,5 +1,7 @@
 #include "ui/components/SheetFrame.h"
 
+#include "ui/components/PlainScrollArea.h"
+
 #include <QDialog>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -11,15 +13,8 @@ QWidget* body(QDialog* sheet)
     auto* outer = new QVBoxLayout(sheet);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea(sheet);
-    scroll->setObjectName(QStringLiteral("sheetScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll =
+        makePlainScrollArea(QStringLiteral("sheetScrollArea"), Qt::ScrollBarAsNeeded, sheet);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("sheetBody"));
     content->setAutoFillBackground(false);

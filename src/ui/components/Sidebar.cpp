@@ -3,6 +3,7 @@
 #include "state/CleanerStore.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
+#include "ui/components/PlainScrollArea.h"
 #include "ui/components/SidebarRow.h"
 #include "ui/components/Theme.h"
 
@@ -27,15 +28,7 @@ Sidebar::Sidebar(const CleanerStore& store, LanguageManager& languageManager, QW
 
     // The header and the rows scroll where the window is too short for them, rather than being crushed;
     // the language menu stays at the bottom.
-    rowsScroll_ = new QScrollArea(this);
-    rowsScroll_->setObjectName(QStringLiteral("sidebarScrollArea"));
-    rowsScroll_->setFrameShape(QFrame::NoFrame);
-    rowsScroll_->setFocusPolicy(Qt::NoFocus);
-    rowsScroll_->setWidgetResizable(true);
-    rowsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rowsScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    rowsScroll_->setAutoFillBackground(false);
-    rowsScroll_->viewport()->setAutoFillBackground(false);
+    rowsScroll_ = makePlainScrollArea(QStringLiteral("sidebarScrollArea"), Qt::ScrollBarAlwaysOff, this);
     auto* rowsHolder = new QWidget;
     rowsHolder->setObjectName(QStringLiteral("sidebarRows"));
     rowsHolder->setAutoFillBackground(false);

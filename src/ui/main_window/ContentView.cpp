@@ -4,6 +4,7 @@
 #include "ui/components/CleanupDetailSheet.h"
 #include "ui/components/CleanupResultSheet.h"
 #include "ui/components/ModuleStyle.h"
+#include "ui/components/PlainScrollArea.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -346,19 +347,11 @@ void ContentView::showPage(CleanerModule module)
 
 QScrollArea* ContentView::buildPage(CleanerModule module)
 {
-    auto* scroll = new QScrollArea(pages_);
-    scroll->setObjectName(QStringLiteral("pageScrollArea"));
-    // The page is no Tab stop of its own: Tab goes from control to control, and the area scrolls to
-    // each one as it takes the focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    // A page narrows down to its widest panel's minimum; below that, on a small screen or at a high scale,
-    // it scrolls sideways too, with a bar a mouse can reach.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setAutoFillBackground(false);
+    // The area scrolls to each control as it takes the focus. A page narrows down to its widest panel's
+    // minimum; below that, on a small screen or at a high scale, it scrolls sideways too, with a bar a
+    // mouse can reach.
+    QScrollArea* scroll =
+        makePlainScrollArea(QStringLiteral("pageScrollArea"), Qt::ScrollBarAsNeeded, pages_);
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
