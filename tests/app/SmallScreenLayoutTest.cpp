@@ -190,15 +190,26 @@ class SmallScreenLayoutTest : public QObject
         return open ? dialog : nullptr;
     }
 
-    static QString fitsScreen(const QWidget* window, const QRect& screen)
+    // Waits for a shown window (the main window, a sheet, an alert) to fit the screen and show every
+    // control whole or in reach; says what is still wrong when it does not.
+    static bool settles(const QWidget* shown, const QRect& screen, const QString& where, QString* wrong)
     {
-        if (window->width() + frame.width() > screen.width() ||
-            window->height() + frame.height() > screen.height())
-            return QStringLiteral("%1 is %2x%3")
-                .arg(nameOf(window))
-                .arg(window->width())
-                .arg(window->height());
-        return {};
+        const auto problems = [&] {
+            QStringList found = faults(shown);
+            if (shown->width() + frame.width() > screen.width() ||
+                shown->height() + frame.height() > screen.height())
+                found << QStringLiteral("%1 is %2x%3")
+                             .arg(nameOf(shown))
+                             .arg(shown->width())
+                             .arg(shown->height());
+            if (const auto* bar = shown->findChild<QWidget*>(QStringLiteral("topBar")))
+                found << headerOverlaps(bar);
+            return found;
+        };
+        if (QTest::qWaitFor([&] { return problems().isEmpty(); }))
+            return true;
+        *wrong = where + problems().join(QStringLiteral("; "));
+        return false;
     }
 
 private slots:
@@ -252,38 +263,29 @@ private slots:
         QWidget* window = app->openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* view = window->findChild<ContentView*>();
-        QVERIFY2(fitsScreen(window, screen).isEmpty(), qPrintable(fitsScreen(window, screen)));
+        QString wrong;
 
         for (CleanerModule module : Enums::allModules()) {
             view->setSelectedModule(module);
             view->beginScan();
             runTasks();
             const QString where = Enums::rawValue(module) + QStringLiteral(": ");
-            QTRY_VERIFY2(faults(window).isEmpty(),
-                         qPrintable(where + faults(window).join(QStringLiteral("; "))));
-            auto* bar = view->findChild<QWidget*>(QStringLiteral("topBar"));
-            QVERIFY2(headerOverlaps(bar).isEmpty(),
-                     qPrintable(where + headerOverlaps(bar).join(QStringLiteral("; "))));
+            QVERIFY2(settles(window, screen, where, &wrong), qPrintable(wrong));
 
             if (module == CleanerModule::performance)
                 continue;
             view->state().setShowingPreview(true);
             QDialog* sheet = openDialog(window, QStringLiteral("cleanupDetailSheet"));
             QVERIFY(sheet);
-            QVERIFY2(fitsScreen(sheet, screen).isEmpty(), qPrintable(where + fitsScreen(sheet, screen)));
-            QTRY_VERIFY2(faults(sheet).isEmpty(),
-                         qPrintable(where + faults(sheet).join(QStringLiteral("; "))));
+            QVERIFY2(settles(sheet, screen, where, &wrong), qPrintable(wrong));
             sheet->reject();
             QTRY_VERIFY(!view->state().showingPreview());
 
             if (!view->store().selectedItems(module).empty()) {
                 view->state().setConfirmingClean(true);
-                auto* alert =
-                    qobject_cast<QMessageBox*>(openDialog(window, QStringLiteral("cleanConfirmation")));
-                QVERIFY(alert);
-                QVERIFY2(fitsScreen(alert, screen).isEmpty(), qPrintable(where + fitsScreen(alert, screen)));
-                QTRY_VERIFY2(faults(alert).isEmpty(),
-                             qPrintable(where + faults(alert).join(QStringLiteral("; "))));
+                QDialog* alert = openDialog(window, QStringLiteral("cleanConfirmation"));
+                QVERIFY(qobject_cast<QMessageBox*>(alert));
+                QVERIFY2(settles(alert, screen, where, &wrong), qPrintable(wrong));
                 alert->reject();
                 QTRY_VERIFY(!view->state().confirmingClean());
             }
@@ -291,9 +293,7 @@ private slots:
             view->store().setLatestReport(longReport(module));
             QDialog* result = openDialog(window, QStringLiteral("cleanupResultSheet"));
             QVERIFY(result);
-            QVERIFY2(fitsScreen(result, screen).isEmpty(), qPrintable(where + fitsScreen(result, screen)));
-            QTRY_VERIFY2(faults(result).isEmpty(),
-                         qPrintable(where + faults(result).join(QStringLiteral("; "))));
+            QVERIFY2(settles(result, screen, where, &wrong), qPrintable(wrong));
             result->reject();
             QTRY_VERIFY(!view->store().latestReport());
         }
