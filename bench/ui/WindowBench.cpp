@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -146,9 +147,18 @@ void scanAndSettle(ContentView& view, CleanerModule module)
     view.beginScan();
     while (view.store().isScanning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // The records go on the releaser's thread, which a busy machine may hold up: idle until the resident
+    // size has stopped falling for 300 ms, at least half a second and at most five.
     const auto done = Clock::now();
-    while (since(done) < 500)
+    auto steady = Clock::now();
+    double last = residentMegabytes();
+    while (since(done) < 5000 && (since(done) < 500 || since(steady) < 300)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        const double now = residentMegabytes();
+        if (now < last - 0.5)
+            steady = Clock::now();
+        last = std::min(last, now);
+    }
 }
 
 // A day of use: each rescan is the Trash page's own scan and then a smart scan, as a user who checks the
