@@ -1,6 +1,6 @@
 #include "app/BrimloraApp.h"
 
-#include "app/SparklesGlyph.h"
+#include "app/ApplicationIdentity.h"
 #include "app/StatusBarController.h"
 #include "engine/Localization.h"
 #include "ui/main_window/ContentView.h"
@@ -52,8 +52,7 @@ constexpr QSize frameAllowance{16, 40};
 // The desktop and the settings know the program by its product name.
 LanguageManager& languageSetting()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Brimlora"));
-    QCoreApplication::setApplicationName(QStringLiteral("Brimlora"));
+    ApplicationIdentity::install();
     return LanguageManager::shared();
 }
 
@@ -130,7 +129,7 @@ QWidget* BrimloraApp::openWindow()
     window->setObjectName(mainWindowName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Brimlora"));
-    window->setWindowIcon(SparklesGlyph::colouredIcon());
+    window->setWindowIcon(ApplicationIdentity::windowIcon());
     window->addActions(editActions_);
     window->addAction(quitAction_);
     auto* close = new QAction(window);

@@ -307,7 +307,7 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         std::deque<Listed> entries;
         std::string names;
     };
-    std::vector<Found> perWorker(size_t(platform::walkWorkers()));
+    std::vector<Found> perWorker(static_cast<size_t>(platform::walkWorkers()));
     platform::WalkOptions walk;
     walk.includeHidden = includeHidden;
     walk.statEveryEntry = true;

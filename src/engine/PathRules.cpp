@@ -1,5 +1,6 @@
 #include "engine/Measuring.h"
 #include "engine/ScanRules.h"
+#include "platform/PlainPath.h"
 
 #include <algorithm>
 
@@ -8,17 +9,7 @@ namespace detail {
 
 bool isStandardized(std::string_view path)
 {
-    if (path.empty() || (path.size() > 1 && path.back() == '/'))
-        return false;
-    size_t start = path.front() == '/' ? 1 : 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view component = path.substr(start, end - start);
-        if ((component.empty() && path.size() > 1) || component == "." || component == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return platform::isStandardizedPath(path);
 }
 
 std::string standardizedPath(const std::filesystem::path& url)

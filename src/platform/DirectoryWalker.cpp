@@ -1,6 +1,7 @@
 #include "platform/DirectoryWalker.h"
 
 #include "platform/Cancellation.h"
+#include "platform/FileSystemPlace.h"
 #include "platform/FolderDescriptor.h"
 #include "platform/WalkPool.h"
 
@@ -202,17 +203,12 @@ int openBelow(int rootFd, const std::string& relative)
     return opened.release();
 }
 
-// Which mounted file system an entry is on: its device, and the mount's identifier where the kernel
-// gives one (0 where not), so that a bind mount of a folder of the same device is told apart too.
+// Which mounted file system an entry is on; one that cannot be looked at matches no real one.
 struct FileSystem
 {
-    uint64_t device = ~uint64_t(0);
-    uint64_t mount = 0;
+    FileSystemPlace place{~uint64_t(0), std::nullopt};
 
-    bool holds(const FileSystem& other) const
-    {
-        return device == other.device && (mount == 0 || other.mount == 0 || mount == other.mount);
-    }
+    bool holds(const FileSystem& other) const { return sameFileSystem(place, other.place); }
 };
 
 constexpr unsigned examined =
@@ -220,8 +216,7 @@ constexpr unsigned examined =
 
 FileSystem fileSystemOf(const struct statx& info)
 {
-    return {uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)),
-            (info.stx_mask & STATX_MNT_ID) ? uint64_t(info.stx_mnt_id) : 0};
+    return {placeOf(info)};
 }
 
 // One statx of name in folder: the status, and the file system it is on.
@@ -237,7 +232,7 @@ bool examine(int folder, const char* name, EntryStatus& status, FileSystem& file
     status.modifiedSeconds = int64_t(info.stx_mtime.tv_sec);
     status.modifiedNanoseconds = int32_t(info.stx_mtime.tv_nsec);
     fileSystem = fileSystemOf(info);
-    status.device = fileSystem.device;
+    status.device = fileSystem.place.device;
     status.inode = uint64_t(info.stx_ino);
     status.birthNanoseconds = (info.stx_mask & STATX_BTIME)
                                   ? int64_t(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec

@@ -193,6 +193,9 @@ private:
     void finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn);
     void finishStartupChange(const StartupActionResult& result, CleanerModule startedOn);
     void finishQuit(const QString& message);
+    // A clean or login-item change that got no thread: it ends at once with the refusal as its outcome.
+    void refuseChange();
+    static QString threadRefusedText();
     void rescanAfterChange(CleanerModule module, CleanerModule startedOn, std::optional<QString> keptMessage);
 
     CleanupItem* findItem(const Identifier& itemId);

@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(report.freedBytes, expectedFreed);
         if (expectedFailed)
             QCOMPARE(report.failures,
-                     std::vector<QString>{QStringLiteral("当前系统未提供 purge 工具，无法执行内存整理。")});
+                     std::vector<QString>{
+                         QStringLiteral("内存释放助手未安装到只有管理员能修改的系统目录，内存优化未执行。")});
         else
             QVERIFY(report.failures.empty());
 

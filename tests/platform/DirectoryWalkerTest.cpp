@@ -64,7 +64,7 @@ struct Met
 // Every entry of a walk with the given thread count, in walk order.
 std::vector<Met> metInOrder(const std::vector<std::filesystem::path>& roots, bool includeHidden, int threads)
 {
-    std::vector<std::vector<Met>> perWorker(size_t(platform::walkWorkers()));
+    std::vector<std::vector<Met>> perWorker(static_cast<size_t>(platform::walkWorkers()));
     platform::WalkOptions options;
     options.includeHidden = includeHidden;
     options.threads = threads;
