@@ -101,7 +101,7 @@ bool isPackage(std::string_view name);
 // The large-file search with its size threshold as a parameter, so tests need no files of hundreds of
 // megabytes; largeFiles(limit) and largeFileItems() pass largeFileThreshold.
 constexpr int64_t largeFileThreshold = 262'144'000; // 250 MiB
-// threads as in platform::WalkOptions: the whole walk pool unless a test asks for the one-thread walk.
+// threads as in platform::WalkOptions: the whole folder work pool unless a test asks for the one-thread walk.
 std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads = 0);
 std::vector<CleanupItem> largeFileItems(int64_t threshold);
 

@@ -1,7 +1,7 @@
 #include "platform/RemovalChunks.h"
 
 #include "platform/TreeRemoval.h"
-#include "platform/WalkPool.h"
+#include "platform/FolderWorkPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,9 +30,9 @@ unsigned removalHelpers(std::size_t count)
         std::min<rlim_t>({rlim_t(kRemovalHelpers), room > 0 ? room - 1 : 0, rlim_t(count / kRunChunk - 1)}));
 }
 
-// A run's removals in chunks, taken by the calling thread and the walk pool's threads alike; each
+// A run's removals in chunks, taken by the calling thread and the folder work pool's threads alike; each
 // outcome lands at its target's index, so the order of the run stays that of the targets.
-class RemovalChunks final : public WalkPool::Job
+class RemovalChunks final : public FolderWorkPool::Job
 {
 public:
     RemovalChunks(int folder, const FileSystemPlace& place, const Removal* removals,
@@ -67,13 +67,13 @@ void removeRun(int folder, const FileSystemPlace& place, const Removal* removals
                const std::vector<std::string>& names, ActOutcome* outcomes)
 {
     RemovalChunks chunks(folder, place, removals, names, outcomes);
-    WalkPool& pool = WalkPool::shared();
+    FolderWorkPool& pool = FolderWorkPool::shared();
     pool.offer(chunks, int(removalHelpers(names.size()))); // none offered for a short run
     // The job is taken back even when a removal throws: the pool must not be left holding it.
     const struct Offered
     {
-        WalkPool& pool;
-        WalkPool::Job& job;
+        FolderWorkPool& pool;
+        FolderWorkPool::Job& job;
         ~Offered() { pool.withdraw(job); }
     } offered{pool, chunks};
     while (chunks.runOne(0)) {

@@ -19,7 +19,7 @@ struct Removal
 
 // Deletes the removals of one run in the folder open at folder (lying at place), names[i] the name of
 // removals[i] there, each as removeEntry does, outcomes[i] its outcome. A long run is shared out in
-// chunks among the walk pool's threads, so no removal of a run may depend on another.
+// chunks among the folder work pool's threads, so no removal of a run may depend on another.
 void removeRun(int folder, const FileSystemPlace& place, const Removal* removals,
                const std::vector<std::string>& names, ActOutcome* outcomes);
 
