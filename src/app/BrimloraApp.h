@@ -29,6 +29,8 @@ public:
     static constexpr QSize minimumContentSize{1080, 720};
     // The settings key of the last window's place and size.
     static constexpr const char* geometryKey = "blWindowGeometry";
+    // Whether that window was maximised; the geometry is then the one it had before.
+    static constexpr const char* maximizedKey = "blWindowMaximized";
 
     // The window's size within a screen's available area: the wanted size, made smaller where the area
     // (less room for the window's frame) is smaller.

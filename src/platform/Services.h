@@ -107,6 +107,8 @@ struct Services
     // Starts a thread that runs the body; nothing when the system refuses one (a per-user thread limit,
     // memory), which the caller turns into an outcome rather than an abort.
     std::function<std::optional<std::jthread>(std::function<void(std::stop_token)> body)> startThread;
+    // This program's own state folder ($XDG_STATE_HOME/brimlora, else ~/.local/state/brimlora).
+    std::function<std::filesystem::path()> stateFolder;
 };
 
 Services& services();
@@ -142,5 +144,6 @@ bool systemRequestQuit(int32_t pid);
 ExecutableLookup systemExecutablePath(int32_t pid);
 std::optional<int64_t> systemPhysicalMemory();
 std::optional<std::jthread> startSystemThread(std::function<void(std::stop_token)> body);
+std::filesystem::path systemStateFolder();
 
 } // namespace platform

@@ -266,11 +266,6 @@ int64_t CleanerStore::selectedPathCount(CleanerModule module) const
     return shown_->figures.selectedPathCount(module);
 }
 
-int64_t CleanerStore::selectedPaths(CleanerModule module) const
-{
-    return shown_->figures.selectedPaths(module);
-}
-
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
 {
     std::vector<PermissionHint> result;

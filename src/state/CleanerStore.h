@@ -95,10 +95,9 @@ public:
     // Read-only lookups for views that show single items or the module's path totals without copying
     // the list. The pointer is valid until the next resultsChanged.
     const CleanupItem* item(const Identifier& itemId) const;
-    // The paths a clean of selectedItems acts on, each once: a ticked path inside another is not its own.
+    // The ticked paths of the selected, cleanable items, each once (a ticked path inside another is not
+    // its own), a ticked memory placeholder among them: the count the pre-clean sheet shows.
     int64_t selectedPathCount(CleanerModule module) const;
-    // The same, each path once: a path equal to or inside another ticked one counts with it.
-    int64_t selectedPaths(CleanerModule module) const;
     // An item's ticked targets, kept for the shown items (the item is one of cleanupItems()) and counted
     // for any other.
     SelectionFigures::ItemFigures itemFigures(const CleanupItem& item) const;

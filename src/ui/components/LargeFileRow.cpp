@@ -141,7 +141,7 @@ void LargeFileRow::setItem(const CleanupItem& item)
 {
     ++shownGeneration_;
     const bool selected = item.isSelected;
-    revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
+    revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url.path());
     const CleanupTarget* file = item.targets.empty() ? nullptr : &item.targets.front();
     const QColor indigo = Theme::color(Tint::indigo);
 
