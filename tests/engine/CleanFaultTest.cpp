@@ -1054,7 +1054,9 @@ private slots:
         const auto disabledResult = CleanerService::disableStartupItem(item);
         QCOMPARE(disabledResult.succeeded, moves);
         if (!moves) {
-            QVERIFY2(disabledResult.message.contains(QLatin1String("disabled login items")),
+            // The refusal names the folder for disabled items, not the agent's own.
+            QVERIFY2(disabledResult.message.contains(QLatin1String("disabled login items")) ||
+                         disabledResult.message.contains(QLatin1String("LaunchAgents.disabled")),
                      qPrintable(disabledResult.message));
             QVERIFY2(world.manifest() == before, qPrintable(differences(world.manifest(), before)));
             return;

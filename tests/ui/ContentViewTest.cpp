@@ -31,6 +31,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(CleanerModule)
+Q_DECLARE_METATYPE(AppLanguage)
 
 namespace {
 QString shownTitle(const ContentView& view)
@@ -344,6 +345,45 @@ private slots:
         QTest::mouseClick(part<QAbstractButton>(*view, "homeButton"), Qt::LeftButton);
         QCOMPARE(view->store().statusMessage(), QStringLiteral("Could not open the file manager"));
         QTRY_COMPARE(statusText(*view), QStringLiteral("Could not open the file manager"));
+    }
+
+    // The settings buttons name panes this desktop does not have: nothing is started, and the status
+    // line says why, in the window's language.
+    void settingsButtonsStartNothingHere_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("said");
+        const QString chinese = QStringLiteral("此系统没有这项设置");
+        const QString english = QStringLiteral("This setting is not available on this system");
+        QTest::newRow("full disk access")
+            << CleanerModule::smartScan << "openFullDiskAccess" << AppLanguage::chinese << chinese;
+        QTest::newRow("login items card")
+            << CleanerModule::performance << "systemLoginItemsButton" << AppLanguage::english << english;
+        QTest::newRow("login items bar")
+            << CleanerModule::performance << "loginItemsSettingsButton" << AppLanguage::chinese << chinese;
+    }
+    void settingsButtonsStartNothingHere()
+    {
+        QFETCH(CleanerModule, module);
+        QFETCH(QString, button);
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, said);
+        int started = 0;
+        Workspace::hooks().startProgram = [&started](const std::filesystem::path&) {
+            return ++started, true;
+        };
+        Workspace::hooks().showItem = [&started](const QUrl&, Workspace::Answer) { ++started; };
+        LanguageManager::shared().setLanguage(language);
+        auto view = scannedView(module);
+        auto* pressed = part<QAbstractButton>(*view, qPrintable(button));
+        QVERIFY(pressed);
+        pressed->click();
+        QCOMPARE(view->store().statusMessage(), said);
+        QVERIFY(opened.empty());
+        QCOMPARE(started, 0);
+        QVERIFY(pressed->isVisible() && pressed->isEnabled());
     }
 
     void languageChangeResetsTheStoreAndRebuildsThePage()

@@ -187,11 +187,17 @@ void ContentView::recheckPermissions()
 
 void ContentView::openFullDiskAccessSettings()
 {
-    Workspace::openFullDiskAccessSettings();
+    if (!Workspace::openFullDiskAccessSettings())
+        settingsUnavailable();
 }
 void ContentView::openLoginItemsSettings()
 {
-    Workspace::openLoginItemsSettings();
+    if (!Workspace::openLoginItemsSettings())
+        settingsUnavailable();
+}
+void ContentView::settingsUnavailable()
+{
+    store_->setStatusMessage(L::tr(QStringLiteral("此系统没有这项设置")));
 }
 
 void ContentView::rescanFromResult(CleanerModule cleaned)

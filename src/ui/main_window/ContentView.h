@@ -51,6 +51,7 @@ public:
     void beginScan();
     // Fresh permission hints, the shown results saved; no scan.
     void recheckPermissions();
+    // The settings panes; where the system has none, the status line says so.
     void openFullDiskAccessSettings();
     void openLoginItemsSettings();
     // The result sheet's actions.
@@ -75,6 +76,7 @@ private:
     void appear();
     void languageChanged();
     void moduleChanged();
+    void settingsUnavailable();
     void buildSidebar();
     void retireSidebar();
     // The bars and the shown page, built anew; the other pages are built when first shown.
