@@ -338,6 +338,7 @@ std::span<const TranslationPair> translationPairs()
         {"读取当前用户废纸篓内容，并在确认后永久移除。",
          "Reads the current user's Trash and permanently removes items after confirmation."},
         {"磁盘清理工具", "Disk Cleaner"},
+        {"语言", "Language"},
         {"想让扫描结果更准确？", "Want more accurate scans?"},
         {"开启完全磁盘访问后，可扫描 %@。", "With Full Disk Access you can scan %@."},
         {"打开权限设置", "Open Settings"},

@@ -274,6 +274,47 @@ private slots:
                  QStringLiteral("Disk Cleaner"));
     }
 
+    // The language menu is named for what it sets, and a choice made from the keyboard leaves the
+    // focus on the menu of the rebuilt sidebar, in the new language.
+    void theLanguageMenuKeepsTheFocusAcrossALanguageChange()
+    {
+        auto view = makeView();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QComboBox* menu = view->findChild<Sidebar*>()->languageMenu();
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name),
+                 QStringLiteral("语言"));
+        menu->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(menu->hasFocus());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTRY_COMPARE(LanguageManager::shared().language(), AppLanguage::english);
+        QTRY_VERIFY(view->findChild<Sidebar*>() && view->findChild<Sidebar*>()->languageMenu() != menu);
+        QComboBox* rebuilt = view->findChild<Sidebar*>()->languageMenu();
+        QTRY_VERIFY(rebuilt->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), rebuilt);
+        QCOMPARE(QAccessible::queryAccessibleInterface(rebuilt)->text(QAccessible::Name),
+                 QStringLiteral("Language"));
+    }
+
+    // The filter reads as one group of radio buttons, the chosen one checked.
+    void theFilterReadsAsAGroupOfRadioButtons()
+    {
+        auto view = makeView();
+        auto* picker = part<SegmentedPicker>(*view, "segmentedPicker");
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(picker);
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        picker->segment(1)->click();
+        QTRY_COMPARE(picker->chosen(), 1);
+        QCOMPARE(group->childCount(), 3);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QAccessibleInterface* segment = group->child(i);
+            QCOMPARE(segment->role(), QAccessible::RadioButton);
+            QVERIFY(segment->state().checkable);
+            QCOMPARE(bool(segment->state().checked), i == 1);
+            QCOMPARE(segment->text(QAccessible::Name), picker->segment(i)->text());
+        }
+    }
+
     void theFilterPickerWritesTheViewState()
     {
         auto view = makeView();
@@ -682,6 +723,31 @@ private slots:
         QCOMPARE(engine.scanned.size(), scansBefore + 1);
         QCOMPARE(engine.scanned.back(), CleanerModule::trash);
         QVERIFY(!openDialog("cleanupResultSheet"));
+    }
+
+    // Closing the result sheet puts the keyboard back on Clean, where the road to it started.
+    void closingTheResultSheetFocusesClean()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        auto* clean = part<QAbstractButton>(*view, "cleanButton");
+        clean->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clean, Qt::Key_Space);
+        QTRY_VERIFY(openDialog("cleanConfirmation"));
+        openDialog("cleanConfirmation")
+            ->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"))
+            ->click();
+        finishWork(*view);
+        QTRY_VERIFY(openDialog("cleanupResultSheet"));
+        QDialog* sheet = openDialog("cleanupResultSheet");
+        sheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), sheet);
+        QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Return);
+        QTRY_VERIFY(!openDialog("cleanupResultSheet"));
+        QCOMPARE(view->focusWidget(), clean);
+        view->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), clean);
     }
 
     void theResultSheetFollowsTheCleanedModuleAfterAPageSwitch()

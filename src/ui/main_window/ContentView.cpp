@@ -21,6 +21,7 @@
 #include "ui/main_window/WindowState.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -256,10 +257,14 @@ void ContentView::appear()
 void ContentView::languageChanged()
 {
     store_->resetForLanguageChange();
-    // The sidebar, the bars and the pages are built anew in the new language, from their top.
+    // The sidebar, the bars and the pages are built anew in the new language, from their top. A choice
+    // made from the keyboard keeps its place: the focus goes on to the new language menu.
+    const bool onLanguageMenu = sidebar_ && sidebar_->languageMenu()->hasFocus();
     retireSidebar();
     buildSidebar();
     buildFrame();
+    if (onLanguageMenu)
+        sidebar_->languageMenu()->setFocus(Qt::OtherFocusReason);
 }
 
 void ContentView::buildSidebar()
@@ -411,6 +416,10 @@ void ContentView::presentResultSheet(const CleanupReport& report)
         // Closing the sheet drops its report, but not a newer one that replaced it.
         if (store_->latestReport() && store_->latestReport()->id == id)
             store_->setLatestReport(std::nullopt);
+        // The keyboard goes back to where the clean was asked for; the window would put it on whatever
+        // took the focus while the button was disabled by the clean.
+        if (bottomBar_ && bottomBar_->cleanButton()->isVisibleTo(bottomBar_.data()))
+            bottomBar_->cleanButton()->setFocus(Qt::OtherFocusReason);
     });
     resultSheet_ = sheet;
     resultSheetReport_ = id;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class BottomActionBar;
 class CleanerStore;
 class QDialog;
 class QHBoxLayout;
@@ -103,7 +104,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     std::map<CleanerModule, QScrollArea*> pageScrolls_;
     QPointer<QWidget> topBar_;
-    QPointer<QWidget> bottomBar_;
+    QPointer<BottomActionBar> bottomBar_;
 
     QPointer<QDialog> detailSheet_;
     QPointer<QDialog> resultSheet_;
