@@ -14,10 +14,10 @@ class CleanerStore;
 class ElidedLabel;
 class IconTile;
 class PlainIconButton;
-class QBoxLayout;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QVBoxLayout;
 class RiskBadge;
 class SymbolLabel;
 
@@ -49,6 +49,9 @@ public:
     static constexpr int shownLeftovers = 10;
 
 private:
+    void buildMainLine(QVBoxLayout* column, CleanupRisk risk);
+    void buildFacts(QVBoxLayout* column);
+    void buildLeftoverList(QVBoxLayout* column, const CleanupItem& current);
     void showItem(const CleanupItem& item);
     void showIcon(const CleanupItem& item);
     void showExpansion();
@@ -61,12 +64,10 @@ private:
     bool expanded_ = false;
     bool shownChecked_ = false;
     unsigned shownGeneration_ = 0;
-    CleanupRisk shownRisk_;
 
     QCheckBox* checkBox_;
     IconTile* icon_;
     ElidedLabel* title_;
-    QBoxLayout* titleLine_;
     RiskBadge* badge_;
     QWidget* runningTag_;
     SymbolLabel* runningLabel_;

@@ -8,7 +8,6 @@
 
 class ElidedLabel;
 class IconTile;
-class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class RiskBadge;
@@ -34,11 +33,9 @@ public:
 private:
     std::function<bool(bool)> onSelect_;
     bool shownChecked_ = false;
-    CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     IconTile* tile_;
     ElidedLabel* title_;
-    QBoxLayout* titleLine_;
     RiskBadge* badge_;
     SymbolLabel* lock_;
     ElidedLabel* description_;

@@ -5,6 +5,8 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowCheckBox.h"
+#include "ui/components/RowSkeleton.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -43,37 +45,19 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     : RowCard(parent), onSelect_(std::move(onSelect))
 {
     setObjectName(QStringLiteral("largeFileRow"));
-    shownRisk_ = current.risk;
     const QColor indigo = Theme::color(Tint::indigo);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-
-    checkBox_ = new QCheckBox(this);
-    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new IconTile(38, this);
-    tile_->setObjectName(QStringLiteral("iconTile"));
-    tile_->setBackground(Theme::withAlpha(indigo, 0.12));
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
     // At a width too small even for a shortened name, the badge is cut at the column's edge rather than
     // widening the card.
-    auto* titleBox = new QWidget(this);
-    titleBox->setMinimumWidth(1);
-    titleLine_ = new QHBoxLayout(titleBox);
-    titleLine_->setContentsMargins(0, 0, 0, 0);
-    titleLine_->setSpacing(8);
-    title_ = new ElidedLabel(QString(), 1, titleBox);
-    title_->setElideMode(Qt::ElideMiddle);
-    title_->setObjectName(QStringLiteral("title"));
-    title_->setFont(Theme::font(14, QFont::DemiBold));
-    badge_ = new RiskBadge(current.risk, titleBox);
-    titleLine_->addWidget(title_);
-    titleLine_->addWidget(badge_);
+    RowSkeleton skeleton(
+        this, {.titleElide = Qt::ElideMiddle, .textSpacing = 5, .titleSpacing = 8, .titleLineCut = true});
+    checkBox_ = skeleton.checkBox;
+    tile_ = skeleton.tile;
+    tile_->setBackground(Theme::withAlpha(indigo, 0.12));
+    title_ = skeleton.title;
+    badge_ = new RiskBadge(current.risk, skeleton.titleParent());
     // The badge follows the name; a long name gives way to it.
-    titleLine_->addStretch(1);
+    skeleton.finishTitleLine({badge_});
     location_ = new ElidedLabel(QString(), 1, this);
     location_->setElideMode(Qt::ElideMiddle);
     location_->setObjectName(QStringLiteral("location"));
@@ -95,9 +79,8 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     facts->addWidget(modified_);
     facts->addWidget(extension_);
     facts->addStretch(1);
-    texts->addWidget(titleBox);
-    texts->addWidget(location_);
-    texts->addWidget(factsBox);
+    skeleton.texts->addWidget(location_);
+    skeleton.texts->addWidget(factsBox);
 
     auto* sizeColumn = new QWidget(this);
     sizeColumn->setFixedWidth(sizeColumnWidth());
@@ -116,11 +99,8 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     reveal_->setObjectName(QStringLiteral("revealButton"));
     reveal_->setFixedSize(26, 26);
 
-    row->addWidget(checkBox_, 0, Qt::AlignVCenter);
-    row->addWidget(tile_, 0, Qt::AlignVCenter);
-    row->addLayout(texts, 1);
-    row->addWidget(sizeColumn, 0, Qt::AlignVCenter);
-    row->addWidget(reveal_, 0, Qt::AlignVCenter);
+    skeleton.line->addWidget(sizeColumn, 0, Qt::AlignVCenter);
+    skeleton.line->addWidget(reveal_, 0, Qt::AlignVCenter);
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
         QPointer<LargeFileRow> self(this);
@@ -151,14 +131,7 @@ void LargeFileRow::setItem(const CleanupItem& item)
     checkBox_->setAccessibleName(item.title);
     tile_->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
     title_->setText(item.title);
-    if (item.risk != shownRisk_) {
-        auto* badge = new RiskBadge(item.risk, badge_->parentWidget());
-        delete titleLine_->replaceWidget(badge_, badge);
-        badge_->deleteLater();
-        badge->show();
-        badge_ = badge;
-        shownRisk_ = item.risk;
-    }
+    badge_->setRisk(item.risk);
     location_->setText(file ? file->location : item.description);
     modified_->setText(file ? file->modified : L::tr(QStringLiteral("未知")));
     extension_->setText(extensionText(item));

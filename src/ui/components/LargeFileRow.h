@@ -10,7 +10,6 @@
 class ElidedLabel;
 class IconTile;
 class PlainIconButton;
-class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class RiskBadge;
@@ -41,11 +40,9 @@ private:
     std::optional<std::filesystem::path> revealed_;
     bool shownChecked_ = false;
     unsigned shownGeneration_ = 0;
-    CleanupRisk shownRisk_;
     QCheckBox* checkBox_;
     IconTile* tile_;
     ElidedLabel* title_;
-    QBoxLayout* titleLine_;
     RiskBadge* badge_;
     ElidedLabel* location_;
     SymbolLabel* modified_;
