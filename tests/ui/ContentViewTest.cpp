@@ -576,6 +576,44 @@ private slots:
         QVERIFY(box->isChecked());
     }
 
+    // A row's checkbox with the keyboard focus gets the same full ring around it as every other control,
+    // not only an outline of the box.
+    void aRowCheckboxWithTheFocusIsRinged_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::newRow("cleanup row") << CleanerModule::systemJunk;
+        QTest::newRow("large file row") << CleanerModule::largeFiles;
+        QTest::newRow("uninstaller row") << CleanerModule::appUninstaller;
+    }
+    void aRowCheckboxWithTheFocusIsRinged()
+    {
+        QFETCH(CleanerModule, module);
+        auto view = scannedView(module);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        view->setAttribute(Qt::WA_KeyboardFocusChange);
+        auto* box = view->page()->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+        QVERIFY(box);
+        const auto ringed = [box] {
+            const QImage picture = box->grab().toImage();
+            const QColor accent = Theme::accent();
+            const auto near = [&accent](QColor colour) {
+                return std::abs(colour.red() - accent.red()) < 48 &&
+                       std::abs(colour.green() - accent.green()) < 48 &&
+                       std::abs(colour.blue() - accent.blue()) < 48;
+            };
+            const int dpr = int(picture.devicePixelRatio());
+            const int w = picture.width(), h = picture.height();
+            // Every side, clear of the box in the middle.
+            return near(picture.pixelColor(dpr, h / 2)) && near(picture.pixelColor(w - 1 - dpr, h / 2)) &&
+                   near(picture.pixelColor(w / 2, dpr)) && near(picture.pixelColor(w / 2, h - 1 - dpr));
+        };
+        QVERIFY(!ringed());
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(ringed());
+    }
+
     // Every control that Tab reaches, on every scanned page, is named for assistive tools and shows when it
     // has the focus.
     void everyFocusStopIsNamedAndMarked_data()
