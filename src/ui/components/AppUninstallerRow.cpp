@@ -74,13 +74,10 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     buildFacts(column);
     buildLeftoverList(column, current);
 
-    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        QPointer<AppUninstallerRow> self(this);
-        const unsigned before = shownGeneration_;
-        store_.setItemSelected(itemId_, checked);
+    skeleton_.checkBox->onClick([this](bool checked) {
         // A write the store refused leaves the box as the item is.
-        if (self && shownGeneration_ == before)
-            checkBox_->setChecked(shownChecked_);
+        store_.setItemSelected(itemId_, checked);
+        return false;
     });
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
         if (appURL_)
@@ -96,18 +93,15 @@ void AppUninstallerRow::buildMainLine(QVBoxLayout* column, CleanupRisk risk)
 {
     const QColor orange = Theme::color(Tint::orange);
     // No line limit: a long name wraps instead of widening the card.
-    RowSkeleton skeleton(this,
-                         {.spacing = 14,
-                          .tileSide = iconSide,
-                          .tileName = "appIcon",
-                          .titlePoints = 15,
-                          .titleLines = ElidedLabel::noLineLimit,
-                          .textSpacing = 6,
-                          .titleSpacing = 8},
-                         column);
-    checkBox_ = skeleton.checkBox;
-    icon_ = skeleton.tile;
-    title_ = skeleton.title;
+    skeleton_ = RowSkeleton::build(this,
+                                   {.spacing = 14,
+                                    .tileSide = iconSide,
+                                    .tileName = "appIcon",
+                                    .titlePoints = 15,
+                                    .titleLines = ElidedLabel::noLineLimit,
+                                    .textSpacing = 6,
+                                    .titleSpacing = 8},
+                                   column);
     badge_ = new RiskBadge(risk, this);
     runningTag_ = new TintedTag(orange, this);
     runningTag_->setObjectName(QStringLiteral("runningTag"));
@@ -117,7 +111,7 @@ void AppUninstallerRow::buildMainLine(QVBoxLayout* column, CleanupRisk risk)
                                     Theme::font(10, QFont::DemiBold), orange, runningTag_);
     tagLayout->addWidget(runningLabel_);
     runningTag_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    skeleton.finishTitleLine({badge_, runningTag_});
+    skeleton_.finishTitleLine({badge_, runningTag_});
 
     bundleLine_ = new ElidedLabel(QString(), 1, this);
     bundleLine_->setObjectName(QStringLiteral("bundleLine"));
@@ -126,7 +120,7 @@ void AppUninstallerRow::buildMainLine(QVBoxLayout* column, CleanupRisk risk)
     for (ElidedLabel* line : {bundleLine_, pathLine_}) {
         line->setFont(Theme::font(11));
         Theme::setTextColor(line, Theme::blSecondaryText());
-        skeleton.texts->addWidget(line);
+        skeleton_.texts->addWidget(line);
     }
 
     auto* figures = new QVBoxLayout;
@@ -137,7 +131,7 @@ void AppUninstallerRow::buildMainLine(QVBoxLayout* column, CleanupRisk risk)
     leftoverCount_->setObjectName(QStringLiteral("leftoverCount"));
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(leftoverCount_, 0, Qt::AlignRight);
-    skeleton.line->addLayout(figures);
+    skeleton_.line->addLayout(figures);
 
     reveal_ = new PlainIconButton(QStringLiteral("magnifyingglass"),
                                   L::tr(QStringLiteral("在 Finder 中显示")), this);
@@ -145,8 +139,8 @@ void AppUninstallerRow::buildMainLine(QVBoxLayout* column, CleanupRisk risk)
     expand_ =
         new PlainIconButton(QStringLiteral("chevron.down"), L::tr(QStringLiteral("查看残留文件")), this);
     expand_->setObjectName(QStringLiteral("expandButton"));
-    skeleton.line->addWidget(reveal_, 0, Qt::AlignVCenter);
-    skeleton.line->addWidget(expand_, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(reveal_, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(expand_, 0, Qt::AlignVCenter);
 }
 
 // The three fact pills: the bundle's size, the leftovers' size, and whether it can be uninstalled now.
@@ -235,17 +229,15 @@ void AppUninstallerRow::showExpansion()
 
 void AppUninstallerRow::showItem(const CleanupItem& item)
 {
-    ++shownGeneration_;
     const bool selected = item.isSelected;
     const bool running = isRunning(item);
     const QColor orange = Theme::color(Tint::orange);
 
-    shownChecked_ = selected && item.hasSelectedTarget();
-    checkBox_->setChecked(shownChecked_);
-    checkBox_->setEnabled(item.isCleanable);
-    checkBox_->setAccessibleName(item.title);
+    skeleton_.checkBox->setShown(selected && item.hasSelectedTarget());
+    skeleton_.checkBox->setEnabled(item.isCleanable);
+    skeleton_.checkBox->setAccessibleName(item.title);
     showIcon(item);
-    title_->setText(item.title);
+    skeleton_.title->setText(item.title);
     badge_->setRisk(item.risk);
     runningLabel_->setText(L::tr(QStringLiteral("运行中")));
     runningTag_->setVisible(running);
@@ -278,11 +270,11 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
     const QPixmap picture =
         bundle ? Workspace::applicationIcon(*bundle, iconSide, devicePixelRatioF()) : QPixmap();
     if (!picture.isNull()) {
-        icon_->setPicture(picture);
-        icon_->setBackground(Qt::transparent);
+        skeleton_.tile->setPicture(picture);
+        skeleton_.tile->setBackground(Qt::transparent);
     } else {
         // No bundle, or the desktop knows no icon for it.
-        icon_->setSymbol(QStringLiteral("app.dashed"), Theme::color(Tint::orange), 26);
-        icon_->setBackground(Qt::transparent);
+        skeleton_.tile->setSymbol(QStringLiteral("app.dashed"), Theme::color(Tint::orange), 26);
+        skeleton_.tile->setBackground(Qt::transparent);
     }
 }

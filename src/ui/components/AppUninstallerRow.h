@@ -2,6 +2,7 @@
 
 #include "engine/Models.h"
 #include "ui/components/RowCard.h"
+#include "ui/components/RowSkeleton.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,9 +13,7 @@ class AppLeftoversModel;
 class CheckRowsView;
 class CleanerStore;
 class ElidedLabel;
-class IconTile;
 class PlainIconButton;
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
@@ -62,12 +61,8 @@ private:
     std::optional<std::filesystem::path> appURL_;
     bool iconShown_ = false;
     bool expanded_ = false;
-    bool shownChecked_ = false;
-    unsigned shownGeneration_ = 0;
 
-    QCheckBox* checkBox_;
-    IconTile* icon_;
-    ElidedLabel* title_;
+    RowSkeleton skeleton_;
     RiskBadge* badge_;
     QWidget* runningTag_;
     SymbolLabel* runningLabel_;

@@ -20,22 +20,19 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<bool(bool)> onS
     setObjectName(QStringLiteral("cleanupRow"));
 
     // No line limit: a long title wraps instead of widening the card.
-    RowSkeleton skeleton(this, {.titleLines = ElidedLabel::noLineLimit});
-    checkBox_ = skeleton.checkBox;
-    tile_ = skeleton.tile;
-    title_ = skeleton.title;
+    skeleton_ = RowSkeleton::build(this, {.titleLines = ElidedLabel::noLineLimit});
     badge_ = new RiskBadge(current.risk, this);
     lock_ = new SymbolLabel(QStringLiteral("lock"), QString(), Theme::font(10, QFont::Medium),
                             Theme::blSecondaryText(), this);
     lock_->setObjectName(QStringLiteral("previewLabel"));
     // The label is one short word: it keeps its whole width and the title wraps instead.
     lock_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    skeleton.finishTitleLine({badge_, lock_});
+    skeleton_.finishTitleLine({badge_, lock_});
     description_ = new ElidedLabel(QString(), 1, this);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFont(Theme::font(12));
     Theme::setTextColor(description_, Theme::blSecondaryText());
-    skeleton.texts->addWidget(description_);
+    skeleton_.texts->addWidget(description_);
 
     auto* figures = new QVBoxLayout;
     figures->setSpacing(3);
@@ -46,13 +43,9 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<bool(bool)> onS
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(count_, 0, Qt::AlignRight);
 
-    skeleton.line->addLayout(figures);
+    skeleton_.line->addLayout(figures);
 
-    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        // A taken change may remove this row from its list: only an untaken one touches it again.
-        if (!onSelect_ || !onSelect_(checked))
-            checkBox_->setChecked(shownChecked_);
-    });
+    skeleton_.checkBox->onClick([this](bool checked) { return onSelect_ && onSelect_(checked); });
     setItem(current);
 }
 
@@ -60,13 +53,12 @@ void CleanupRow::setItem(const CleanupItem& item, const SelectionFigures::ItemFi
 {
     const bool selected = item.isSelected;
 
-    shownChecked_ = selected && figures.tickedTargets > 0;
-    checkBox_->setChecked(shownChecked_);
-    checkBox_->setEnabled(item.isCleanable);
-    checkBox_->setAccessibleName(item.title);
-    tile_->setSymbol(item.symbol, Theme::color(item.tint), 18);
-    tile_->setBackground(Theme::withAlpha(Theme::color(item.tint), 0.12));
-    title_->setText(item.title);
+    skeleton_.checkBox->setShown(selected && figures.tickedTargets > 0);
+    skeleton_.checkBox->setEnabled(item.isCleanable);
+    skeleton_.checkBox->setAccessibleName(item.title);
+    skeleton_.tile->setSymbol(item.symbol, Theme::color(item.tint), 18);
+    skeleton_.tile->setBackground(Theme::withAlpha(Theme::color(item.tint), 0.12));
+    skeleton_.title->setText(item.title);
     badge_->setRisk(item.risk);
     lock_->setText(L::tr(QStringLiteral("预览")));
     lock_->setVisible(!item.isCleanable);

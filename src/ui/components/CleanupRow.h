@@ -3,12 +3,11 @@
 #include "engine/Models.h"
 #include "state/SelectionFigures.h"
 #include "ui/components/RowCard.h"
+#include "ui/components/RowSkeleton.h"
 
 #include <functional>
 
 class ElidedLabel;
-class IconTile;
-class QCheckBox;
 class QLabel;
 class RiskBadge;
 class SymbolLabel;
@@ -32,10 +31,7 @@ public:
 
 private:
     std::function<bool(bool)> onSelect_;
-    bool shownChecked_ = false;
-    QCheckBox* checkBox_;
-    IconTile* tile_;
-    ElidedLabel* title_;
+    RowSkeleton skeleton_;
     RiskBadge* badge_;
     SymbolLabel* lock_;
     ElidedLabel* description_;

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -49,15 +48,12 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
 
     // At a width too small even for a shortened name, the badge is cut at the column's edge rather than
     // widening the card.
-    RowSkeleton skeleton(
+    skeleton_ = RowSkeleton::build(
         this, {.titleElide = Qt::ElideMiddle, .textSpacing = 5, .titleSpacing = 8, .titleLineCut = true});
-    checkBox_ = skeleton.checkBox;
-    tile_ = skeleton.tile;
-    tile_->setBackground(Theme::withAlpha(indigo, 0.12));
-    title_ = skeleton.title;
-    badge_ = new RiskBadge(current.risk, skeleton.titleParent());
+    skeleton_.tile->setBackground(Theme::withAlpha(indigo, 0.12));
+    badge_ = new RiskBadge(current.risk, skeleton_.titleParent());
     // The badge follows the name; a long name gives way to it.
-    skeleton.finishTitleLine({badge_});
+    skeleton_.finishTitleLine({badge_});
     location_ = new ElidedLabel(QString(), 1, this);
     location_->setElideMode(Qt::ElideMiddle);
     location_->setObjectName(QStringLiteral("location"));
@@ -79,8 +75,8 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     facts->addWidget(modified_);
     facts->addWidget(extension_);
     facts->addStretch(1);
-    skeleton.texts->addWidget(location_);
-    skeleton.texts->addWidget(factsBox);
+    skeleton_.texts->addWidget(location_);
+    skeleton_.texts->addWidget(factsBox);
 
     auto* sizeColumn = new QWidget(this);
     sizeColumn->setFixedWidth(sizeColumnWidth());
@@ -99,16 +95,13 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     reveal_->setObjectName(QStringLiteral("revealButton"));
     reveal_->setFixedSize(26, 26);
 
-    skeleton.line->addWidget(sizeColumn, 0, Qt::AlignVCenter);
-    skeleton.line->addWidget(reveal_, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(sizeColumn, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(reveal_, 0, Qt::AlignVCenter);
 
-    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        QPointer<LargeFileRow> self(this);
-        const unsigned before = shownGeneration_;
+    skeleton_.checkBox->onClick([this](bool checked) {
         if (onSelect_)
             onSelect_(checked);
-        if (self && shownGeneration_ == before)
-            checkBox_->setChecked(shownChecked_);
+        return false;
     });
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
         if (revealed_)
@@ -119,18 +112,16 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
 
 void LargeFileRow::setItem(const CleanupItem& item)
 {
-    ++shownGeneration_;
     const bool selected = item.isSelected;
     revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
     const CleanupTarget* file = item.targets.empty() ? nullptr : &item.targets.front();
     const QColor indigo = Theme::color(Tint::indigo);
 
     // Never disabled: a large file is always the user's to pick.
-    shownChecked_ = selected && item.hasSelectedTarget();
-    checkBox_->setChecked(shownChecked_);
-    checkBox_->setAccessibleName(item.title);
-    tile_->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
-    title_->setText(item.title);
+    skeleton_.checkBox->setShown(selected && item.hasSelectedTarget());
+    skeleton_.checkBox->setAccessibleName(item.title);
+    skeleton_.tile->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
+    skeleton_.title->setText(item.title);
     badge_->setRisk(item.risk);
     location_->setText(file ? file->location : item.description);
     modified_->setText(file ? file->modified : L::tr(QStringLiteral("未知")));

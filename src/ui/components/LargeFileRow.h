@@ -2,15 +2,14 @@
 
 #include "engine/Models.h"
 #include "ui/components/RowCard.h"
+#include "ui/components/RowSkeleton.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 
 class ElidedLabel;
-class IconTile;
 class PlainIconButton;
-class QCheckBox;
 class QLabel;
 class RiskBadge;
 class SymbolLabel;
@@ -38,11 +37,7 @@ public:
 private:
     std::function<void(bool)> onSelect_;
     std::optional<std::filesystem::path> revealed_;
-    bool shownChecked_ = false;
-    unsigned shownGeneration_ = 0;
-    QCheckBox* checkBox_;
-    IconTile* tile_;
-    ElidedLabel* title_;
+    RowSkeleton skeleton_;
     RiskBadge* badge_;
     ElidedLabel* location_;
     SymbolLabel* modified_;

@@ -32,11 +32,11 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
 {
     setObjectName(QStringLiteral("memoryAppRow"));
     const QColor secondary = Theme::blSecondaryText();
-    RowSkeleton skeleton(this, {.checkBox = false,
-                                .tileName = "appIcon",
-                                .titleName = "appName",
-                                .textSpacing = 4,
-                                .titleSpacing = 8});
+    RowSkeleton skeleton = RowSkeleton::build(this, {.checkBox = false,
+                                                     .tileName = "appIcon",
+                                                     .titleName = "appName",
+                                                     .textSpacing = 4,
+                                                     .titleSpacing = 8});
     QHBoxLayout* row = skeleton.line;
     icon_ = skeleton.tile;
     name_ = skeleton.title;

@@ -3,6 +3,7 @@
 #include "ui/components/Theme.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 
 namespace {
@@ -13,6 +14,24 @@ constexpr int ringRoom = 4;
 RowCheckBox::RowCheckBox(QWidget* parent) : QCheckBox(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void RowCheckBox::onClick(std::function<bool(bool)> ask)
+{
+    connect(this, &QCheckBox::clicked, this, [this, ask = std::move(ask)](bool checked) {
+        const QPointer<RowCheckBox> self(this);
+        const unsigned before = shownCount_;
+        const bool taken = ask && ask(checked);
+        if (self && !taken && shownCount_ == before)
+            setChecked(shown_);
+    });
+}
+
+void RowCheckBox::setShown(bool checked)
+{
+    ++shownCount_;
+    shown_ = checked;
+    setChecked(checked);
 }
 
 QSize RowCheckBox::sizeHint() const

@@ -8,7 +8,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-RowSkeleton::RowSkeleton(QWidget* row, const Options& options, QBoxLayout* into)
+RowSkeleton RowSkeleton::build(QWidget* row, const Options& options, QBoxLayout* into)
+{
+    RowSkeleton parts;
+    parts.fill(row, options, into);
+    return parts;
+}
+
+void RowSkeleton::fill(QWidget* row, const Options& options, QBoxLayout* into)
 {
     line = new QHBoxLayout;
     line->setSpacing(options.spacing);

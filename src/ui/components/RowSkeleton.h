@@ -38,20 +38,22 @@ struct RowSkeleton
     };
 
     // Builds the line as the row's layout, or into `into` when the row has a layout of its own.
-    RowSkeleton(QWidget* row, const Options& options, QBoxLayout* into = nullptr);
+    static RowSkeleton build(QWidget* row, const Options& options, QBoxLayout* into = nullptr);
 
     // The tags after the title, then the room that keeps them beside it.
     void finishTitleLine(std::initializer_list<QWidget*> tags);
     // Where the title line's widgets belong: the row, or the box that may cut them.
     QWidget* titleParent() const { return titleParent_; }
 
-    QHBoxLayout* line;
+    QHBoxLayout* line = nullptr;
     RowCheckBox* checkBox = nullptr;
-    IconTile* tile;
-    QVBoxLayout* texts;
-    QHBoxLayout* titleLine;
-    ElidedLabel* title;
+    IconTile* tile = nullptr;
+    QVBoxLayout* texts = nullptr;
+    QHBoxLayout* titleLine = nullptr;
+    ElidedLabel* title = nullptr;
 
 private:
-    QWidget* titleParent_;
+    void fill(QWidget* row, const Options& options, QBoxLayout* into);
+
+    QWidget* titleParent_ = nullptr;
 };

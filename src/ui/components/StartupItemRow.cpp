@@ -35,11 +35,11 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     setObjectName(QStringLiteral("startupItemRow"));
     const QColor secondary = Theme::blSecondaryText();
 
-    RowSkeleton skeleton(this, {.checkBox = false,
-                                .tileName = "appIcon",
-                                .titleName = "itemName",
-                                .textSpacing = 5,
-                                .titleSpacing = 8});
+    RowSkeleton skeleton = RowSkeleton::build(this, {.checkBox = false,
+                                                     .tileName = "appIcon",
+                                                     .titleName = "itemName",
+                                                     .textSpacing = 5,
+                                                     .titleSpacing = 8});
     QHBoxLayout* row = skeleton.line;
     QVBoxLayout* texts = skeleton.texts;
     icon_ = skeleton.tile;
