@@ -234,7 +234,10 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), view);
         QVERIFY(!view->findChild<QAbstractButton*>());
 
-        view->setCurrentIndex(sheet.model()->index(1, 0));
+        // The section title is no stop: the list starts on the first file, and Up stays there.
+        QCOMPARE(view->currentIndex(), sheet.model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(view->currentIndex(), sheet.model()->index(1, 0));
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
         for (int step = 0; step < 2; ++step) {
             const QModelIndex current = view->currentIndex();
@@ -254,6 +257,10 @@ private slots:
             QTest::keyClick(view, Qt::Key_Down);
         }
         QCOMPARE(view->currentIndex(), sheet.model()->index(3, 0));
+        // Down from the last file goes past the next title to the first category.
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex(), sheet.model()->categoryIndex(0));
+        QTest::keyClick(view, Qt::Key_Up);
 
         RecordedWorkspace workspace;
         QTest::keyClick(view, Qt::Key_Space);
