@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+// Peak resident memory in MB from the kernel's own account of this process.
+double peakMegabytes();
+
 // Each command gets the words after its name and returns the exit status.
 int benchTree(const std::vector<std::string>& arguments);
 int benchStats(const std::vector<std::string>& arguments);
+int benchThreads(const std::vector<std::string>& arguments);
 int benchMemory(const std::vector<std::string>& arguments);
 int benchScan(const std::vector<std::string>& arguments);
 int benchHome(const std::vector<std::string>& arguments);

@@ -13,9 +13,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Peak resident memory in MB from the kernel's own account of this process.
 double peakMegabytes()
 {
     std::ifstream status("/proc/self/status");
@@ -26,6 +23,8 @@ double peakMegabytes()
     }
     return 0;
 }
+
+namespace {
 
 void writeFile(const fs::path& path, std::size_t bytes)
 {

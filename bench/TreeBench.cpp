@@ -28,8 +28,9 @@ size_t sizeFor(std::mt19937_64& random)
 }
 
 // A chain of levels folders below root, one small file in each, built through descriptors since its
-// paths outgrow what one call takes.
-int writeChain(const std::filesystem::path& root, long levels)
+// paths outgrow what one call takes. A comb also has an empty side folder at every level, so that every
+// level hands a folder to another thread.
+int writeChain(const std::filesystem::path& root, long levels, bool comb)
 {
     int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (long level = 0; level < levels && fd >= 0; ++level) {
@@ -38,6 +39,8 @@ int writeChain(const std::filesystem::path& root, long levels)
             [[maybe_unused]] const auto written = ::write(file, "chain", 5);
             ::close(file);
         }
+        if (comb)
+            ::mkdirat(fd, "side", 0755);
         ::mkdirat(fd, "d", 0755);
         const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(fd);
@@ -59,18 +62,20 @@ int writeChain(const std::filesystem::path& root, long levels)
 //   bushy  (default) nested folders, three levels, 40 files per leaf folder;
 //   small  the same with 10 files per leaf folder;
 //   flat   every file in DIR itself;
-//   chain  a chain of N folders, one file in each.
+//   chain  a chain of N folders, one file in each;
+//   comb   the same chain with an empty side folder at every level.
 int benchTree(const std::vector<std::string>& arguments)
 {
     if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fprintf(stderr, "usage: brimlora-bench tree DIR N [bushy|small|flat|chain]\n");
+        std::fprintf(stderr, "usage: brimlora-bench tree DIR N [bushy|small|flat|chain|comb]\n");
         return 2;
     }
     const std::filesystem::path root = arguments[0];
     const long count = std::stol(arguments[1]);
     const std::string shape = arguments.size() == 3 ? arguments[2] : "bushy";
-    if (count < 0 || (shape != "bushy" && shape != "small" && shape != "flat" && shape != "chain")) {
-        std::fprintf(stderr, "N must not be negative; SHAPE is bushy, small, flat or chain\n");
+    if (count < 0 ||
+        (shape != "bushy" && shape != "small" && shape != "flat" && shape != "chain" && shape != "comb")) {
+        std::fprintf(stderr, "N must not be negative; SHAPE is bushy, small, flat, chain or comb\n");
         return 2;
     }
     std::error_code error;
@@ -79,8 +84,8 @@ int benchTree(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "cannot create %s: %s\n", root.c_str(), error.message().c_str());
         return 1;
     }
-    if (shape == "chain")
-        return writeChain(root, count);
+    if (shape == "chain" || shape == "comb")
+        return writeChain(root, count, shape == "comb");
 
     const long filesPerFolder = shape == "small" ? 10 : 40;
     std::mt19937_64 random(20240615);
@@ -113,14 +118,18 @@ int benchTree(const std::vector<std::string>& arguments)
     return 0;
 }
 
-// stats DIR: "BYTES FILES" of the measuring walk.
+// stats DIR [--peak]: "BYTES FILES" of the measuring walk, and with --peak a second line
+// "peak memory MB M" (the process's peak resident memory).
 int benchStats(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: brimlora-bench stats DIR\n");
+    const bool peak = arguments.size() == 2 && arguments[1] == "--peak";
+    if (arguments.size() != 1 && !peak) {
+        std::fprintf(stderr, "usage: brimlora-bench stats DIR [--peak]\n");
         return 2;
     }
     const CleanerService::PathStats result = CleanerService::stats(arguments[0]);
     std::printf("%lld %lld\n", static_cast<long long>(result.bytes), static_cast<long long>(result.files));
+    if (peak)
+        std::printf("peak memory MB %.1f\n", peakMegabytes());
     return 0;
 }

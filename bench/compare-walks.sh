@@ -9,7 +9,9 @@
 # Then one line per shape, "SHAPE warm|cold: ratio ours/du = R, ours/gdu = G" (G "n/a" without gdu):
 # chains of 8,000 and 30,000 folders, one flat folder of 200,000 files (warm, and cold with --cold),
 # 200,000 files in small folders (cold, with --cold), and the smart scan of a 520,000-file home whose
-# Trash holds 100,000 entries (with its peak memory).
+# Trash holds 100,000 entries (with its peak memory). Then combs (a chain with a side folder at every
+# level) of 2,000 and 30,000 levels, warm: "comb 30,000 levels warm: ratio ours/du = R, peak memory MB M"
+# and "comb N levels warm: ms T" for each.
 # Missing fixture trees are built first, under DATA (default /tmp/brimlora-bench).
 # Usage: compare-walks.sh BENCH [--cold] [DATA] [RUNS]
 set -eu
@@ -32,6 +34,8 @@ chain30k=$data/chain30k
 flat=$data/flat200k
 smallfolders=$data/small200k
 trashhome=$data/home520k
+comb2k=$data/comb2k
+comb30k=$data/comb30k
 mkdir -p "$data"
 [ -d "$tree" ] || "$bench" tree "$tree" 200000 >/dev/null
 [ -d "$home" ] || "$bench" home "$home" 500000 >/dev/null
@@ -40,6 +44,8 @@ mkdir -p "$data"
 [ -d "$chain30k" ] || "$bench" tree "$chain30k" 30000 chain >/dev/null
 [ -d "$flat" ] || "$bench" tree "$flat" 200000 flat >/dev/null
 [ -d "$smallfolders" ] || "$bench" tree "$smallfolders" 200000 small >/dev/null
+[ -d "$comb2k" ] || "$bench" tree "$comb2k" 2000 comb >/dev/null
+[ -d "$comb30k" ] || "$bench" tree "$comb30k" 30000 comb >/dev/null
 if [ ! -d "$trashhome" ]; then
     "$bench" home "$trashhome" 420000 >/dev/null
     # 100,000 entries in the Trash: one-byte files, every hundredth a folder of three.
@@ -145,6 +151,15 @@ shape "chain 30,000 levels warm" warm "$chain30k" "$bench" stats "$chain30k"
 shape "flat 200,000 files warm" warm "$flat" "$bench" stats "$flat"
 shape "home 520,000 files with a Trash of 100,000 entries warm" warm "$trashhome" "$bench" scan "$trashhome"
 echo "scan of 520,000 files with a Trash of 100,000 entries: $("$bench" scan "$trashhome" | grep 'peak memory')"
+du -s "$comb2k" "$comb30k" >/dev/null
+measure warm "$comb2k" "$bench" stats "$comb2k"
+comb2k_us=$ours
+measure warm "$comb30k" "$bench" stats "$comb30k"
+comb_peak=$("$bench" stats "$comb30k" --peak | sed -n 's/^peak memory MB //p')
+awk -v s="$ours" -v d="$du_median" -v m="$comb_peak" 'BEGIN {
+    printf "comb 30,000 levels warm: ratio ours/du = %.3f, peak memory MB %s\n", s / d, m }'
+awk -v t="$comb2k_us" 'BEGIN { printf "comb 2,000 levels warm: ms %.1f\n", t / 1000 }'
+awk -v t="$ours" 'BEGIN { printf "comb 30,000 levels warm: ms %.1f\n", t / 1000 }'
 if [ "$cold" = yes ]; then
     shape "chain 8,000 levels cold" drop_caches "$chain8k" "$bench" stats "$chain8k"
     shape "flat 200,000 files cold" drop_caches "$flat" "$bench" stats "$flat"

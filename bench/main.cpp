@@ -27,19 +27,13 @@ std::string siblingProgram(const char* name)
 int main(int argc, char** argv)
 {
     const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands{
-        {"tree", benchTree},
-        {"stats", benchStats},
-        {"memory", benchMemory},
-        {"scan", benchScan},
-        {"home", benchHome},
-        {"trash", benchTrash},
-        {"figures", benchFigures},
-        {"plist", benchPlist},
-        {"plist-text", benchPlistText},
-        {"deep", benchDeep},
-        {"empty-trash", benchEmptyTrash},
-        {"clean", benchClean},
-        {"stall", benchStall},
+        {"tree", benchTree},       {"stats", benchStats},
+        {"threads", benchThreads}, {"memory", benchMemory},
+        {"scan", benchScan},       {"home", benchHome},
+        {"trash", benchTrash},     {"figures", benchFigures},
+        {"plist", benchPlist},     {"plist-text", benchPlistText},
+        {"deep", benchDeep},       {"empty-trash", benchEmptyTrash},
+        {"clean", benchClean},     {"stall", benchStall},
         {"cancel", benchCancel},
     };
     // The window benchmarks live in brimlora-bench-ui beside this program; the walks stay free of the
@@ -51,12 +45,12 @@ int main(int argc, char** argv)
         return 2;
     }
     if (argc < 2 || !commands.count(argv[1])) {
-        std::fprintf(stderr,
-                     "usage: brimlora-bench tree DIR N [bushy|small|flat|chain] | stats DIR | memory | "
-                     "scan HOME | home DIR N | trash HOME N | figures N | plist LEVELS FANOUT | "
-                     "plist-text REFERENCES BYTES | deep DIR LEVELS | empty-trash DIR N [ROUNDS] | "
-                     "clean HOME MODULE [all] | stall HOME | cancel DIR | "
-                     "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
+        std::fprintf(stderr, "usage: brimlora-bench tree DIR N [bushy|small|flat|chain|comb] | stats DIR "
+                             "[--peak] | threads DIR | memory | "
+                             "scan HOME | home DIR N | trash HOME N | figures N | plist LEVELS FANOUT | "
+                             "plist-text REFERENCES BYTES | deep DIR LEVELS | empty-trash DIR N [ROUNDS] | "
+                             "clean HOME MODULE [all] | stall HOME | cancel DIR | "
+                             "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

@@ -1,6 +1,6 @@
 #include "app/BrimloraApp.h"
 
-#include "app/SparklesGlyph.h"
+#include "app/ApplicationIdentity.h"
 #include "app/StatusBarController.h"
 #include "engine/Localization.h"
 #include "ui/main_window/ContentView.h"
@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -53,8 +54,7 @@ constexpr QSize frameAllowance{16, 40};
 // The desktop and the settings know the program by its product name.
 LanguageManager& languageSetting()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Brimlora"));
-    QCoreApplication::setApplicationName(QStringLiteral("Brimlora"));
+    ApplicationIdentity::install();
     return LanguageManager::shared();
 }
 
@@ -134,7 +134,7 @@ QWidget* BrimloraApp::openWindow()
     window->setObjectName(mainWindowName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Brimlora"));
-    window->setWindowIcon(SparklesGlyph::colouredIcon());
+    window->setWindowIcon(ApplicationIdentity::windowIcon());
     window->addActions(editActions_);
     window->addAction(quitAction_);
     auto* close = new QAction(window);
@@ -173,30 +173,35 @@ void BrimloraApp::placeWindow(QWidget* window, QWidget* content)
     const QSize minimum = fittedSize(minimumContentSize, home);
     content->setMinimumSize(minimum);
 
-    const QRect saved = QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"))
-                            .value(QLatin1String(geometryKey))
-                            .toRect();
-    for (const QRect& area : areas) {
-        // The window's own area and the room for its frame lie on one screen.
-        if (saved.isValid() && saved.width() >= minimum.width() && saved.height() >= minimum.height() &&
-            area.contains(saved.adjusted(0, 0, frameAllowance.width(), frameAllowance.height()))) {
-            window->setGeometry(saved);
-            return;
+    const QSettings settings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
+    const QRect saved = settings.value(QLatin1String(geometryKey)).toRect();
+    // The saved area is the window's own, inside its frame: where it lies on a screen, the window was
+    // placed there with its frame, and comes back exactly there.
+    const bool fits =
+        saved.isValid() && saved.width() >= minimum.width() && saved.height() >= minimum.height() &&
+        std::any_of(areas.begin(), areas.end(), [&](const QRect& area) { return area.contains(saved); });
+    if (fits) {
+        window->setGeometry(saved);
+    } else {
+        window->resize(minimum);
+        if (!home.isEmpty()) {
+            QRect frame(QPoint(0, 0), minimum + frameAllowance);
+            frame.moveCenter(home.center());
+            window->move(std::max(frame.left(), home.left()), std::max(frame.top(), home.top()));
         }
     }
-    window->resize(minimum);
-    if (home.isEmpty())
-        return;
-    QRect frame(QPoint(0, 0), minimum + frameAllowance);
-    frame.moveCenter(home.center());
-    window->move(std::max(frame.left(), home.left()), std::max(frame.top(), home.top()));
+    // A maximised window comes back maximised, over the place it had before; set once that place is
+    // the window's, which it keeps as its normal geometry.
+    if (settings.value(QLatin1String(maximizedKey)).toBool())
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void BrimloraApp::saveGeometry(const QWidget* window) const
 {
     // The normal geometry, so that a maximised window comes back at the size it had before.
-    QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"))
-        .setValue(QLatin1String(geometryKey), window->normalGeometry());
+    QSettings settings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora"));
+    settings.setValue(QLatin1String(geometryKey), window->normalGeometry());
+    settings.setValue(QLatin1String(maximizedKey), window->isMaximized());
 }
 
 bool BrimloraApp::eventFilter(QObject* watched, QEvent* event)

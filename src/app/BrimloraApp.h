@@ -29,6 +29,8 @@ public:
     static constexpr QSize minimumContentSize{1080, 720};
     // The settings key of the last window's place and size.
     static constexpr const char* geometryKey = "blWindowGeometry";
+    // Whether that window was maximised; the geometry is then the one it had before.
+    static constexpr const char* maximizedKey = "blWindowMaximized";
     // The object name of each window's Ctrl+W action.
     static constexpr const char* closeActionName = "closeWindowAction";
 

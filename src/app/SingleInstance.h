@@ -1,31 +1,49 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <memory>
 
-// One instance per user: the first start listens on a socket in the user's runtime folder; a later start
-// connects to it, asks the running instance to show its window and exits.
+class QLocalSocket;
+
+// One instance per user. A lock in a folder only this user can reach decides which start runs; only the
+// holder listens on the socket beside it. A later start hands the request for the window to the
+// listener, once the kernel says it runs as this same user, and exits.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);
+    enum class Start {
+        first,      // this start holds the lock and listens
+        handedOver, // a running instance took the request; this start has nothing to do
+        alone,      // no private folder, or no answer to be trusted: runs without handing over or listening
+    };
 
-    // The socket's path in the user's runtime folder.
-    static QString defaultName();
+    // The folder holds the lock and the socket; an empty one means none could be had.
+    explicit SingleInstance(QString folder = defaultFolder(), QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    // True when a running instance took the request to show its window; this start then has nothing to do.
-    bool handOver();
-    // Takes the name for this instance, replacing a socket that a crashed instance left behind; false
-    // when it cannot be taken, or when another instance took it first.
-    bool listen();
+    // The user's runtime folder when it is private, else a per-user folder below the temporary folder,
+    // made and checked here; empty when neither is private.
+    static QString defaultFolder();
+
+    QString socketName() const;
+    QString lockName() const;
+
+    Start start();
 
 signals:
     // A later start asked for the window.
     void activationRequested();
 
 private:
-    QString name_;
+    enum class HandOver { delivered, nobodyListens, stranger };
+    HandOver handOver();
+    void serve(QLocalSocket* socket);
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };

@@ -15,12 +15,9 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     Theme::install(application);
-    // Names the desktop entry, so that the desktop shows its name and icon for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.brimlora.Brimlora"));
 
     SingleInstance instance;
-    // An instance that started at the same moment may take the name between the two looks.
-    if (instance.handOver() || (!instance.listen() && instance.handOver()))
+    if (instance.start() == SingleInstance::Start::handedOver)
         return 0;
 
     BrimloraApp app(StatusBarController::shared(), defaultStoreEngine(), ThreadLauncher::shared());

@@ -82,7 +82,7 @@ void countOutcome(const CleanupTarget& target, const platform::ActOutcome& outco
         return;
     const auto name = target.url.has_filename() ? target.url.filename() : target.url.parent_path().filename();
     const QString reason = outcomeText(outcome);
-    tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url, reason);
+    tally.fail(displayName(name.native()) + QStringLiteral(": ") + reason, target.url.path(), reason);
 }
 
 // A target without a recorded identity matches nothing that exists (no file has inode 0): it is skipped
@@ -96,7 +96,7 @@ void removeTarget(const CleanupTarget& target, platform::TargetActs& acts, Tally
 {
     const platform::FileIdentity seen = seenIdentity(target);
     // A link whose destination is gone counts as missing, as the file manager's test has it.
-    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url))
+    if (seen.type == platform::EntryType::symlink && !platform::pathExists(target.url.path()))
         return;
     const std::string& path = target.url.native();
     countOutcome(target,
@@ -165,8 +165,9 @@ MemoryReleaseResult optimizeMemory()
 {
     const QString missing = L::tr("当前系统未提供 purge 工具，无法执行内存整理。");
     const auto path = purgeExecutablePath();
+    // Without purge the helper stands in, and it counts only where installed for root alone.
     if (!path)
-        return {false, missing};
+        return {false, L::tr("内存释放助手未安装到只有管理员能修改的系统目录，内存优化未执行。")};
     const bool isHelper = std::filesystem::path(*path).filename() == platform::memoryReleaseHelperName;
 
     const CommandResult plain = commandResult(*path, {});
@@ -187,8 +188,11 @@ MemoryReleaseResult optimizeMemory()
         const CommandResult elevated = commandResult(platform::consentToolPath, {*path});
         if (elevated.status == 0)
             return {true, granted};
-        if (elevated.status == platform::consentRefused || elevated.status == platform::consentNotAuthorized)
+        if (elevated.status == platform::consentDismissed)
             return {false, cancelled};
+        // No prompt may have been shown at all (no authentication agent, no system bus): not a cancel.
+        if (elevated.status == platform::consentNotObtained)
+            return {false, L::tr("无法获得管理员授权，内存优化未执行。")};
         return failureFrom(elevated, L::tr("管理员授权执行失败，返回状态码 %d。", {elevated.status}));
     }
 
@@ -209,6 +213,7 @@ CleanupReport clean(const std::vector<CleanupItem>& items)
 
 CleanupReport clean(const std::vector<CleanupItem>& items, const FailureListener& failed)
 {
+    platform::restorePrivateNames();
     std::vector<const CleanupItem*> toClean;
     bool releasesMemory = false;
     for (const auto& item : items) {

@@ -5,8 +5,9 @@
 
 // A path kept as the OS's bytes in one string. libstdc++'s std::filesystem::path also keeps a heap list of
 // its components (about 300 bytes for a path a few folders deep), which for the 100,000 targets of a big
-// Trash is most of what the targets take. The list is made again only where the path is used, through
-// the conversion; compared as std::filesystem::path compares, component by component.
+// Trash is most of what the targets take. The list is made again only where a caller asks for it with
+// path() (or the explicit conversion), so that no call builds it unseen; compared as
+// std::filesystem::path compares, component by component.
 class CompactPath
 {
 public:
@@ -15,7 +16,7 @@ public:
     CompactPath(const char* bytes) : bytes_(bytes) {}
     CompactPath(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    operator std::filesystem::path() const { return path(); }
+    explicit operator std::filesystem::path() const { return path(); }
     std::filesystem::path path() const { return std::filesystem::path(bytes_); }
 
     const std::string& native() const noexcept { return bytes_; }

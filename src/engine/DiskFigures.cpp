@@ -3,8 +3,6 @@
 #include "engine/ScanRules.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 namespace CleanerService {
 
@@ -13,33 +11,19 @@ std::string comparablePath(const std::filesystem::path& url)
     return detail::standardizedPath(url);
 }
 
-std::vector<char> coveredTargets(const std::vector<const CleanupTarget*>& targets)
+PathCover targetCover(const std::vector<const CleanupTarget*>& targets)
 {
-    // Most urls are standardized already and are looked at in place.
-    std::vector<std::string> rewritten;
-    std::vector<std::string_view> keys(targets.size());
-    std::vector<size_t> rewrittenAt;
-    for (size_t i = 0; i < targets.size(); ++i) {
-        const std::string& url = targets[i]->url.native();
-        if (detail::isStandardized(url)) {
-            keys[i] = url;
-        } else {
-            rewrittenAt.push_back(i);
-            rewritten.push_back(comparablePath(targets[i]->url));
-        }
-    }
-    for (size_t j = 0; j < rewrittenAt.size(); ++j)
-        keys[rewrittenAt[j]] = rewritten[j];
-    return detail::coveredPaths(keys, true);
+    return PathCover::of(targets.size(),
+                         [&targets](size_t i) -> const std::string& { return targets[i]->url.native(); });
 }
 
 int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
 {
     // A path inside another, or named again, is already counted with the first.
-    const std::vector<char> covered = coveredTargets(targets);
+    const PathCover cover = targetCover(targets);
     int64_t sum = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (!covered[i])
+        if (!cover.isCovered(i))
             sum += std::max<int64_t>(targets[i]->bytes, 0);
     }
     return sum;
@@ -90,19 +74,14 @@ std::vector<const CleanupTarget*> selectedDistinctTargets(const std::vector<Clea
                 targets.push_back(&target);
         }
     }
-    const std::vector<char> covered = coveredTargets(targets);
+    const PathCover cover = targetCover(targets);
     std::vector<const CleanupTarget*> distinct;
     distinct.reserve(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (!covered[i])
+        if (!cover.isCovered(i))
             distinct.push_back(targets[i]);
     }
     return distinct;
-}
-
-int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits)
-{
-    return int64_t(selectedDistinctTargets(items, admits).size());
 }
 
 } // namespace CleanerService

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "engine/PathCover.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +17,8 @@ namespace CleanerService {
 std::string comparablePath(const std::filesystem::path& url);
 
 // Which of the targets are not paths of their own: a target whose path equals an earlier one's or lies
-// inside another given target's. Sorts once, so it stays fast for many targets.
-std::vector<char> coveredTargets(const std::vector<const CleanupTarget*>& targets);
+// inside another given target's.
+PathCover targetCover(const std::vector<const CleanupTarget*>& targets);
 
 // The allocated bytes already measured per target, each path once: a target whose path equals or lies
 // inside another given target's adds nothing.
@@ -38,7 +39,5 @@ int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& adm
 // goes with the path that holds it.
 std::vector<const CleanupTarget*> selectedDistinctTargets(const std::vector<CleanupItem>& items,
                                                           const ItemTest& admits = {});
-// How many paths selectedDistinctTargets gives: the path count that goes with selectedBytes.
-int64_t selectedPaths(const std::vector<CleanupItem>& items, const ItemTest& admits = {});
 
 } // namespace CleanerService

@@ -21,7 +21,7 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
         }
     }
     // A path named twice or lying inside another target would show its bytes a second time.
-    const std::vector<char> covered = coveredTargets(targets);
+    const PathCover cover = targetCover(targets);
     // The eight largest, of equal sizes the first met: what a stable sort by size would put first, kept
     // as they come rather than sorting every target.
     constexpr size_t shown = 8;
@@ -29,7 +29,7 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
     std::vector<const CleanupTarget*> distinct;
     distinct.reserve(shown + 1);
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (covered[i] || (distinct.size() == shown && targets[i]->bytes <= distinct.back()->bytes))
+        if (cover.isCovered(i) || (distinct.size() == shown && targets[i]->bytes <= distinct.back()->bytes))
             continue;
         distinct.insert(std::upper_bound(distinct.begin(), distinct.end(), targets[i], larger), targets[i]);
         if (distinct.size() > shown)
@@ -39,10 +39,11 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
     std::vector<FileCandidate> candidates;
     candidates.reserve(distinct.size());
     for (const CleanupTarget* target : distinct) {
-        const QString modified =
-            dates == CandidateDates::readNow ? relativeDate(modificationDate(target->url)) : target->modified;
+        const QString modified = dates == CandidateDates::readNow
+                                     ? relativeDate(modificationDate(target->url.path()))
+                                     : target->modified;
         candidates.push_back({newIdentifier(), target->name, target->location, formattedBytes(target->bytes),
-                              modified, target->symbol, target->url});
+                              modified, target->symbol, target->url.path()});
     }
     return candidates;
 }

@@ -1,5 +1,6 @@
 #include "engine/Localization.h"
 #include "engine/Measuring.h"
+#include "engine/PathCover.h"
 #include "engine/ScanRules.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FolderDescriptor.h"
@@ -211,10 +212,11 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
             const std::filesystem::path path(text);
             if (!platform::pathExists(path))
                 continue;
+            const std::filesystem::path real = platform::realLocation(path).value_or(path);
             CleanupTarget placeholder{};
-            placeholder.url = platform::realLocation(path).value_or(path);
+            placeholder.url = real;
             root.standardized = uint32_t(standardized.size());
-            standardized.push_back(detail::standardizedPath(placeholder.url));
+            standardized.push_back(detail::standardizedPath(real));
             targets.push_back(std::move(placeholder));
         }
         text = std::string(); // its memory goes to the targets
@@ -232,10 +234,10 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
         keys.reserve(targets.size());
         for (size_t i = 0; i < targets.size(); ++i)
             keys.push_back(keyOf(i));
-        const std::vector<char> covered = detail::coveredPaths(keys, false);
+        const PathCover cover(keys);
         size_t kept = 0;
         for (size_t i = 0; i < targets.size(); ++i) {
-            if (covered[i])
+            if (cover.isCovered(i))
                 continue;
             if (kept != i) {
                 targets[kept] = std::move(targets[i]);
@@ -257,8 +259,8 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
         unmeasured.push_back(i);
         if (pending[i].isListed())
             statuses.push_back(platform::EntryStatus{platform::EntryType::directory});
-        else if (platform::pathExists(targets[i].url))
-            statuses.push_back(platform::entryStatus(targets[i].url));
+        else if (const std::filesystem::path url = targets[i].url.path(); platform::pathExists(url))
+            statuses.push_back(platform::entryStatus(url));
         else
             statuses.emplace_back();
     }
@@ -271,7 +273,7 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
             targets[i].bytes = measured[j].bytes;
             targets[i].files = measured[j].files;
         } else {
-            targets[i] = target(targets[i].url, measured[j], targetSelected);
+            targets[i] = target(targets[i].url.path(), measured[j], targetSelected);
         }
     }
     return itemOf(module, title, description, std::move(targets), symbol, tint, risk, options);
@@ -305,7 +307,7 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         std::deque<Listed> entries;
         std::string names;
     };
-    std::vector<Found> perWorker(size_t(platform::walkWorkers()));
+    std::vector<Found> perWorker(static_cast<size_t>(platform::walkWorkers()));
     platform::WalkOptions walk;
     walk.includeHidden = includeHidden;
     walk.statEveryEntry = true;

@@ -1,3 +1,4 @@
+#include "engine/PathCover.h"
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
@@ -49,11 +50,11 @@ std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads)
         standardized.push_back(standardizedPath(root));
     // Linked folders may lead to the same place, or one into another: each file is searched once.
     const std::vector<std::string_view> keys(standardized.begin(), standardized.end());
-    const std::vector<char> covered = coveredPaths(keys, false);
+    const PathCover cover(keys);
     std::vector<std::filesystem::path> walked;
     walked.reserve(roots.size());
     for (size_t i = 0; i < standardized.size(); ++i) {
-        if (!covered[i])
+        if (!cover.isCovered(i))
             walked.emplace_back(standardized[i]);
     }
     // Gathered per thread and put back in the sequential walk's order, so equal sizes keep the order

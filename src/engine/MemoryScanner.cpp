@@ -217,7 +217,9 @@ MemorySnapshot memorySnapshot()
         saturatingMultiply(saturatingAdd(saturatingAdd(inactive, fileBacked), purgeable), page), 0);
     const int64_t raw = saturatingAdd(saturatingMultiply(saturatingAdd(fileBacked, purgeable), page),
                                       snapshot.compressedBytes / 2);
-    const int64_t used = std::max<int64_t>(saturatingSubtract(total, snapshot.freeBytes), 0);
+    // The cap is the pages in use, the file cache among them: total less the pages nobody holds. The free
+    // figure counts the reclaimable cache as free, so it would leave out the very pages a release frees.
+    const int64_t used = std::max<int64_t>(saturatingSubtract(total, saturatingMultiply(free, page)), 0);
     snapshot.reclaimableBytes = estimatedReleasableMemory(std::min(std::max<int64_t>(raw, 0), used), total);
     return snapshot;
 }

@@ -8,6 +8,7 @@
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
+#include "platform/FileMoves.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -73,6 +74,8 @@ DiskSnapshot diskSnapshot(int64_t cleanableBytes)
 
 ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgressUpdate&)>& progress)
 {
+    // A clean cut short may have left entries under private names, which no scan would show.
+    platform::restorePrivateNames();
     const auto report = [&progress](const char* text, double fraction) {
         if (progress)
             progress({L::tr(QString::fromUtf8(text)), std::min(fraction, 0.96)});

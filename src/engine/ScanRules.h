@@ -20,10 +20,6 @@ std::string standardizedPath(const std::filesystem::path& url);
 // True when standardizedPath would give the path back unchanged.
 bool isStandardized(std::string_view path);
 
-// For standardized paths: which ones lie inside another of them or repeat an earlier one (the first
-// named of equal paths stays). "/" encloses every absolute path only with rootEncloses.
-std::vector<char> coveredPaths(const std::vector<std::string_view>& standardized, bool rootEncloses);
-
 // The skip test on an already standardized path and its last component. Without trashRules the
 // "/.Trash/" and "/.Trashes/" substrings are ignored (a path that itself lies in a trash is measured in
 // full).
@@ -105,7 +101,7 @@ bool isPackage(std::string_view name);
 // The large-file search with its size threshold as a parameter, so tests need no files of hundreds of
 // megabytes; largeFiles(limit) and largeFileItems() pass largeFileThreshold.
 constexpr int64_t largeFileThreshold = 262'144'000; // 250 MiB
-// threads as in platform::WalkOptions: the whole walk pool unless a test asks for the one-thread walk.
+// threads as in platform::WalkOptions: the whole folder work pool unless a test asks for the one-thread walk.
 std::vector<ScannedPath> largeFiles(int limit, int64_t threshold, int threads = 0);
 std::vector<CleanupItem> largeFileItems(int64_t threshold);
 

@@ -1,11 +1,13 @@
 #include "platform/DirectoryWalker.h"
 
 #include "platform/Cancellation.h"
+#include "platform/FileSystemPlace.h"
 #include "platform/FolderDescriptor.h"
-#include "platform/WalkPool.h"
+#include "platform/FolderWorkPool.h"
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -42,34 +44,6 @@ std::optional<EntryType> typeOfDirent(unsigned char type)
     }
 }
 
-EntryStatus statusOf(const struct stat& info)
-{
-    EntryStatus status;
-    status.type = entryTypeOfMode(info.st_mode);
-    status.allocatedBytes = int64_t(info.st_blocks) * 512;
-    status.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
-    status.modifiedNanoseconds = int32_t(info.st_mtim.tv_nsec);
-    status.device = uint64_t(info.st_dev);
-    status.inode = uint64_t(info.st_ino);
-    return status;
-}
-
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-DIR* openFolderAt(int parent, const char* name)
-{
-    const int fd = ::openat(parent, name, folderOpenFlags);
-    if (fd < 0)
-        return nullptr;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir)
-        ::close(fd);
-    return dir;
-}
-
 // Removes trailing separators but keeps a lone "/" meaningful: children of "/" read "/name".
 std::string rootPrefix(const std::filesystem::path& root)
 {
@@ -78,106 +52,6 @@ std::string rootPrefix(const std::filesystem::path& root)
         prefix.pop_back();
     return prefix;
 }
-
-// One entry looked at with statx, so that its identity carries the birth time.
-std::optional<EntryStatus> lookedAt(int folder, const std::string& name)
-{
-    EntryLook look;
-    if (name.empty() || lookAt(folder, name, look))
-        return std::nullopt;
-    EntryStatus status;
-    status.type = look.identity.type;
-    status.allocatedBytes = look.allocatedBytes;
-    status.modifiedSeconds = look.modifiedSeconds;
-    status.modifiedNanoseconds = look.modifiedNanoseconds;
-    status.device = look.identity.device;
-    status.inode = look.identity.inode;
-    status.birthNanoseconds = look.identity.birthNanoseconds;
-    return status;
-}
-
-} // namespace
-
-std::optional<EntryStatus> entryStatus(const std::filesystem::path& path)
-{
-    return lookedAt(AT_FDCWD, path.native());
-}
-
-bool pathExists(const std::filesystem::path& path)
-{
-    struct stat info
-    {
-    };
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
-
-std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name)
-{
-    return lookedAt(folder, name);
-}
-
-bool pathExistsAt(int folder, const std::string& name)
-{
-    struct stat info
-    {
-    };
-    return !name.empty() && ::fstatat(folder, name.c_str(), &info, 0) == 0;
-}
-
-namespace {
-
-// Calls add(descriptor, name, path) for every listed child, with the path as text; false when the
-// folder cannot be opened.
-template <class Add> bool listFolder(const std::filesystem::path& folder, bool includeHidden, Add add)
-{
-    if (folder.empty())
-        return false;
-    DIR* dir = openFolderAt(AT_FDCWD, folder.c_str());
-    if (!dir)
-        return false;
-    const std::string prefix = folder.has_filename() ? folder.native() + '/' : folder.native();
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name) || (!includeHidden && entry->d_name[0] == '.'))
-            continue;
-        add(fd, entry->d_name, prefix + entry->d_name);
-    }
-    ::closedir(dir);
-    return true;
-}
-
-} // namespace
-
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
-                                                         bool includeHidden)
-{
-    std::vector<DirectoryEntry> entries;
-    const bool listed =
-        listFolder(folder, includeHidden, [&entries](int fd, const char* name, std::string path) {
-            DirectoryEntry item;
-            item.path = std::filesystem::path(std::move(path));
-            struct stat info
-            {
-            };
-            if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
-                item.status = statusOf(info);
-            entries.push_back(std::move(item));
-        });
-    if (!listed)
-        return std::nullopt;
-    return entries;
-}
-
-std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& folder, bool includeHidden)
-{
-    std::vector<std::string> paths;
-    if (!listFolder(folder, includeHidden,
-                    [&paths](int, const char*, std::string path) { paths.push_back(std::move(path)); }))
-        return std::nullopt;
-    return paths;
-}
-
-namespace {
 
 // Opens the folder at `relative` below rootFd, refusing a link in any component. openat2 does it in
 // one call; kernels without it get the same rule one component at a time. Only folders whose parent's
@@ -202,17 +76,12 @@ int openBelow(int rootFd, const std::string& relative)
     return opened.release();
 }
 
-// Which mounted file system an entry is on: its device, and the mount's identifier where the kernel
-// gives one (0 where not), so that a bind mount of a folder of the same device is told apart too.
+// Which mounted file system an entry is on; one that cannot be looked at matches no real one.
 struct FileSystem
 {
-    uint64_t device = ~uint64_t(0);
-    uint64_t mount = 0;
+    FileSystemPlace place{~uint64_t(0), std::nullopt};
 
-    bool holds(const FileSystem& other) const
-    {
-        return device == other.device && (mount == 0 || other.mount == 0 || mount == other.mount);
-    }
+    bool holds(const FileSystem& other) const { return sameFileSystem(place, other.place); }
 };
 
 constexpr unsigned examined =
@@ -220,8 +89,7 @@ constexpr unsigned examined =
 
 FileSystem fileSystemOf(const struct statx& info)
 {
-    return {uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)),
-            (info.stx_mask & STATX_MNT_ID) ? uint64_t(info.stx_mnt_id) : 0};
+    return {placeOf(info)};
 }
 
 // One statx of name in folder: the status, and the file system it is on.
@@ -237,7 +105,7 @@ bool examine(int folder, const char* name, EntryStatus& status, FileSystem& file
     status.modifiedSeconds = int64_t(info.stx_mtime.tv_sec);
     status.modifiedNanoseconds = int32_t(info.stx_mtime.tv_nsec);
     fileSystem = fileSystemOf(info);
-    status.device = fileSystem.device;
+    status.device = fileSystem.place.device;
     status.inode = uint64_t(info.stx_ino);
     status.birthNanoseconds = (info.stx_mask & STATX_BTIME)
                                   ? int64_t(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec
@@ -255,6 +123,18 @@ FileSystem fileSystemOf(int fd)
     return fileSystemOf(info);
 }
 
+// Where a folder lies, as a link to its parent's: a folder handed to another thread carries one, so that
+// handing it over costs the same at any depth. The thread that takes it rebuilds only the part of the
+// path and order that differs from where it was (see WorkerState::moveTo).
+struct FolderLink
+{
+    std::shared_ptr<const FolderLink> up; // nothing for a root
+    std::string name;                     // the component; a root's prefix for a root
+    uint32_t place;                       // the folder's last place in the order; a root's index
+    uint32_t level;                       // 0 for a root
+    size_t end;                           // the length of the folder's path
+};
+
 // A root's own folder, kept open while folders below it wait: the file system it is on bounds the
 // walk, and a folder whose parent's descriptor was given up is reopened from it.
 struct RootFolder
@@ -263,6 +143,7 @@ struct RootFolder
     int index;
     FolderDescriptor fd;
     FileSystem fileSystem;
+    std::shared_ptr<const FolderLink> link;
 };
 
 // A listed folder that other pieces still need: its waiting subfolders are opened from its descriptor
@@ -270,9 +151,8 @@ struct RootFolder
 struct OpenFolder
 {
     std::shared_ptr<RootFolder> root;
-    std::string path;            // as WalkEntry::path writes it
-    std::vector<uint32_t> order; // the folder's own order
-    FolderDescriptor fd;         // not open when over the walk's budget: then reopened from the root
+    std::shared_ptr<const FolderLink> link;
+    FolderDescriptor fd; // not open when over the walk's budget: then reopened from the root
     std::atomic<int>* held = nullptr;
     std::atomic<int> batchesOut{0};
     ~OpenFolder()
@@ -306,13 +186,92 @@ struct Piece
     std::unique_ptr<Batch> batch;
 };
 
-// What one thread reuses from piece to piece, on its own cache line.
+// What one thread reuses from piece to piece, on its own cache line: the path and order of the folder
+// it is in, and the link of the deepest level of it that has one. The levels below that one were
+// entered in place and get links only when the folder is shared. The path and order of the folder's
+// entries are written past its own while they are visited.
 struct alignas(64) WorkerState
 {
     std::string path;
     std::vector<uint32_t> order;
+    size_t levels = 0; // of the current folder, the root's own counted
+    size_t end = 0;    // the current folder's path length
+    std::shared_ptr<const FolderLink> linked;
     Batch children;      // subfolders to enter, met in the current listing
     int64_t entries = 0; // entries met on this thread, for the cancellation poll
+    // Blocks this thread had read from the disk when last asked (-1 before the walk's first piece).
+    long blocksSeen = -1;
+    std::chrono::steady_clock::time_point sampledAt;
+    int piecesUnsampled = 0;
+
+    // Goes into the folder called name in the current one.
+    void descend(std::string_view name, uint32_t place)
+    {
+        path.resize(end);
+        if (levels > 0)
+            path.push_back('/');
+        path.append(name);
+        order.resize(levels);
+        order.push_back(place);
+        ++levels;
+        end = path.size();
+    }
+
+    // Goes to the linked folder from wherever the thread is: up to the nearest folder the two share,
+    // then down along the link's chain. A handed-over folder mostly lies near the one the thread left,
+    // so this costs the levels between them, not the depth.
+    void moveTo(const std::shared_ptr<const FolderLink>& target)
+    {
+        std::vector<const FolderLink*> below;
+        const FolderLink* to = target.get();
+        const FolderLink* from = linked.get();
+        while (to && from && to != from) {
+            if (from->level >= to->level) {
+                from = from->up.get();
+            } else {
+                below.push_back(to);
+                to = to->up.get();
+            }
+        }
+        if (to && to == from) {
+            levels = to->level + 1;
+            end = to->end;
+            path.resize(end);
+            order.resize(levels);
+        } else {
+            for (; to; to = to->up.get())
+                below.push_back(to);
+            levels = 0;
+            end = 0;
+            path.clear();
+            order.clear();
+        }
+        for (auto next = below.rbegin(); next != below.rend(); ++next)
+            descend((*next)->name, (*next)->place);
+        linked = target;
+    }
+
+    // The current folder's link, made with those of the levels above it entered in place. Their names
+    // are found between the separators: a root, which may hold separators, always has its link.
+    const std::shared_ptr<const FolderLink>& currentLink()
+    {
+        const size_t first = linked ? linked->level + 1 : 0;
+        if (first == levels)
+            return linked;
+        std::vector<size_t> ends(levels - first);
+        size_t at = end;
+        for (size_t level = levels; level-- > first;) {
+            ends[level - first] = at;
+            at = level == 0 ? 0 : path.rfind('/', at - 1);
+        }
+        for (size_t level = first; level < levels; ++level) {
+            const size_t folderEnd = ends[level - first];
+            const size_t start = level == 0 ? 0 : path.rfind('/', folderEnd - 1) + 1;
+            linked = std::make_shared<const FolderLink>(FolderLink{
+                linked, path.substr(start, folderEnd - start), order[level], uint32_t(level), folderEnd});
+        }
+        return linked;
+    }
 };
 
 constexpr int64_t pollInterval = 100;
@@ -321,6 +280,9 @@ constexpr int64_t pollInterval = 100;
 constexpr size_t batchEntries = 2048;
 // 512-byte blocks read from the disk that tell a walk it meets a cold cache: 128 KiB.
 constexpr long coldBlocks = 256;
+// The disk reads are asked for after this many pieces of a thread, or once this much time went by.
+constexpr int piecesPerSample = 64;
+constexpr auto sampleAfter = std::chrono::milliseconds(2);
 // Batches of one folder out at a time while it is still being read (all go out once it is read).
 constexpr int batchesWhileListing = 1;
 
@@ -370,11 +332,11 @@ private:
 
 thread_local std::unique_ptr<char[]> Entries::buffer;
 
-class Walk final : public WalkPool::Job
+class Walk final : public FolderWorkPool::Job
 {
 public:
     Walk(const WalkOptions& options, const std::function<WalkAction(const WalkEntry&)>& visit)
-        : pool_(WalkPool::shared()), options_(options), visit_(visit), token_(currentStopToken()),
+        : pool_(FolderWorkPool::shared()), options_(options), visit_(visit), token_(currentStopToken()),
           workers_(size_t(pool_.threads() + 1)), budget_(descriptorBudget())
     {
     }
@@ -387,6 +349,8 @@ public:
             auto root = std::make_shared<RootFolder>();
             root->prefix = rootPrefix(roots[i]);
             root->index = int(i);
+            root->link = std::make_shared<const FolderLink>(
+                FolderLink{nullptr, root->prefix, uint32_t(i), 0, root->prefix.size()});
             Piece piece;
             piece.root = std::move(root);
             pending_.push_back(std::move(piece));
@@ -446,7 +410,11 @@ private:
     {
         Piece piece = std::move(pending_.back());
         pending_.pop_back();
+        pendingCount_.store(pending_.size(), std::memory_order_relaxed);
         ++inFlight_;
+        // A thread that finds more waiting brings in another: helpers join one by one as the work grows.
+        if (!pending_.empty() && helpers_ > 0)
+            pool_.wake(1);
         return piece;
     }
 
@@ -468,7 +436,10 @@ private:
     {
         WorkerState& worker = workers_[size_t(slot)];
         const bool watch = mayWiden_ && !widened_.load(std::memory_order_relaxed);
-        const long before = watch ? blocksRead() : -1;
+        if (watch && worker.blocksSeen < 0) {
+            worker.blocksSeen = blocksRead();
+            worker.sampledAt = std::chrono::steady_clock::now();
+        }
         try {
             if (piece.batch)
                 runBatch(piece, worker);
@@ -485,12 +456,20 @@ private:
         piece = {};
         // Pieces that had to wait for the disk: the cache is cold, and the walk takes the further
         // threads of the pool, so that more calls wait at the disk at once. A stray block or two read
-        // in a warm walk does not count.
-        if (before >= 0) {
-            const long read = blocksRead() - before;
-            if (read > 0 && blocksRead_.fetch_add(read, std::memory_order_relaxed) + read >= coldBlocks &&
-                !widened_.exchange(true))
-                pool_.widen(*this);
+        // in a warm walk does not count. The reads are asked for once per run of pieces, or sooner when
+        // the run took long (what waiting for the disk makes it), so a warm walk hardly pays for it.
+        if (watch && worker.blocksSeen >= 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (++worker.piecesUnsampled >= piecesPerSample || now - worker.sampledAt >= sampleAfter) {
+                const long total = blocksRead();
+                const long read = total - worker.blocksSeen;
+                worker.blocksSeen = total;
+                worker.sampledAt = now;
+                worker.piecesUnsampled = 0;
+                if (read > 0 && blocksRead_.fetch_add(read, std::memory_order_relaxed) + read >= coldBlocks &&
+                    !widened_.exchange(true))
+                    pool_.widen(*this);
+            }
         }
         {
             std::lock_guard lock(mutex_);
@@ -500,21 +479,28 @@ private:
     }
 
     // Queues pieces, the first to be taken next: the queue stays close to depth-first and small.
-    void queue(std::vector<Piece>& pieces)
+    // Batches wake a helper each. Of a folder's subfolders, the queuing thread comes back for one
+    // itself soon (it goes on into the first): waking a helper for that one only makes the two race
+    // for it, and a tree deep and narrow then pays a handover at every level.
+    void queue(std::vector<Piece>& pieces, bool batches)
     {
         if (pieces.empty())
             return;
+        size_t waiting = 0;
         {
             std::lock_guard lock(mutex_);
             if (ended_.load(std::memory_order_relaxed))
                 return;
             for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
                 pending_.push_back(std::move(*piece));
+            waiting = pending_.size();
+            pendingCount_.store(waiting, std::memory_order_relaxed);
         }
+        const size_t added = pieces.size();
         pieces.clear();
         changed_.notify_all();
         if (helpers_ > 0)
-            pool_.wake();
+            pool_.wake(batches ? added : std::min(added, waiting - 1));
     }
 
     // Queues a folder's waiting batches, oldest first. While the folder is still being read, one is out
@@ -532,7 +518,7 @@ private:
         std::vector<Piece> out(std::make_move_iterator(waiting.begin()),
                                std::make_move_iterator(waiting.begin() + std::ptrdiff_t(count)));
         waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(count));
-        queue(out);
+        queue(out, true);
     }
 
     // The folders met in a listing, each to be opened from parent.
@@ -548,19 +534,17 @@ private:
             piece.place = children.entries[i].place;
             pieces.push_back(std::move(piece));
         }
-        queue(pieces);
+        queue(pieces, false);
     }
 
     // Shares the folder being listed with other pieces. Past the budget the descriptor stays with the
     // listing alone, and the folder's waiting subfolders are reopened from the root.
     std::shared_ptr<OpenFolder> share(const std::shared_ptr<RootFolder>& owner, FolderDescriptor& fd,
-                                      const WorkerState& worker, size_t base, size_t depth,
-                                      bool needsDescriptor)
+                                      WorkerState& worker, bool needsDescriptor)
     {
         auto shared = std::make_shared<OpenFolder>();
         shared->root = owner;
-        shared->path.assign(worker.path, 0, base);
-        shared->order.assign(worker.order.begin(), worker.order.begin() + std::ptrdiff_t(depth));
+        shared->link = worker.currentLink();
         shared->held = &held_;
         if (needsDescriptor || held_.load(std::memory_order_relaxed) < budget_) {
             held_.fetch_add(1, std::memory_order_relaxed);
@@ -573,12 +557,14 @@ private:
     {
         if (parent.fd.isOpen())
             return ::openat(parent.fd.get(), name.c_str(), folderOpenFlags);
-        const RootFolder& root = *parent.root;
-        std::string relative = parent.path.size() > root.prefix.size()
-                                   ? parent.path.substr(root.prefix.size() + 1) + '/'
-                                   : std::string();
+        std::vector<const std::string*> names;
+        for (const FolderLink* at = parent.link.get(); at && at->level > 0; at = at->up.get())
+            names.push_back(&at->name);
+        std::string relative;
+        for (auto component = names.rbegin(); component != names.rend(); ++component)
+            relative.append(**component).push_back('/');
         relative += name;
-        return openBelow(root.fd.get(), relative);
+        return openBelow(parent.root->fd.get(), relative);
     }
 
     void runFolder(Piece& piece, WorkerState& worker)
@@ -593,8 +579,7 @@ private:
             root.fileSystem = fileSystemOf(root.fd.get());
             opened_.store(true);
             fd.reset(::openat(root.fd.get(), ".", folderOpenFlags));
-            worker.path = root.prefix;
-            worker.order.assign(1, uint32_t(root.index));
+            worker.moveTo(root.link);
         } else {
             // Between folders too, so that threads listing many near-empty folders stop as quickly; a
             // root's first hundred entries are visited whatever the token says.
@@ -603,11 +588,8 @@ private:
                 return;
             }
             fd.reset(openChild(*piece.parent, piece.name));
-            worker.path = piece.parent->path;
-            worker.path.push_back('/');
-            worker.path.append(piece.name);
-            worker.order = piece.parent->order;
-            worker.order.push_back(piece.place);
+            worker.moveTo(piece.parent->link);
+            worker.descend(piece.name, piece.place);
             piece.parent.reset(); // its descriptor is no longer needed here
             if (fd.isOpen() && !root.fileSystem.holds(fileSystemOf(fd.get())))
                 return;
@@ -616,8 +598,6 @@ private:
         // parent: a chain of folders costs one open per level however deep it goes, and the path and
         // order grow in place.
         while (fd.isOpen()) {
-            const size_t base = worker.path.size();
-            const size_t depth = worker.order.size();
             std::shared_ptr<OpenFolder> shared;
             worker.children.names.clear();
             worker.children.entries.clear();
@@ -628,7 +608,7 @@ private:
                 return;
             if (children.entries.size() > 1) {
                 if (!shared)
-                    shared = share(piece.root, fd, worker, base, depth, false);
+                    shared = share(piece.root, fd, worker, false);
                 queueChildren(shared, children, 1);
             }
             const char* name = children.names.c_str() + children.entries.front().offset;
@@ -644,21 +624,17 @@ private:
                 end(WalkResult::cancelled);
                 return;
             }
-            worker.path.resize(base);
-            worker.path.push_back('/');
-            worker.path.append(name);
-            worker.order.resize(depth);
-            worker.order.push_back(place);
+            worker.descend(name, place);
         }
     }
 
     // A full batch waits for handing out, with the folder it lies in shared from then on.
     void keepBatch(const std::shared_ptr<RootFolder>& root, FolderDescriptor& fd,
-                   std::shared_ptr<OpenFolder>& shared, const WorkerState& worker, size_t base, size_t depth,
-                   std::unique_ptr<Batch>& batch, std::vector<Piece>& batches)
+                   std::shared_ptr<OpenFolder>& shared, WorkerState& worker, std::unique_ptr<Batch>& batch,
+                   std::vector<Piece>& batches)
     {
         if (!shared)
-            shared = share(root, fd, worker, base, depth, true);
+            shared = share(root, fd, worker, true);
         Piece& piece = batches.emplace_back();
         piece.root = root;
         piece.parent = shared;
@@ -695,7 +671,7 @@ private:
                 if (batch->entries.size() == batchEntries) {
                     if (ended_.load(std::memory_order_relaxed))
                         return false;
-                    keepBatch(root, fd, shared, worker, base, depth, batch, batches);
+                    keepBatch(root, fd, shared, worker, batch, batches);
                     handOut(*shared, batches, false);
                 }
                 continue;
@@ -704,7 +680,7 @@ private:
                 return false;
         }
         if (batch)
-            keepBatch(root, fd, shared, worker, base, depth, batch, batches);
+            keepBatch(root, fd, shared, worker, batch, batches);
         if (shared)
             handOut(*shared, batches, true);
         return !ended_.load(std::memory_order_relaxed);
@@ -713,8 +689,7 @@ private:
     void runBatch(Piece& piece, WorkerState& worker)
     {
         const OpenFolder& folder = *piece.parent;
-        worker.path = folder.path;
-        worker.order = folder.order;
+        worker.moveTo(folder.link);
         const size_t base = worker.path.size();
         const size_t depth = worker.order.size();
         worker.order.push_back(0);
@@ -739,9 +714,14 @@ private:
     {
         if (ended_.load(std::memory_order_relaxed))
             return false;
-        if (++worker.entries % pollInterval == 0 && token_.stop_requested()) {
-            end(WalkResult::cancelled);
-            return false;
+        if (++worker.entries % pollInterval == 0) {
+            if (token_.stop_requested()) {
+                end(WalkResult::cancelled);
+                return false;
+            }
+            // Busy for a while with pieces waiting: one more thread for them.
+            if (helpers_ > 0 && pendingCount_.load(std::memory_order_relaxed) > 0)
+                pool_.wake(1);
         }
         const size_t nameLength = std::strlen(name);
         std::string& path = worker.path;
@@ -785,7 +765,7 @@ private:
         return true;
     }
 
-    WalkPool& pool_;
+    FolderWorkPool& pool_;
     const WalkOptions& options_;
     const std::function<WalkAction(const WalkEntry&)>& visit_;
     const std::stop_token token_;
@@ -800,6 +780,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_; // a piece finished or was queued: new pieces, or maybe the end
     std::vector<Piece> pending_;
+    std::atomic<size_t> pendingCount_{0}; // pending_.size(), for the poll that does not lock
     int inFlight_ = 0;
     std::atomic<bool> ended_{false};
     std::atomic<bool> opened_{false};
@@ -824,7 +805,7 @@ WalkResult walkTree(const std::filesystem::path& root, const WalkOptions& option
 
 int walkWorkers()
 {
-    return WalkPool::shared().threads() + 1;
+    return FolderWorkPool::shared().threads() + 1;
 }
 
 } // namespace platform

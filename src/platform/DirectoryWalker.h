@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirectoryListing.h"
 #include "platform/FileIdentity.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-// The one way this system reads directories: single listings and recursive walks.
+// The one way this system walks directory trees (single entries and listings: platform/DirectoryListing.h).
 //
 // Rules every caller can rely on:
 // - Nothing is ever followed through a symbolic link: entries are examined with lstat semantics
@@ -24,47 +25,6 @@
 // - Entries of one folder arrive in the order the file system lists them (no sorting).
 // - Paths are OS bytes; nothing here goes through QString.
 namespace platform {
-
-// What lstat says of one entry itself.
-struct EntryStatus
-{
-    EntryType type = EntryType::other;
-    int64_t allocatedBytes = 0;  // st_blocks * 512; meaningful for regular files
-    int64_t modifiedSeconds = 0; // content modification time since the epoch (UTC)
-    int32_t modifiedNanoseconds = 0;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t birthNanoseconds = 0; // 0 where the file system records no birth time
-
-    FileIdentity identity() const { return {device, inode, type, birthNanoseconds}; }
-};
-
-// lstat of the path itself; nothing when it cannot be read.
-std::optional<EntryStatus> entryStatus(const std::filesystem::path& path);
-
-// Existence as the user sees it: follows links, so a dangling link does not exist.
-bool pathExists(const std::filesystem::path& path);
-
-// The same two for name in an open folder (see platform/FolderDescriptor.h), so that many entries of
-// one folder are looked at without walking their whole path again for each.
-std::optional<EntryStatus> entryStatusAt(int folder, const std::string& name);
-bool pathExistsAt(int folder, const std::string& name);
-
-struct DirectoryEntry
-{
-    std::filesystem::path path;        // folder / name
-    std::optional<EntryStatus> status; // nothing when the entry could not be examined
-};
-
-// The immediate children of a folder (never "." or ".."); names beginning with "." are left out unless
-// includeHidden. Nothing when the folder cannot be opened (missing, unreadable, a link, not a folder).
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::filesystem::path& folder,
-                                                         bool includeHidden = false);
-
-// The paths listDirectory gives, as text and without examining each entry: for callers that only
-// need the names (text takes a fraction of the memory of a std::filesystem::path).
-std::optional<std::vector<std::string>> listPaths(const std::filesystem::path& folder,
-                                                  bool includeHidden = false);
 
 // One entry met by a walk. The views point into the walker's own buffers and are valid only during
 // the visitor call; copy what must outlive it.
@@ -100,7 +60,7 @@ struct WalkOptions
     // set this when the visitor needs their status too.
     bool statEveryEntry = false;
     // Threads working on the walk, the calling one included: 1 walks on the calling thread alone and
-    // visits one entry at a time; 0 takes every thread of the process's walk pool (one per core, and
+    // visits one entry at a time; 0 takes every thread of the process's folder work pool (one per core, and
     // more while the walk waits for the disk), and the visitor is then called concurrently (use
     // WalkEntry::worker to keep per-thread state).
     int threads = 1;

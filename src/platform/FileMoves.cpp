@@ -1,5 +1,6 @@
 #include "platform/FileMoves.h"
 
+#include "platform/PrivateNameJournal.h"
 #include "platform/SafetyError.h"
 
 #include <cerrno>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <mutex>
 #include <random>
+#include <shared_mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -100,16 +103,42 @@ std::error_code placeWithoutRenameat2(int from, const std::string& hidden, Entry
     return {};
 }
 
+// The journal of a move through a private name and its record, noted before each placement of a file:
+// a hard link and an unlink are two steps, and a run cut short between them must learn that the entry
+// already arrived.
+struct JournalNote
+{
+    const PrivateNameJournal& journal;
+    PrivateNameRecord& record;
+
+    void placing(int folder, const std::string& name, EntryType type) const
+    {
+        // A folder is placed by one rename. A note that cannot be written leaves at worst a second link.
+        if (type != EntryType::directory && !PrivateNameJournal::placing(folder, name, record))
+            journal.write(record);
+    }
+};
+
+// Moves the journal's records and the moves through private names apart: a run puts entries back only
+// while no move is under way.
+std::shared_mutex& journalUse()
+{
+    static std::shared_mutex use;
+    return use;
+}
+
 // Returns what sits at name in from to the folder back under its old name, else the next free numbered
 // one. The name it took, or nothing when it could not be moved at all.
 std::optional<std::string> putBack(int from, const std::string& name, int back, const std::string& oldName,
-                                   bool withoutRenameat2)
+                                   bool withoutRenameat2, const JournalNote* note = nullptr)
 {
     FileIdentity what;
     if (withoutRenameat2 && identityAt(from, name, what))
         return std::nullopt;
     for (int attempt = 1; attempt <= kPutBackAttempts; ++attempt) {
         const std::string candidate = numberedName(oldName, attempt);
+        if (note)
+            note->placing(back, candidate, what.type);
         const auto error = withoutRenameat2 ? placeWithoutRenameat2(from, name, what.type, back, candidate)
                                             : renameWithoutReplacing(from, name, back, candidate);
         if (!error)
@@ -130,6 +159,28 @@ ActOutcome caughtAndPutBack(const std::optional<std::string>& putAs, const std::
     return outcome;
 }
 
+// EXDEV between two folders of one file system: the file system itself refuses to move the folder (an
+// overlay without redirect_dir moving a folder of its lower layer), which is not the other file system
+// the error number names.
+std::error_code explained(const std::error_code& error, int from, int to, EntryType type)
+{
+    if (error != std::errc::cross_device_link || type != EntryType::directory)
+        return error;
+    EntryLook source;
+    EntryLook destination;
+    if (lookAt(from, "", source) || lookAt(to, "", destination) ||
+        !sameFileSystem(source.place, destination.place))
+        return error;
+    return SafetyError::moveRefusedByFileSystem;
+}
+
+// What a move must find where the entry arrived: the object checked under its scanned name, without the
+// birth time where the file system copies the entry up on the rename (which gives it a new one).
+FileIdentity arrivalOf(int from, const FileIdentity& expected)
+{
+    return copiesUpOnChange(from) ? withoutBirthTime(expected) : expected;
+}
+
 ActOutcome moveThroughPrivateName(int from, const std::string& name, const FileIdentity& expected, int to,
                                   const std::function<std::string(int attempt)>& destinationName)
 {
@@ -140,24 +191,51 @@ ActOutcome moveThroughPrivateName(int from, const std::string& name, const FileI
         outcome.error = error ? error : errorOf(EEXIST);
         return outcome;
     }
+    // Recorded before the rename: a run cut short anywhere below leaves the record, and the next scan or
+    // clean puts the entry back under its name.
+    const std::shared_lock moving(journalUse());
+    const PrivateNameJournal journal;
+    PrivateNameRecord record;
+    if ((error = PrivateNameJournal::describe(from, hidden, name, record)) ||
+        (error = journal.write(record))) {
+        outcome.error = error;
+        return outcome;
+    }
+    const JournalNote note{journal, record};
+    // The record goes once nothing is left under the private name.
+    const struct Cleared
+    {
+        const PrivateNameJournal& journal;
+        int from;
+        const std::string& hidden;
+        ~Cleared()
+        {
+            std::error_code ignored;
+            if (isFree(from, hidden, ignored))
+                journal.clear(hidden);
+        }
+    } cleared{journal, from, hidden};
+
     if (::renameat(from, name.c_str(), from, hidden.c_str()) != 0) {
         outcome.error = lastError();
         outcome.vanished = isVanished(outcome.error);
         return outcome;
     }
     // Under the private name: whatever was renamed must be the target, else it goes back.
-    if (checkIdentityAt(from, hidden, expected))
-        return caughtAndPutBack(putBack(from, hidden, from, name, true), name);
+    if (checkIdentityAt(from, hidden, arrivalOf(from, expected)))
+        return caughtAndPutBack(putBack(from, hidden, from, name, true, &note), name);
     for (int attempt = 1;; ++attempt) {
         const std::string destination = destinationName(attempt);
+        if (!destination.empty())
+            note.placing(to, destination, expected.type);
         error = destination.empty() ? errorOf(EEXIST)
                                     : placeWithoutRenameat2(from, hidden, expected.type, to, destination);
         if (error == std::errc::file_exists && !destination.empty())
             continue;
         if (error) {
             // The target itself stays where it was, under its own name when that is still free.
-            const auto putAs = putBack(from, hidden, from, name, true);
-            outcome.error = error;
+            const auto putAs = putBack(from, hidden, from, name, true, &note);
+            outcome.error = explained(error, from, to, expected.type);
             if (putAs && *putAs != name)
                 outcome.putBackAs = *putAs;
             return outcome;
@@ -167,6 +245,49 @@ ActOutcome moveThroughPrivateName(int from, const std::string& name, const FileI
     }
 }
 
+// Puts the entry of one record back: under its name, or "name 2"... when that is taken; or, when a file
+// had already arrived at its destination, takes away the private name's second link. False when the
+// record must stay for a later run.
+bool restore(const PrivateNameRecord& record)
+{
+    if (!record.privateName.starts_with(".brimlora-") || record.privateName.find('/') != std::string::npos ||
+        record.name.empty() || record.name == "." || record.name == ".." ||
+        record.name.find('/') != std::string::npos)
+        return true; // not a record of this program's moves
+    FolderDescriptor folder;
+    if (const auto error = openFolderFromRoot(record.folder, folder))
+        return isVanished(error);
+    EntryLook look;
+    if (const auto error = lookAt(folder.get(), "", look))
+        return false;
+    if (!sameObject(look.identity, record.folderIdentity))
+        return true; // another folder holds that path now; the private name is not in it
+    FileIdentity entry;
+    if (const auto error = identityAt(folder.get(), record.privateName, entry))
+        return error == std::errc::no_such_file_or_directory;
+    if (entry.type != EntryType::directory && !record.destinationName.empty()) {
+        FolderDescriptor destination;
+        FileIdentity placed;
+        if (!openFolderFromRoot(record.destination, destination) && !lookAt(destination.get(), "", look) &&
+            sameObject(look.identity, record.destinationIdentity) &&
+            !identityAt(destination.get(), record.destinationName, placed) && placed.device == entry.device &&
+            placed.inode == entry.inode)
+            return ::unlinkat(folder.get(), record.privateName.c_str(), 0) == 0 || errno == ENOENT;
+    }
+    for (int attempt = 1; attempt <= kPutBackAttempts; ++attempt) {
+        const std::string candidate = numberedName(record.name, attempt);
+        auto error = renameWithoutReplacing(folder.get(), record.privateName, folder.get(), candidate);
+        if (isRefused(error))
+            error =
+                placeWithoutRenameat2(folder.get(), record.privateName, entry.type, folder.get(), candidate);
+        if (!error)
+            return true;
+        if (error != std::errc::file_exists)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string numberedName(const std::string& name, int number)
@@ -174,7 +295,9 @@ std::string numberedName(const std::string& name, int number)
     if (number <= 1)
         return name;
     const std::filesystem::path path(name);
-    const std::string suffix = " " + std::to_string(number);
+    // Appended rather than prepended: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + string.
+    std::string suffix(" ");
+    suffix += std::to_string(number);
     const std::string extension = path.extension().native();
     const std::string stem = path.stem().native();
     const std::size_t room =
@@ -202,13 +325,13 @@ ActOutcome moveEntry(int from, const std::string& name, const FileIdentity& expe
         if (isRefused(error))
             return moveThroughPrivateName(from, name, expected, to, destinationName);
         if (error) {
-            outcome.error = error;
+            outcome.error = explained(error, from, to, expected.type);
             outcome.vanished = error == std::errc::no_such_file_or_directory; // gone since the check
             return outcome;
         }
         // The entry may have been swapped between the check and the rename: what arrived must be what
         // was checked, else it goes back where it came from.
-        if (checkIdentityAt(to, destination, expected))
+        if (checkIdentityAt(to, destination, arrivalOf(from, expected)))
             return caughtAndPutBack(putBack(to, destination, from, name, false), name);
         outcome.movedAs = destination;
         return outcome;
@@ -245,9 +368,22 @@ std::error_code moveIntoFolder(const std::filesystem::path& source,
     return outcome.error;
 }
 
-QString errorDescription(const std::error_code& error)
+ActOutcome failedOutcome(const std::error_code& error)
 {
-    return QString::fromLocal8Bit(error.message());
+    ActOutcome outcome;
+    outcome.error = error;
+    outcome.vanished = isVanished(error);
+    return outcome;
+}
+
+void restorePrivateNames()
+{
+    const std::unique_lock restoring(journalUse());
+    const PrivateNameJournal journal;
+    for (const PrivateNameRecord& record : journal.records()) {
+        if (restore(record))
+            journal.clear(record.privateName);
+    }
 }
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/FileIdentity.h"
 #include "platform/FolderDescriptor.h"
 
-#include <QString>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,10 +33,12 @@ std::string numberedName(const std::string& name, int number);
 // - with renameat2(RENAME_NOREPLACE), the entry is renamed and what arrived is checked against the
 //   expected object; anything else goes back under its old name, or "name 2"... when that was taken;
 // - where the file system refuses RENAME_NOREPLACE (EINVAL, ENOSYS), the entry is first renamed in its
-//   own folder to a fresh unguessable name and checked there; then a file is hard-linked into the
-//   destination and its private name unlinked, and a folder renamed onto a name checked free just
-//   before (folders cannot be linked). No other program knows the private name, so the link and
-//   unlink cannot act on a file saved over the target meanwhile.
+//   own folder to a fresh unguessable name, recorded durably first (PrivateNameJournal), and checked
+//   there; then a file is hard-linked into the destination and its private name unlinked, and a folder
+//   renamed onto a name checked free just before (folders cannot be linked). No other program knows
+//   the private name, so the link and unlink cannot act on a file saved over the target meanwhile.
+// The birth time is compared while the entry is under its own name, just before the move; where the file
+// system copies the entry up on the rename (an overlay), what arrived is checked by device, inode and type.
 // destinationName(n) gives the n-th name to try in to, an empty text when there is none left (EEXIST).
 ActOutcome moveEntry(int from, const std::string& name, const FileIdentity& expected, int to,
                      const std::function<std::string(int attempt)>& destinationName);
@@ -57,7 +58,12 @@ std::error_code moveIntoFolder(const std::filesystem::path& source,
                                const std::optional<FileIdentity>& expected, int destination,
                                const std::string& newName, std::string* putBackAs = nullptr);
 
-// The system's description of an error, for messages.
-QString errorDescription(const std::error_code& error);
+// The outcome of an act that failed with error; a target found gone counts as vanished.
+ActOutcome failedOutcome(const std::error_code& error);
+
+// Puts back every entry that a move through a private name left there (the program was killed between
+// its steps): under its own name, or "name 2"... when that is taken, unless it had already arrived.
+// Every scan and clean starts with it.
+void restorePrivateNames();
 
 } // namespace platform

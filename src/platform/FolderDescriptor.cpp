@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -155,12 +154,11 @@ std::error_code lookAt(int parent, const std::string& name, EntryLook& look)
     const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (name.empty() ? AT_EMPTY_PATH : 0);
     if (::statx(parent, name.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &info) != 0)
         return lastError();
-    const uint64_t device = uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor));
-    look.identity = {device, uint64_t(info.stx_ino), entryTypeOfMode(info.stx_mode), 0};
+    look.place = placeOf(info);
+    look.identity = {look.place.device, uint64_t(info.stx_ino), entryTypeOfMode(info.stx_mode), 0};
     if (info.stx_mask & STATX_BTIME)
         look.identity.birthNanoseconds =
             int64_t(info.stx_btime.tv_sec) * 1'000'000'000 + int64_t(info.stx_btime.tv_nsec);
-    look.mount = (info.stx_mask & STATX_MNT_ID) ? uint64_t(info.stx_mnt_id) : device;
     look.allocatedBytes = int64_t(info.stx_blocks) * 512;
     look.modifiedSeconds = int64_t(info.stx_mtime.tv_sec);
     look.modifiedNanoseconds = int32_t(info.stx_mtime.tv_nsec);
@@ -186,15 +184,6 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
     if (openParentFromRoot(path, parent, name) || identityAt(parent.get(), name, identity))
         return std::nullopt;
     return identity;
-}
-
-bool sameObject(const FileIdentity& found, const FileIdentity& expected)
-{
-    // A birth time known on one side only (a record made without one) does not tell two objects apart.
-    const bool sameBirth = found.birthNanoseconds == expected.birthNanoseconds ||
-                           found.birthNanoseconds == 0 || expected.birthNanoseconds == 0;
-    return found.device == expected.device && found.inode == expected.inode && found.type == expected.type &&
-           sameBirth;
 }
 
 std::error_code checkIdentityAt(int parent, const std::string& name, const FileIdentity& expected)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "platform/FileSystemPlace.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -77,7 +78,7 @@ std::error_code openOrCreateFolderAt(int parent, const std::string& name, unsign
 struct EntryLook
 {
     FileIdentity identity;
-    uint64_t mount = 0; // the mount it lies on; the device where the system names no mount
+    FileSystemPlace place;
     int64_t allocatedBytes = 0;
     int64_t modifiedSeconds = 0;
     int32_t modifiedNanoseconds = 0;
@@ -92,9 +93,6 @@ std::error_code identityAt(int parent, const std::string& name, FileIdentity& id
 // What the entry at an absolute path is, reached from "/" without following a link, so that paths longer
 // than the system takes in one call are looked at too. Nothing when it cannot be reached.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
-
-// The same object: device, inode and type equal, and the birth time where both sides know it.
-bool sameObject(const FileIdentity& found, const FileIdentity& expected);
 
 // The entry at name is still the expected object: SafetyError::changedSinceScan when it is another one,
 // the system's error (ENOENT when it is gone) when it cannot be looked at.

@@ -2,45 +2,57 @@
 
 #include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
-#ifndef BRIMLORA_LIBEXEC_DIR
-#error "BRIMLORA_LIBEXEC_DIR names the installed helper folder"
+#ifndef BRIMLORA_HELPER_FROM_BINDIR
+#error "BRIMLORA_HELPER_FROM_BINDIR names the helper folder relative to the installed program's folder"
 #endif
 
 namespace platform {
 
-std::vector<std::filesystem::path> memoryReleaseHelperFolders()
+namespace {
+
+bool onlyRootCanChange(const struct stat& status)
 {
-    std::vector<std::filesystem::path> folders;
-    // The kernel's link to the running executable gives its folder as bytes, with no detour through a
-    // text type.
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && executable.is_absolute())
-        folders.push_back(executable.parent_path());
-    folders.emplace_back(BRIMLORA_LIBEXEC_DIR);
-    return folders;
+    return status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::optional<std::filesystem::path>
-findMemoryReleaseHelper(const std::vector<std::filesystem::path>& folders)
+} // namespace
+
+std::filesystem::path memoryReleaseHelperFolder(const std::filesystem::path& programFolder)
 {
-    for (const auto& folder : folders) {
-        const auto candidate = folder / memoryReleaseHelperName;
-        struct stat status
-        {
-        };
-        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+    return (programFolder / BRIMLORA_HELPER_FROM_BINDIR).lexically_normal();
+}
+
+std::optional<std::filesystem::path> trustedMemoryReleaseHelper(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto helper = std::filesystem::canonical(folder / memoryReleaseHelperName, error);
+    if (error)
+        return std::nullopt;
+    // The resolved path holds no links, so lstat sees each folder pkexec will pass through.
+    struct stat status
+    {
+    };
+    if (::lstat(helper.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !onlyRootCanChange(status) ||
+        (status.st_mode & S_IXUSR) == 0)
+        return std::nullopt;
+    for (auto above = helper.parent_path();; above = above.parent_path()) {
+        if (::lstat(above.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !onlyRootCanChange(status))
+            return std::nullopt;
+        if (above == above.root_path())
+            return helper;
     }
-    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> systemMemoryReleaseHelper()
 {
-    return findMemoryReleaseHelper(memoryReleaseHelperFolders());
+    // The kernel's link to the running executable gives its folder as bytes, with no detour through a
+    // text type, and with the links of an installed start command already resolved.
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !executable.is_absolute())
+        return std::nullopt;
+    return trustedMemoryReleaseHelper(memoryReleaseHelperFolder(executable.parent_path()));
 }
 
 } // namespace platform

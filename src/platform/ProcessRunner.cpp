@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -247,21 +248,31 @@ bool startDetachedProcess(const std::string& path, const std::vector<std::string
     if (setup.prepareDetached() != 0)
         return false;
     std::vector<char*> argv = argumentVector(path, arguments);
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) != 0)
-        return false;
     // The caller does not wait for the program to end; this thread collects its exit status so that it
-    // leaves no zombie behind, and passes it on.
-    std::thread([pid, exited = std::move(exited)] {
-        int waitStatus = 0;
-        pid_t waited;
-        do {
-            waited = ::waitpid(pid, &waitStatus, 0);
-        } while (waited < 0 && errno == EINTR);
-        if (exited)
-            exited(waited == pid ? terminationStatus(waitStatus) : -1);
-    }).detach();
-    return true;
+    // leaves no zombie behind, and passes it on. It is started first: a program whose end nobody could
+    // collect is not started at all.
+    auto spawned = std::make_shared<std::promise<pid_t>>();
+    std::optional<std::jthread> reaper =
+        services().startThread([child = spawned->get_future().share(), exited](std::stop_token) {
+            const pid_t pid = child.get();
+            if (pid <= 0)
+                return;
+            int waitStatus = 0;
+            pid_t waited;
+            do {
+                waited = ::waitpid(pid, &waitStatus, 0);
+            } while (waited < 0 && errno == EINTR);
+            if (exited)
+                exited(waited == pid ? terminationStatus(waitStatus) : -1);
+        });
+    if (!reaper)
+        return false;
+    pid_t pid = -1;
+    const bool started =
+        ::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) == 0;
+    spawned->set_value(started ? pid : -1);
+    reaper->detach();
+    return started;
 }
 
 } // namespace platform

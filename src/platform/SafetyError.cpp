@@ -24,6 +24,8 @@ public:
             return "The tool wrote too much output";
         case SafetyError::otherFileSystem:
             return "Holds a mount point of another file system";
+        case SafetyError::moveRefusedByFileSystem:
+            return "The file system does not allow the folder to be moved";
         }
         return "Unknown safety error";
     }

@@ -2,6 +2,7 @@
 
 #include "platform/MemoryRelease.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace platform {
@@ -25,7 +26,17 @@ Services systemServices()
     s.ownBundlePath = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
     s.memoryReleaseHelper = systemMemoryReleaseHelper;
     s.applicationFolders = [] { return std::vector<std::filesystem::path>{"/Applications"}; };
+    s.startThread = startSystemThread;
+    s.stateFolder = systemStateFolder;
     return s;
+}
+
+std::filesystem::path systemStateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::filesystem::path base =
+        state && state[0] == '/' ? std::filesystem::path(state) : services().homeDirectory() / ".local/state";
+    return base / "brimlora";
 }
 
 Services& services()

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 // What the engine asks of the operating system beyond plain file access. services() holds the real
@@ -102,6 +104,11 @@ struct Services
     // Application folders shared by every user ("/Applications"); the user's own ~/Applications is
     // derived from homeDirectory.
     std::function<std::vector<std::filesystem::path>()> applicationFolders;
+    // Starts a thread that runs the body; nothing when the system refuses one (a per-user thread limit,
+    // memory), which the caller turns into an outcome rather than an abort.
+    std::function<std::optional<std::jthread>(std::function<void(std::stop_token)> body)> startThread;
+    // This program's own state folder ($XDG_STATE_HOME/brimlora, else ~/.local/state/brimlora).
+    std::function<std::filesystem::path()> stateFolder;
 };
 
 Services& services();
@@ -136,5 +143,7 @@ std::vector<RunningApplication> systemRunningApplications();
 bool systemRequestQuit(int32_t pid);
 ExecutableLookup systemExecutablePath(int32_t pid);
 std::optional<int64_t> systemPhysicalMemory();
+std::optional<std::jthread> startSystemThread(std::function<void(std::stop_token)> body);
+std::filesystem::path systemStateFolder();
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileMoves.h"
 #include "platform/FolderDescriptor.h"
+#include "platform/RemovalChunks.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace platform {
-
-// A target to delete for good and the object it must still be; a path is absolute.
-struct Removal
-{
-    std::string_view target;
-    FileIdentity expected;
-};
 
 // Moves to the Trash and permanent removals of many targets. The folder holding the last target stays
 // open, so the targets of one folder (the Trash's own entries, a cache folder's) reach their folder
@@ -35,7 +29,8 @@ public:
     // else is carried off. The Trash is created with mode 0700 when missing; a Trash that is a link or
     // not a folder is refused (SafetyError::folderIsLink, SafetyError::notAFolder). A target that is a
     // link is moved as the link. A target on another file system than the Trash fails with EXDEV and
-    // stays where it was.
+    // stays where it was; a folder that its own file system refuses to move (an overlay's lower layer)
+    // fails with SafetyError::moveRefusedByFileSystem.
     ActOutcome moveToTrash(std::string_view target, const std::optional<FileIdentity>& expected);
 
     // Deletes target for good, a folder with everything in it, every removal relative to a descriptor
@@ -54,10 +49,6 @@ public:
     std::vector<ActOutcome> removeAllPermanently(const std::vector<Removal>& removals);
 
 private:
-    // The removals of one run in the held folder, names[i] the name of removals[i] there.
-    void removeRun(const Removal* removals, const std::vector<std::string>& names,
-                   ActOutcome* outcomes) const;
-
     // The folder holding target, kept open for the next target in it, and the target's name there.
     std::error_code openParent(std::string_view target, std::string& name);
 
@@ -65,7 +56,7 @@ private:
     FolderDescriptor trash_;
     std::string heldPath_; // the folder as the targets name it
     FolderDescriptor held_;
-    uint64_t heldMount_ = 0;
+    FileSystemPlace heldPlace_;
 };
 
 // The user's Trash in the given home folder.

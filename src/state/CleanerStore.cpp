@@ -266,11 +266,6 @@ int64_t CleanerStore::selectedPathCount(CleanerModule module) const
     return shown_->figures.selectedPathCount(module);
 }
 
-int64_t CleanerStore::selectedPaths(CleanerModule module) const
-{
-    return shown_->figures.selectedPaths(module);
-}
-
 std::vector<PermissionHint> CleanerStore::permissionLimitations(CleanerModule module) const
 {
     std::vector<PermissionHint> result;
@@ -483,6 +478,10 @@ bool CleanerStore::startScan(CleanerModule module, bool clearsReport, bool switc
                 });
             }
         });
+    if (!scanStop_) {
+        failScan(generation, threadRefusedText());
+        return false;
+    }
     return true;
 }
 
@@ -590,13 +589,15 @@ void CleanerStore::cleanSelected(CleanerModule module)
            &CleanerStore::statusMessageChanged);
     const CleanerModule startedOn = activeModule_;
     // The token is not handed on: a clean that has begun is carried through.
-    launcher_->start([clean = engine_.clean, relay = relay_, items = std::move(items), module,
-                      startedOn](std::stop_token) {
+    auto work = [clean = engine_.clean, relay = relay_, items = std::move(items), module,
+                 startedOn](std::stop_token) {
         CleanupReport report = clean(items);
         relay->post([report = std::move(report), module, startedOn](CleanerStore& store) {
             store.finishClean(report, module, startedOn);
         });
-    });
+    };
+    if (!launcher_->start(std::move(work)))
+        refuseChange();
 }
 
 void CleanerStore::finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn)
@@ -620,12 +621,26 @@ void CleanerStore::setStartupItem(const StartupItem& item, bool enabled)
            &CleanerStore::statusMessageChanged);
     const CleanerModule startedOn = activeModule_;
     auto change = enabled ? engine_.enableStartupItem : engine_.disableStartupItem;
-    launcher_->start([change = std::move(change), relay = relay_, item, startedOn](std::stop_token) {
+    auto work = [change = std::move(change), relay = relay_, item, startedOn](std::stop_token) {
         StartupActionResult result = change(item);
         relay->post([result = std::move(result), startedOn](CleanerStore& store) {
             store.finishStartupChange(result, startedOn);
         });
-    });
+    };
+    if (!launcher_->start(std::move(work)))
+        refuseChange();
+}
+
+void CleanerStore::refuseChange()
+{
+    // Nothing was changed, so there is nothing to rescan; the text says why and that a retry may work.
+    assign(this, isCleaning_, false, &CleanerStore::isCleaningChanged);
+    assign(this, statusMessage_, threadRefusedText(), &CleanerStore::statusMessageChanged);
+}
+
+QString CleanerStore::threadRefusedText()
+{
+    return L::tr(QStringLiteral("系统拒绝创建新线程，请稍后重试。"));
 }
 
 namespace {
@@ -641,10 +656,12 @@ void CleanerStore::quitApplication(const MemoryApp& app)
 {
     if (!engine_.quitApplication)
         return;
-    launcher_->start([quit = engine_.quitApplication, relay = relay_, app](std::stop_token) {
+    auto work = [quit = engine_.quitApplication, relay = relay_, app](std::stop_token) {
         QString message = quit(app);
         relay->post([message = std::move(message)](CleanerStore& store) { store.finishQuit(message); });
-    });
+    };
+    if (!launcher_->start(std::move(work)))
+        assign(this, statusMessage_, threadRefusedText(), &CleanerStore::statusMessageChanged);
 }
 
 void CleanerStore::finishQuit(const QString& message)

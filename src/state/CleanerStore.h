@@ -95,10 +95,9 @@ public:
     // Read-only lookups for views that show single items or the module's path totals without copying
     // the list. The pointer is valid until the next resultsChanged.
     const CleanupItem* item(const Identifier& itemId) const;
-    // The paths a clean of selectedItems acts on, each once: a ticked path inside another is not its own.
+    // The ticked paths of the selected, cleanable items, each once (a ticked path inside another is not
+    // its own), a ticked memory placeholder among them: the count the pre-clean sheet shows.
     int64_t selectedPathCount(CleanerModule module) const;
-    // The same, each path once: a path equal to or inside another ticked one counts with it.
-    int64_t selectedPaths(CleanerModule module) const;
     // An item's ticked targets, kept for the shown items (the item is one of cleanupItems()) and counted
     // for any other.
     SelectionFigures::ItemFigures itemFigures(const CleanupItem& item) const;
@@ -194,6 +193,9 @@ private:
     void finishClean(const CleanupReport& report, CleanerModule module, CleanerModule startedOn);
     void finishStartupChange(const StartupActionResult& result, CleanerModule startedOn);
     void finishQuit(const QString& message);
+    // A clean or login-item change that got no thread: it ends at once with the refusal as its outcome.
+    void refuseChange();
+    static QString threadRefusedText();
     void rescanAfterChange(CleanerModule module, CleanerModule startedOn, std::optional<QString> keptMessage);
 
     CleanupItem* findItem(const Identifier& itemId);

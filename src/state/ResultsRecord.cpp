@@ -1,9 +1,12 @@
 #include "state/ResultsRecord.h"
 
+#include "platform/Services.h"
+
 #include <condition_variable>
 #include <deque>
 #include <malloc.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 std::shared_ptr<ResultsRecord> ResultsRecord::make(ScanSnapshot results)
@@ -27,16 +30,20 @@ public:
             stopping_ = true;
         }
         wake_.notify_one();
-        if (thread_.joinable())
-            thread_.join();
+        if (thread_)
+            thread_->join();
     }
 
+    // Called from destructors too: when the system refuses the thread, the record is freed here instead.
     void release(std::shared_ptr<ResultsRecord> record)
     {
         {
             std::lock_guard lock(mutex_);
-            if (!thread_.joinable())
-                thread_ = std::thread([this] { run(); });
+            if (!thread_) {
+                thread_ = platform::services().startThread([this](std::stop_token) { run(); });
+                if (!thread_)
+                    return; // the record goes as the caller's reference ends, after the lock
+            }
             queue_.push_back(std::move(record));
         }
         wake_.notify_one();
@@ -65,7 +72,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<ResultsRecord>> queue_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::optional<std::jthread> thread_;
 };
 
 size_t targetCount(const ResultsRecord& record)

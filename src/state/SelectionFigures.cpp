@@ -3,25 +3,10 @@
 #include "engine/DiskFigures.h"
 
 #include <algorithm>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace {
 
 constexpr int32_t none = -1;
-
-// The folder a comparable path lies in; "/" encloses every other absolute path, as in the disk figures.
-std::optional<std::string_view> enclosingFolder(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos)
-        return std::nullopt;
-    if (slash == 0)
-        return path.size() > 1 ? std::optional(path.substr(0, 1)) : std::nullopt;
-    return path.substr(0, slash);
-}
 
 bool onDisk(const CleanupItem& item)
 {
@@ -31,10 +16,9 @@ bool onDisk(const CleanupItem& item)
 } // namespace
 
 // Every target of the record is a node, numbered item by item. Only targets of cleanable items on disk
-// take part; each has a parent on two levels: the nearest target that covers it among all (level 0) and
-// among its own module's (level 1). A target covers another when its path encloses the other's, or equals
-// it and comes first; equal paths are chained in order, so following parents visits every target that
-// covers a node.
+// take part; each has a parent on two levels: the nearest target that covers it among all (level 0), as
+// the path cover gives it, and among its own module's (level 1). Following parents visits every target
+// that covers a node.
 struct SelectionFigures::Cover
 {
     std::vector<uint32_t> offsets; // first node of each item, and the count at the end
@@ -62,14 +46,8 @@ SelectionFigures::SelectionFigures(const std::vector<CleanupItem>& items)
     c.scopeOf.assign(count, 0);
     c.bytes.assign(count, 0);
 
-    std::vector<std::string> keys(count);
-    std::vector<int32_t> earlierEqual(count, none);
-    struct Group
-    {
-        uint32_t last;
-    };
-    std::unordered_map<std::string_view, Group> groups;
-    groups.reserve(count);
+    std::vector<const CleanupTarget*> onDiskTargets;
+    std::vector<uint32_t> nodeOf; // of each target on disk
     for (size_t i = 0; i < items.size(); ++i) {
         const CleanupItem& item = items[i];
         for (size_t t = 0; t < item.targets.size(); ++t) {
@@ -79,48 +57,17 @@ SelectionFigures::SelectionFigures(const std::vector<CleanupItem>& items)
             if (!onDisk(item))
                 continue;
             c.eligible[node] = 1;
-            keys[node] = CleanerService::comparablePath(item.targets[t].url);
-        }
-    }
-    for (uint32_t node = 0; node < count; ++node) {
-        if (!c.eligible[node])
-            continue;
-        const auto [it, inserted] = groups.try_emplace(keys[node], Group{node});
-        if (!inserted) {
-            earlierEqual[node] = int32_t(it->second.last);
-            it->second.last = node;
+            onDiskTargets.push_back(&item.targets[t]);
+            nodeOf.push_back(node);
         }
     }
 
     c.parent[0].assign(count, none);
     c.parent[1].assign(count, none);
-    // Targets of one folder come in runs: the climb is made once per run.
-    std::string_view lastFolder;
-    bool hasLast = false;
-    int32_t lastFound = none;
-    for (uint32_t node = 0; node < count; ++node) {
-        if (!c.eligible[node])
-            continue;
-        if (earlierEqual[node] != none) {
-            c.parent[0][node] = earlierEqual[node];
-            continue;
-        }
-        const std::optional<std::string_view> folder = enclosingFolder(keys[node]);
-        if (!folder)
-            continue;
-        if (!hasLast || *folder != lastFolder) {
-            lastFound = none;
-            for (std::optional<std::string_view> above = folder; above; above = enclosingFolder(*above)) {
-                if (const auto it = groups.find(*above); it != groups.end()) {
-                    lastFound = int32_t(it->second.last);
-                    break;
-                }
-            }
-            lastFolder = *folder;
-            hasLast = true;
-        }
-        c.parent[0][node] = lastFound;
-    }
+    const CleanerService::PathCover paths = CleanerService::targetCover(onDiskTargets);
+    for (size_t k = 0; k < nodeOf.size(); ++k)
+        if (paths.isCovered(k))
+            c.parent[0][nodeOf[k]] = int32_t(nodeOf[paths.coverOf(k)]);
     for (uint32_t node = 0; node < count; ++node) {
         int32_t above = c.parent[0][node];
         while (above != none && c.scopeOf[size_t(above)] != c.scopeOf[node])
@@ -191,6 +138,9 @@ void SelectionFigures::addItem(const CleanupItem& item, const ItemState& state, 
             if (item.module == CleanerModule::memoryOptimization)
                 scope.selectedBytes += sign * state.figures.tickedBytes;
         }
+        // The memory item's placeholder is no file, but it is one of the paths a clean acts on.
+        if (state.counted && item.module == CleanerModule::memoryOptimization)
+            scope.paths += sign * state.figures.tickedTargets;
         if (s == size_t(item.module)) // an item of no module of its own counts once
             break;
     }
@@ -246,12 +196,10 @@ void SelectionFigures::recount(const std::vector<CleanupItem>& items)
                 const size_t s = level == 0 ? 0 : c.scopeOf[node];
                 if (level == 1 && s == 0)
                     continue;
-                if (notion == bytesNotion) {
+                if (notion == bytesNotion)
                     scopes_[s].selectedBytes += c.bytes[node];
-                    ++scopes_[s].chosenPaths;
-                } else {
-                    ++scopes_[s].distinctPaths;
-                }
+                else
+                    ++scopes_[s].paths;
             }
         }
     }
@@ -297,13 +245,10 @@ void SelectionFigures::changeNode(uint32_t node, Notion notion, bool value)
             }
         }
         const int sign = value ? 1 : -1;
-        const int64_t paths = sign * (1 - belowCount);
-        if (notion == bytesNotion) {
+        if (notion == bytesNotion)
             scopes_[s].selectedBytes += sign * (c.bytes[node] - belowBytes);
-            scopes_[s].chosenPaths += paths;
-        } else {
-            scopes_[s].distinctPaths += paths;
-        }
+        else
+            scopes_[s].paths += sign * (1 - belowCount);
     }
     setPart(notion, node, value);
 }

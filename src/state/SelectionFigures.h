@@ -13,8 +13,8 @@
 //
 // Which targets lie inside others (or repeat an earlier one) is found once, when the record is made; a
 // tick then adds or subtracts that one path's share, and a write of whole items recounts in one pass
-// without sorting. The figures equal the disk figures' counts (CleanerService::selectedBytes,
-// selectedPaths, cleanableBytes) over the record's items, for the whole record and for each module.
+// without sorting. The byte figures equal the disk figures' counts (CleanerService::selectedBytes,
+// cleanableBytes) over the record's items, for the whole record and for each module.
 class SelectionFigures
 {
 public:
@@ -54,10 +54,10 @@ public:
     {
         return scope(module).chosenByRisk[size_t(risk)];
     }
-    // The paths of the chosen items a clean acts on, each once: CleanerService::selectedPaths over them.
-    int64_t selectedPathCount(CleanerModule module) const { return scope(module).chosenPaths; }
-    // The ticked paths of the selected, cleanable items, each once: CleanerService::selectedPaths.
-    int64_t selectedPaths(CleanerModule module) const { return scope(module).distinctPaths; }
+    // The ticked paths of the selected, cleanable items, each once (CleanerService::selectedDistinctTargets),
+    // and a ticked memory placeholder as one more: what the pre-clean sheet and the result sheet count.
+    // A path of 0 bytes counts like any other.
+    int64_t selectedPathCount(CleanerModule module) const { return scope(module).paths; }
     int64_t cleanableBytes(CleanerModule module) const { return scope(module).cleanableBytes; }
     // The item at this position of the list the figures were made for.
     const ItemFigures& item(size_t index) const { return itemStates_[index].figures; }
@@ -78,8 +78,7 @@ private:
         int64_t selectedBytes = 0;
         int64_t chosenItems = 0;
         std::array<int64_t, 4> chosenByRisk{};
-        int64_t chosenPaths = 0;
-        int64_t distinctPaths = 0;
+        int64_t paths = 0;
         int64_t cleanableBytes = 0;
     };
     // Two ways a target takes part: in the byte count (its item chosen) and in the path count (its item

@@ -30,18 +30,21 @@ ThreadLauncher::~ThreadLauncher()
     tasks.clear();
 }
 
-std::stop_source ThreadLauncher::start(Work work)
+std::optional<std::stop_source> ThreadLauncher::start(Work work)
 {
     std::lock_guard lock(mutex_);
     reapFinished();
     auto done = std::make_shared<bool>(false);
-    std::jthread thread([this, done, work = std::move(work)](std::stop_token token) {
-        work(std::move(token));
-        std::lock_guard lock(mutex_);
-        *done = true;
-    });
-    std::stop_source source = thread.get_stop_source();
-    tasks_.push_back({std::move(done), std::move(thread)});
+    std::optional<std::jthread> thread =
+        platform::services().startThread([this, done, work = std::move(work)](std::stop_token token) {
+            work(std::move(token));
+            std::lock_guard lock(mutex_);
+            *done = true;
+        });
+    if (!thread)
+        return std::nullopt;
+    std::stop_source source = thread->get_stop_source();
+    tasks_.push_back({std::move(done), std::move(*thread)});
     return source;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -15,7 +16,8 @@ public:
 
     virtual ~TaskLauncher() = default;
     // Starts work in the background; a stop request on the returned source reaches the work's token.
-    virtual std::stop_source start(Work work) = 0;
+    // Nothing when the system refused the thread: the work never runs, and the caller reports that.
+    virtual std::optional<std::stop_source> start(Work work) = 0;
 };
 
 // One thread per task. The threads belong to the launcher, not to whoever started them, so a task goes on
@@ -31,7 +33,7 @@ public:
     ThreadLauncher(const ThreadLauncher&) = delete;
     ThreadLauncher& operator=(const ThreadLauncher&) = delete;
 
-    std::stop_source start(Work work) override;
+    std::optional<std::stop_source> start(Work work) override;
     // Waits until every task started so far has ended.
     void waitForAll();
 

@@ -66,6 +66,17 @@ class BrimloraAppTest : public QObject
         return windows.size() == 1 ? windows.front() : nullptr;
     }
 
+    // Closes the only window and opens the next one from the tray, as the user does.
+    QWidget* closeAndReopen()
+    {
+        QPointer<QWidget> window = onlyWindow();
+        window->close();
+        if (!QTest::qWaitFor([&] { return window.isNull(); }))
+            return nullptr;
+        factory->last->click(QSystemTrayIcon::Trigger);
+        return onlyWindow();
+    }
+
     QAction* editAction(const QString& title)
     {
         for (QAction* action : app->editActions()) {
@@ -101,6 +112,7 @@ private slots:
     void init()
     {
         QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora")).remove(BrimloraApp::geometryKey);
+        QSettings(QStringLiteral("Brimlora"), QStringLiteral("Brimlora")).remove(BrimloraApp::maximizedKey);
     }
 
     void cleanup()
@@ -219,7 +231,7 @@ private slots:
         const QRect centred;
         QTest::newRow("fits") << QRect(100, 120, 1300, 800) << QRect(100, 120, 1300, 800);
         QTest::newRow("off every screen") << QRect(3000, 120, 1300, 800) << centred;
-        QTest::newRow("larger than the screen") << QRect(0, 0, 1920, 1080) << centred;
+        QTest::newRow("larger than the screen") << QRect(0, 0, 1920, 1081) << centred;
     }
 
     void windowGeometryIsKept()
@@ -227,13 +239,8 @@ private slots:
         QFETCH(QRect, placed);
         QFETCH(QRect, reopened);
         start();
-        QPointer<QWidget> window = onlyWindow();
-        window->setGeometry(placed);
-        window->close();
-        QTRY_VERIFY(!window);
-
-        factory->last->click(QSystemTrayIcon::Trigger);
-        const QRect shown = onlyWindow()->geometry();
+        onlyWindow()->setGeometry(placed);
+        const QRect shown = closeAndReopen()->geometry();
         if (reopened.isValid()) {
             QCOMPARE(shown, reopened);
         } else {
@@ -248,6 +255,59 @@ private slots:
         app.reset();
         start();
         QCOMPARE(onlyWindow()->geometry(), QRect(200, 100, 1100, 750));
+    }
+
+    // On a screen too small for the usual minimum, a window that fitted comes back exactly where it was,
+    // and one that does not fit any more comes back centred.
+    void windowGeometryRoundTripsOnASmallScreen_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("1280x720, moved to (40,30)")
+            << QRect(0, 0, 1280, 720) << QRect(40, 30, 1080, 680) << true;
+        QTest::newRow("1366x768 at 150%, in the corner")
+            << QRect(0, 0, 910, 512) << QRect(8, 32, 894, 472) << true;
+        QTest::newRow("panel on top, down to the bottom edge")
+            << QRect(0, 24, 1066, 642) << QRect(16, 64, 1050, 602) << true;
+        QTest::newRow("a pixel past the bottom edge")
+            << QRect(0, 24, 1066, 642) << QRect(16, 65, 1050, 602) << false;
+    }
+
+    void windowGeometryRoundTripsOnASmallScreen()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, placed);
+        QFETCH(bool, kept);
+        start(true, {screen});
+        onlyWindow()->setGeometry(placed);
+        const QRect shown = closeAndReopen()->geometry();
+        if (kept) {
+            QCOMPARE(shown, placed);
+        } else {
+            QCOMPARE(shown.size(), BrimloraApp::fittedSize(BrimloraApp::minimumContentSize, screen));
+            QVERIFY(screen.contains(shown));
+        }
+    }
+
+    // A maximised window comes back maximised, and un-maximised at the place it had before.
+    void maximisedWindowStaysMaximised()
+    {
+        const QRect screen(0, 0, 1280, 720);
+        const QRect placed(40, 30, 1080, 680);
+        start(true, {screen});
+        onlyWindow()->setGeometry(placed);
+        onlyWindow()->showMaximized();
+        QTRY_VERIFY(onlyWindow()->isMaximized());
+        QWidget* window = closeAndReopen();
+        QTRY_VERIFY(window->isMaximized());
+        window->showNormal();
+        QTRY_COMPARE(window->geometry(), placed);
+
+        // Closed un-maximised, it comes back so.
+        window = closeAndReopen();
+        QVERIFY(!window->isMaximized());
+        QCOMPARE(window->geometry(), placed);
     }
 
     void editCommandReachesFocusedLineEdit_data()

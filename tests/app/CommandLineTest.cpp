@@ -1,3 +1,6 @@
+#include "app/SingleInstance.h"
+#include "support/InstanceFixtures.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,19 +12,19 @@ class CommandLineTest : public QObject
 
     QTemporaryDir home;
 
-    QProcessEnvironment environment() const
+    QProcessEnvironment environment(const QString& runtime) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         return env;
     }
 
-    void start(QProcess& process, const QStringList& arguments) const
+    void start(QProcess& process, const QStringList& arguments, const QString& runtime = {}) const
     {
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(environment(runtime.isEmpty() ? home.path() : runtime));
         process.start(QStringLiteral(BRIMLORA_BINARY), arguments);
         QVERIFY(process.waitForStarted());
     }
@@ -29,7 +32,7 @@ class CommandLineTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(QDir(home.path()).mkpath(QStringLiteral("config"))); }
 
-    // Each ends by itself, before any window: a program that opened one would run on.
+    // Each ends by itself, before any window and without a display.
     void optionsPrintAndExit_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -40,6 +43,9 @@ private slots:
                                 << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version"
                             << "";
+        QTest::newRow("--help-all lists Qt's options")
+            << QStringList{"--help-all"} << 0 << "--platform <name>"
+            << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "Brimlora 0.1\n"
                                    << "";
         QTest::newRow("after a Qt option")
@@ -58,7 +64,12 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess process;
-        start(process, arguments);
+        // Nothing to show on: a program that made its application object first would abort.
+        QProcessEnvironment headless = environment(home.path());
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            headless.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(headless);
+        process.start(QStringLiteral(BRIMLORA_BINARY), arguments);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), status);
@@ -85,6 +96,33 @@ private slots:
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    // After a crash two starts at the same moment find the dead instance's lock and socket: one of them
+    // takes over and runs, the other hands over to it and ends.
+    void twoStartsAtOnceAfterACrashMakeOneInstance()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(leaveCrashedInstance(SingleInstance(runtime.path())));
+        QProcess one;
+        QProcess other;
+        start(one, {}, runtime.path());
+        start(other, {}, runtime.path());
+        QTRY_VERIFY_WITH_TIMEOUT(one.state() == QProcess::NotRunning || other.state() == QProcess::NotRunning,
+                                 20000);
+        QProcess& ended = one.state() == QProcess::NotRunning ? one : other;
+        QProcess& running = &ended == &one ? other : one;
+        QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ended.exitCode(), 0);
+        // The one that runs on took the request: a third start hands over too.
+        QProcess third;
+        start(third, {}, runtime.path());
+        QVERIFY(third.waitForFinished(20000));
+        QCOMPARE(third.exitCode(), 0);
+        QCOMPARE(running.state(), QProcess::Running);
+
+        running.terminate();
+        QVERIFY(running.waitForFinished(20000));
     }
 };
 

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(item.targets.size(), size_t(3));
         QCOMPARE(item.targets[0].url, bundle);
         QCOMPARE(item.targets[0].bytes, appStats.bytes);
-        std::set<fs::path> leftovers{item.targets[1].url, item.targets[2].url};
+        std::set<fs::path> leftovers{item.targets[1].url.path(), item.targets[2].url.path()};
         QCOMPARE(leftovers, (std::set<fs::path>{support.parent_path(), prefs}));
         for (const auto& target : item.targets)
             QVERIFY(!target.isSelected);

@@ -20,12 +20,15 @@
 #include <linux/fs.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -218,6 +221,27 @@ public:
         return true;
     }
 
+    // Shows the home through an overlay whose layers lie on two file systems, as on live sessions and in
+    // many containers: what the home holds now becomes the lower layer, on this file system, and a tmpfs
+    // holds the upper one. False when mounting is not permitted.
+    bool overlayHome(const std::string& redirectDir)
+    {
+        const fs::path lower = home.parent_path() / "lower";
+        const fs::path upper = home.parent_path() / "upper";
+        fs::rename(home, lower);
+        fs::create_directories(home);
+        if (!mountTmpfs(upper, "size=4m"))
+            return false;
+        fs::create_directories(upper / "layer");
+        fs::create_directories(upper / "work");
+        const std::string options = "lowerdir=" + lower.native() + ",upperdir=" + (upper / "layer").native() +
+                                    ",workdir=" + (upper / "work").native() + ",redirect_dir=" + redirectDir;
+        if (::mount("overlay", home.c_str(), "overlay", 0, options.c_str()) != 0)
+            return false;
+        mounts_.push_back(home);
+        return true;
+    }
+
     // Shows source at folder (created) for the world's lifetime; false when mounting is not permitted.
     bool bindMount(const fs::path& source, const fs::path& folder)
     {
@@ -375,6 +399,8 @@ struct FaultCase
     // The clean runs on a thread without RENAME_NOREPLACE, and stops at each of its renames, links and
     // opens until duringClean has acted.
     bool withoutNoReplace = false;
+    // statx on the clean's thread answers as on a file system that records no birth time.
+    bool withoutBirthTime = false;
     std::function<void(World&, const FilteredCall&)> duringClean = nullptr;
     // What the faults during the clean change beside the selection, written into the expected trees.
     std::function<void(World&, const Manifest& before, Manifest& expected)> alsoChanged = nullptr;
@@ -784,6 +810,81 @@ std::map<QString, FaultCase> faultCases()
         .failures = 1,
         .firstFailure = "Changed since the scan",
         .skipReason = QStringLiteral("this file system records no birth time")};
+    // Without birth times the inode alone tells the file saved over the target from the target.
+    cases["replaced file, no birth times"] = {
+        .modules = junk,
+        .beforeScan = none,
+        .fault =
+            [](World& w) {
+                writeFile(w.at("~/Library/Caches/tool.cache.saving"), "saved over");
+                fs::rename(w.at("~/Library/Caches/tool.cache.saving"), w.at("~/Library/Caches/tool.cache"));
+            },
+        .outcomes = {{"~/Library/Caches/tool.cache", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .withoutBirthTime = true};
+    // Another folder takes the trash entry's place after it was looked at and before the removal opens
+    // it: the removal stops there, and neither folder loses anything.
+    cases["folder swapped in as a removal opens it"] = {
+        .modules = trashOnly,
+        .beforeScan = none,
+        .fault = nothing,
+        .outcomes = {{"~/.Trash/old", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan",
+        .duringClean =
+            [swapped = std::make_shared<bool>(false)](World& w, const FilteredCall& call) {
+                if (call.kind != FilteredCall::open || call.from != "old" || *swapped)
+                    return;
+                *swapped = true;
+                exchange(w.at("~/.Trash/old"), w.at("~/Documents"));
+            },
+        .alsoChanged =
+            [](World& w, const Manifest& before, Manifest& expected) {
+                const std::string entry = w.at("~/.Trash/old").native();
+                const std::string other = w.at("~/Documents").native();
+                std::erase_if(expected, [&](const auto& path) {
+                    return isAtOrBelow(path.first, entry) || isAtOrBelow(path.first, other);
+                });
+                for (const auto& [path, what] : before) {
+                    if (isAtOrBelow(path, entry))
+                        expected[other + path.substr(entry.size())] = what;
+                    else if (isAtOrBelow(path, other))
+                        expected[entry + path.substr(other.size())] = what;
+                }
+            }};
+
+    // An overlay home with its layers on two file systems: files report their layer's device, folders
+    // the overlay's, all on one mount. Its Trash is listed and emptied, and a moved lower-layer file is
+    // copied up, which changes its birth time but not what it is. Without redirect_dir the overlay
+    // refuses to move a lower-layer folder.
+    cases["overlay home"] = {.modules = junkAndTrash,
+                             .beforeScan = [](World& w) { return w.overlayHome("off"); },
+                             .fault = nothing,
+                             .outcomes = {{"~/Library/Caches/app", Outcome::kept},
+                                          {"~/Library/Caches/tool.cache", Outcome::moved},
+                                          {"~/Library/Logs/old.log", Outcome::moved},
+                                          {"~/.Trash/old", Outcome::removed},
+                                          {"~/.Trash/note.txt", Outcome::removed}},
+                             .failures = 1,
+                             .firstFailure = "This file system does not allow the folder to be moved"};
+    cases["overlay home that moves folders"] = {.modules = junkAndTrash,
+                                                .beforeScan = [](World& w) { return w.overlayHome("on"); },
+                                                .fault = nothing,
+                                                .outcomes = {{"~/Library/Caches/app", Outcome::moved},
+                                                             {"~/Library/Caches/tool.cache", Outcome::moved},
+                                                             {"~/.Trash/tool.cache", Outcome::removed}}};
+    cases["overlay home, trash file recreated after the scan"] = {
+        .modules = trashOnly,
+        .beforeScan = [](World& w) { return w.overlayHome("off"); },
+        .fault =
+            [](World& w) {
+                fs::remove(w.at("~/.Trash/note.txt"));
+                writeFile(w.at("~/.Trash/note.txt"), "note");
+            },
+        .outcomes = {{"~/.Trash/note.txt", Outcome::kept}},
+        .failures = 1,
+        .firstFailure = "Changed since the scan"};
     return cases;
 }
 
@@ -822,7 +923,8 @@ private slots:
             const auto listed = outcomes.find(target.url.native());
             acted += listed == outcomes.end() || listed->second != Outcome::kept ? 1 : 0;
         }
-        for (const auto& [where, outcome] : fault.outcomes) {
+        for (const auto& listed : fault.outcomes) {
+            const std::string& where = listed.first; // not a structured binding: clang 14 cannot capture one
             const bool scanned =
                 std::any_of(scan.targets.begin(), scan.targets.end(),
                             [&](const CleanupTarget& t) { return t.url == world.at(where); });
@@ -848,8 +950,9 @@ private slots:
             QCOMPARE(outcome, 0);
         } else {
             CleanupReport report;
-            if (fault.withoutNoReplace || fault.duringClean) {
-                FilterSetup setup{.withoutNoReplace = fault.withoutNoReplace};
+            if (fault.withoutNoReplace || fault.withoutBirthTime || fault.duringClean) {
+                FilterSetup setup{.withoutNoReplace = fault.withoutNoReplace,
+                                  .withoutBirthTime = fault.withoutBirthTime};
                 if (fault.duringClean)
                     setup.onCall = [&](const FilteredCall& call) { fault.duringClean(world, call); };
                 std::string why;
@@ -899,7 +1002,7 @@ private slots:
         std::set<fs::path> caches;
         for (const CleanupTarget& target : scan.targets) {
             if (target.url.parent_path() == world.at("@/Caches"))
-                caches.insert(target.url);
+                caches.insert(target.url.path());
         }
         QCOMPARE(caches.size(), size_t(10)); // o1 to o8, app and tool.cache
 
@@ -997,7 +1100,7 @@ private slots:
         while (timer.elapsed() < 2000) {
             // The scan sees the real folder; only the clean races the swaps.
             for (int i = 1; i <= 8; ++i)
-                writeFile(caches / ("o" + std::to_string(i)), "inside");
+                writeFile(caches / std::string("o").append(std::to_string(i)), "inside");
             const Scan scan = scanAndSelectAll(junk);
             swapping = true;
             removed += CleanerService::clean(scan.items).removedCount;
@@ -1088,36 +1191,238 @@ private slots:
         QVERIFY2(world.manifest() == restored, qPrintable(differences(world.manifest(), restored)));
     }
 
+    // A clean killed at any step of a move through a private name leaves every entry under its own
+    // name, a numbered one or in the Trash once the next scan has run: the record written before the
+    // private rename tells that scan what to put back.
+    void killedMoveIsPutRightByTheNextScan_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("kind");      // of the call the clean is killed at
+        QTest::addColumn<QString>("from");  // that call's first name begins so
+        QTest::addColumn<bool>("swapIn");   // a bystander takes the target's place at the private rename
+        QTest::addColumn<bool>("stranded"); // an entry is left under a private name by the kill
+        QTest::addColumn<bool>("arrives");  // the target ends in the Trash
+        const QString file = QStringLiteral("~/Library/Caches/tool.cache");
+        const QString folder = QStringLiteral("~/Library/Caches/app");
+        const QString hidden = QStringLiteral(".brimlora-");
+        QTest::newRow("file, before the private rename")
+            << file << int(FilteredCall::rename) << "tool.cache" << false << false << false;
+        QTest::newRow("file, before the link into the Trash")
+            << file << int(FilteredCall::link) << hidden << false << true << false;
+        QTest::newRow("file, before its private name's unlink")
+            << file << int(FilteredCall::unlink) << hidden << false << true << true;
+        QTest::newRow("folder, before the private rename")
+            << folder << int(FilteredCall::rename) << "app" << false << false << false;
+        QTest::newRow("folder, before the rename into the Trash")
+            << folder << int(FilteredCall::rename) << hidden << false << true << false;
+        QTest::newRow("swapped-in file, before its link back")
+            << file << int(FilteredCall::link) << hidden << true << true << false;
+        QTest::newRow("swapped-in file, before its private name's unlink")
+            << file << int(FilteredCall::unlink) << hidden << true << true << false;
+    }
+
+    void killedMoveIsPutRightByTheNextScan()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, kind);
+        QFETCH(QString, from);
+        QFETCH(bool, swapIn);
+        QFETCH(bool, stranded);
+        QFETCH(bool, arrives);
+        World world;
+        world.buildHome();
+        const fs::path chosen = world.at(target.toStdString());
+        const fs::path bystander = world.at("~/Documents/keep.txt");
+        Scan scan = scanAndSelectAll(junk);
+        std::vector<CleanupTarget> selected;
+        for (CleanupItem& item : scan.items) {
+            for (CleanupTarget& candidate : item.targets) {
+                candidate.isSelected = candidate.url == chosen;
+                if (candidate.isSelected)
+                    selected.push_back(candidate);
+            }
+        }
+        QCOMPARE(selected.size(), size_t(1));
+        Manifest expected = world.manifest();
+        if (swapIn)
+            std::swap(expected[chosen.native()], expected[bystander.native()]);
+        if (arrives)
+            expected = expectedAfter(expected, selected, {}, world.at("~/.Trash"));
+
+        int ready[2];
+        QVERIFY(::pipe2(ready, O_CLOEXEC) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            bool swapped = false;
+            const std::string start = from.toStdString();
+            FilterSetup setup{.withoutNoReplace = true, .onCall = [&](const FilteredCall& call) {
+                                  if (swapIn && !swapped && call.kind == FilteredCall::rename &&
+                                      call.from == chosen.filename().native() &&
+                                      call.to.starts_with(".brimlora-")) {
+                                      swapped = true;
+                                      exchange(chosen, bystander);
+                                      return;
+                                  }
+                                  // The journal's own files carry the private name too.
+                                  if (call.kind != kind || !call.from.starts_with(start) ||
+                                      call.from.find(".move") != std::string::npos || swapIn != swapped)
+                                      return;
+                                  const char paused = 'p';
+                                  if (::write(ready[1], &paused, 1) == 1) {
+                                      for (;;)
+                                          ::pause();
+                                  }
+                              }};
+            std::string why;
+            runFiltered(
+                setup, [&] { CleanerService::clean(scan.items); }, why);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        pollfd waiting{ready[0], POLLIN, 0};
+        char paused = 0;
+        const bool reached = ::poll(&waiting, 1, 30000) == 1 && ::read(ready[0], &paused, 1) == 1;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        QVERIFY2(reached, "the clean never reached the step");
+
+        int hidden = 0;
+        for (const auto& entry : fs::directory_iterator(chosen.parent_path()))
+            hidden += entry.path().filename().native().starts_with(".brimlora-") ? 1 : 0;
+        QCOMPARE(hidden, stranded ? 1 : 0);
+
+        CleanerService::scan(CleanerModule::systemJunk, [](const ScanProgressUpdate&) {});
+        const Manifest after = world.manifest();
+        QVERIFY2(after == expected, qPrintable(differences(after, expected)));
+        const fs::path journal = world.temp.services().stateFolder() / "moves";
+        QVERIFY(!fs::exists(journal) || fs::is_empty(journal));
+    }
+
+    // Every refusal and every error a move, a removal or a login-item change can meet reads in the
+    // window's language; the C library's English never reaches it.
     void refusalsAreToldInBothLanguages_data()
     {
         QTest::addColumn<std::error_code>("error");
         QTest::addColumn<QString>("english");
-        QTest::newRow("link on the way") << std::error_code(platform::SafetyError::linkOnTheWay)
-                                         << "A folder in the path is a symbolic link";
-        QTest::newRow("changed") << std::error_code(platform::SafetyError::changedSinceScan)
-                                 << "Changed since the scan";
-        QTest::newRow("trash is a link")
-            << std::error_code(platform::SafetyError::folderIsLink) << "The Trash is a symbolic link";
-        QTest::newRow("trash is no folder")
-            << std::error_code(platform::SafetyError::notAFolder) << "The Trash is not a folder";
-        QTest::newRow("other file system")
-            << std::make_error_code(std::errc::cross_device_link)
-            << "It is on a different file system from the Trash, so it was left "
-               "in place.";
-        QTest::newRow("no permission")
-            << std::make_error_code(std::errc::permission_denied) << "Permission denied";
+        QTest::addColumn<QString>("chinese");
+        using platform::SafetyError;
+        const auto errno_ = [](int value) { return std::error_code(value, std::generic_category()); };
+        const struct Row
+        {
+            const char* name;
+            std::error_code error;
+            const char* english;
+            const char* chinese;
+        } rows[] = {
+            {.name = "link on the way",
+             .error = SafetyError::linkOnTheWay,
+             .english = "A folder in the path is a symbolic link",
+             .chinese = "路径中的某个文件夹是链接"},
+            {.name = "changed",
+             .error = SafetyError::changedSinceScan,
+             .english = "Changed since the scan",
+             .chinese = "自扫描后已更改"},
+            {.name = "trash is a link",
+             .error = SafetyError::folderIsLink,
+             .english = "The Trash is a symbolic link",
+             .chinese = "废纸篓文件夹是一个链接"},
+            {.name = "trash is no folder",
+             .error = SafetyError::notAFolder,
+             .english = "The Trash is not a folder",
+             .chinese = "废纸篓不是文件夹"},
+            {.name = "folder move refused",
+             .error = SafetyError::moveRefusedByFileSystem,
+             .english = "This file system does not allow the folder to be moved",
+             .chinese = "此文件系统不允许移动该文件夹"},
+            {.name = "EXDEV",
+             .error = errno_(EXDEV),
+             .english = "It is on a different file system from the Trash, so it was left in place.",
+             .chinese = "项目与废纸篓位于不同的文件系统，已保留在原处。"},
+            {.name = "ENOENT",
+             .error = errno_(ENOENT),
+             .english = "The item no longer exists",
+             .chinese = "项目已不存在"},
+            {.name = "ENOTDIR",
+             .error = errno_(ENOTDIR),
+             .english = "An item in the path is not a folder",
+             .chinese = "路径中的某一项不是文件夹"},
+            {.name = "EISDIR",
+             .error = errno_(EISDIR),
+             .english = "The item is a folder",
+             .chinese = "该项目是文件夹"},
+            {.name = "EBUSY",
+             .error = errno_(EBUSY),
+             .english = "The item is in use",
+             .chinese = "项目正在使用中"},
+            {.name = "EPERM",
+             .error = errno_(EPERM),
+             .english = "Operation not permitted",
+             .chinese = "不允许此操作"},
+            {.name = "EACCES",
+             .error = errno_(EACCES),
+             .english = "Permission denied",
+             .chinese = "没有权限"},
+            {.name = "EROFS",
+             .error = errno_(EROFS),
+             .english = "The volume is read-only",
+             .chinese = "卷宗为只读"},
+            {.name = "ENOSPC",
+             .error = errno_(ENOSPC),
+             .english = "Not enough space on the disk",
+             .chinese = "磁盘空间不足"},
+            {.name = "EDQUOT",
+             .error = errno_(EDQUOT),
+             .english = "The disk quota is exceeded",
+             .chinese = "已超出磁盘配额"},
+            {.name = "ENAMETOOLONG",
+             .error = errno_(ENAMETOOLONG),
+             .english = "The path is too long",
+             .chinese = "路径过长"},
+            {.name = "ELOOP",
+             .error = errno_(ELOOP),
+             .english = "Too many links in the path",
+             .chinese = "路径中的链接过多"},
+            {.name = "ENOTEMPTY",
+             .error = errno_(ENOTEMPTY),
+             .english = "The folder is not empty",
+             .chinese = "文件夹不是空的"},
+            {.name = "EIO",
+             .error = errno_(EIO),
+             .english = "An error occurred reading or writing the disk",
+             .chinese = "读写磁盘时出错"},
+            {.name = "EINVAL",
+             .error = errno_(EINVAL),
+             .english = "Invalid argument",
+             .chinese = "无效的参数"},
+            {.name = "EMFILE",
+             .error = errno_(EMFILE),
+             .english = "Too many open files",
+             .chinese = "打开的文件过多"},
+            {.name = "EEXIST",
+             .error = errno_(EEXIST),
+             .english = "An item with the same name already exists",
+             .chinese = "已存在同名项目"},
+            {.name = "any other error",
+             .error = errno_(ETXTBSY),
+             .english = "The operation failed (error 26)",
+             .chinese = "操作失败（错误 26）"},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name) << row.error << QString::fromUtf8(row.english)
+                                    << QString::fromUtf8(row.chinese);
     }
 
     void refusalsAreToldInBothLanguages()
     {
         QFETCH(std::error_code, error);
         QFETCH(QString, english);
+        QFETCH(QString, chinese);
         L::setCurrent(AppLanguage::english);
         QCOMPARE(CleanerService::failureText(error), english);
         L::setCurrent(AppLanguage::chinese);
-        const QString chinese = CleanerService::failureText(error);
-        QVERIFY(chinese != english);
-        QCOMPARE(L::tr(chinese), chinese); // a key of the table, shown as it is in Chinese
+        QCOMPARE(CleanerService::failureText(error), chinese);
     }
 };
 

@@ -225,8 +225,9 @@ private slots:
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no tool") << "" << 0 << "" << -2 << "" << false
-                                 << "当前系统未提供 purge 工具，无法执行内存整理。";
+        QTest::newRow("no tool, no installed helper")
+            << "" << 0 << "" << -2 << "" << false
+            << "内存释放助手未安装到只有管理员能修改的系统目录，内存优化未执行。";
         QTest::newRow("plain run") << "/usr/sbin/purge" << 0 << "" << -2 << "" << true
                                    << "已请求 macOS 释放预计可释放的文件缓存。";
         QTest::newRow("last fixed path")
@@ -310,7 +311,11 @@ private slots:
             << 77 << refused << true << 126 << "" << false << "已取消管理员授权，内存优化未执行。";
         QTest::newRow("consent refused")
             << 77 << refused << true << 127 << "Error executing command as another user: Not authorized\n"
-            << false << "已取消管理员授权，内存优化未执行。";
+            << false << "无法获得管理员授权，内存优化未执行。";
+        QTest::newRow("no authentication agent")
+            << 77 << refused << true << 127
+            << "Error executing command as another user: No authentication agent found.\n"
+            << false << "无法获得管理员授权，内存优化未执行。";
         QTest::newRow("consent tool fails")
             << 77 << refused << true << 1 << "" << false << "管理员授权执行失败，返回状态码 1。";
         QTest::newRow("no pkexec") << 77 << refused << false << -2 << "" << false

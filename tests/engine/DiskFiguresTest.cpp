@@ -114,6 +114,10 @@ private slots:
 
     void cleanableAndSelectedCounts()
     {
+        const auto paths = [](const std::vector<CleanupItem>& items,
+                              const CleanerService::ItemTest& admits = {}) {
+            return int(CleanerService::selectedDistinctTargets(items, admits).size());
+        };
         const std::vector<CleanupItem> items{
             // User caches, one target not selected.
             makeItem(CleanerModule::systemJunk,
@@ -131,20 +135,20 @@ private slots:
         QCOMPARE(CleanerService::cleanableBytes(items), 100 + 50 + 1000);
         // The browser cache counts on its own while the folder holding it is not selected.
         QCOMPARE(CleanerService::selectedBytes(items), 100 + 30 + 1000 + 7000);
-        // The paths go with the bytes: app, the browser cache and the download; memory is no path.
-        QCOMPARE(CleanerService::selectedPaths(items), 3);
+        // The paths a clean acts on go with the bytes: app, the browser cache and the download; memory is
+        // no file.
+        QCOMPARE(paths(items), 3);
 
         auto withFolder = items;
         withFolder[0].targets[1].isSelected = true;
         QCOMPARE(CleanerService::selectedBytes(withFolder), 100 + 50 + 1000 + 7000);
-        QCOMPARE(CleanerService::selectedPaths(withFolder), 3); // the browser cache goes with its folder
+        QCOMPARE(paths(withFolder), 3); // the browser cache goes with its folder
         withFolder[5].isSelected = false;
         withFolder[2].isSelected = false;
         QCOMPARE(CleanerService::selectedBytes(withFolder), 100 + 50);
-        QCOMPARE(CleanerService::selectedPaths(withFolder), 2);
+        QCOMPARE(paths(withFolder), 2);
         QCOMPARE(
-            CleanerService::selectedPaths(
-                withFolder, [](const CleanupItem& item) { return item.module == CleanerModule::privacy; }),
+            paths(withFolder, [](const CleanupItem& item) { return item.module == CleanerModule::privacy; }),
             1);
     }
 
@@ -215,7 +219,7 @@ private slots:
                 continue;
             }
             for (const auto& target : item.targets) {
-                diskPaths.push_back(target.url);
+                diskPaths.push_back(target.url.path());
                 if (target.url == download || target.url.native().find("Safari") != std::string::npos ||
                     target.url.native().find("com.example.tool") != std::string::npos)
                     offering.insert(item.module);

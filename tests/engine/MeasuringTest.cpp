@@ -4,6 +4,7 @@
 #include "engine/ScanRules.h"
 #include "platform/Cancellation.h"
 #include "platform/DirectoryWalker.h"
+#include "support/IdentityFixtures.h"
 #include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
 #include "support/WalkFixtures.h"
@@ -352,7 +353,7 @@ private slots:
         QCOMPARE(viaLink.url, file.parent_path());
         QCOMPARE(viaLink.files, int64_t(1));
         QVERIFY(viaLink.identity);
-        QCOMPARE(*viaLink.identity, platform::entryStatus(file.parent_path())->identity());
+        QVERIFY(identical(*viaLink.identity, platform::entryStatus(file.parent_path())->identity()));
         QCOMPARE(viaLink.identity->type, platform::EntryType::directory);
 
         const auto linkItself = target(home / "Library/Caches/link", std::nullopt, true);
@@ -400,8 +401,8 @@ private slots:
             QCOMPARE(made.url, expected.url);
             QCOMPARE(made.url.parent_path(), home / "Bin");
             QVERIFY(made.identity);
-            QCOMPARE(*made.identity, *expected.identity);
-            QCOMPARE(*made.identity, platform::entryStatus(made.url)->identity());
+            QVERIFY(identical(*made.identity, *expected.identity));
+            QVERIFY(identical(*made.identity, platform::entryStatus(made.url.path())->identity()));
             QCOMPARE(made.name, expected.name);
             QCOMPARE(made.location, expected.location);
             QCOMPARE(made.bytes, expected.bytes);

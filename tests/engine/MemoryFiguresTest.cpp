@@ -256,7 +256,8 @@ private slots:
     }
 
     // What the platform writes where vm_stat is missing reads back as the kernel's own figures: free is
-    // MemAvailable, and the cache is counted once, never beyond Cached + Buffers.
+    // MemAvailable, the cache is counted once, never beyond Cached + Buffers, and the estimate is capped
+    // by the pages in use (total less MemFree).
     void standInTextReadsBackAsTheKernelFigures_data()
     {
         QTest::addColumn<QString>("meminfo");
@@ -270,6 +271,11 @@ private slots:
                                            "Shmem: " + kB(0.5) + "Inactive: " + kB(3) +
                                            "Active(file): " + kB(1.5) + "Inactive(file): " + kB(2.5)
                                     << 3 * GiB << 4 * GiB << 2 * GiB;
+        // The cache is counted in use, not free: an idle machine holding a large one offers it.
+        QTest::newRow("idle machine with a large cache")
+            << common + "MemFree: " + kB(0.5) + "MemAvailable: " + kB(7) + "Buffers: " + kB(0.25) +
+                   "Cached: " + kB(6.25) + "Active(file): " + kB(1) + "Inactive(file): " + kB(5.5)
+            << 7 * GiB << GiB * 13 / 2 << GiB * 9 / 2;
         QTest::newRow("file lists beyond Cached + Buffers")
             << common + "MemFree: " + kB(5) + "MemAvailable: " + kB(6) + "Buffers: " + kB(0) +
                    "Cached: " + kB(1) + "Active(file): " + kB(1) + "Inactive(file): " + kB(1)
@@ -348,7 +354,7 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, command);
         Fixture f;
-        f.psText("\n" + line.toStdString() + "\n\n7 1 /bin/next\n");
+        f.psText((QStringLiteral("\n") + line + QStringLiteral("\n\n7 1 /bin/next\n")).toStdString());
         const auto samples = processMemorySamples();
         QCOMPARE(samples.size(), size_t(parses ? 2 : 1));
         QCOMPARE(samples.back().pid, 7);

@@ -153,12 +153,12 @@ private slots:
                 selected.push_back(&target);
                 const bool gone =
                     std::any_of(removedSoFar.begin(), removedSoFar.end(), [&](const fs::path& p) {
-                        return p == target.url || isInside(target.url, p);
+                        return p == target.url || isInside(target.url.path(), p);
                     });
                 if (!gone) {
                     ++expectedRemoved;
                     expectedFreed += target.bytes;
-                    removedSoFar.push_back(target.url);
+                    removedSoFar.push_back(target.url.path());
                 }
             }
         }
@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(report.freedBytes, expectedFreed);
         if (expectedFailed)
             QCOMPARE(report.failures,
-                     std::vector<QString>{QStringLiteral("当前系统未提供 purge 工具，无法执行内存整理。")});
+                     std::vector<QString>{
+                         QStringLiteral("内存释放助手未安装到只有管理员能修改的系统目录，内存优化未执行。")});
         else
             QVERIFY(report.failures.empty());
 
@@ -183,14 +184,15 @@ private slots:
         for (const auto& entry : fs::directory_iterator(trash))
             trashed.insert(treeOf(entry.path()));
         for (const CleanupTarget* target : selected) {
-            QVERIFY2(!fs::exists(fs::symlink_status(target->url)), target->url.c_str());
+            QVERIFY2(!fs::exists(fs::symlink_status(target->url.path())), target->url.c_str());
             const bool nested =
-                std::any_of(selected.begin(), selected.end(),
-                            [&](const CleanupTarget* other) { return isInside(target->url, other->url); });
-            if (isInside(target->url, trash) || nested)
+                std::any_of(selected.begin(), selected.end(), [&](const CleanupTarget* other) {
+                    return isInside(target->url.path(), other->url.path());
+                });
+            if (isInside(target->url.path(), trash) || nested)
                 continue;
             Tree moved;
-            const auto prefix = fs::relative(target->url, home.path()).native();
+            const auto prefix = fs::relative(target->url.path(), home.path()).native();
             for (const auto& [path, entry] : before) {
                 if (path == prefix)
                     moved[""] = entry;
@@ -202,7 +204,7 @@ private slots:
         for (const auto& [path, entry] : before) {
             const auto full = home / path;
             const bool cleaned = std::any_of(selected.begin(), selected.end(), [&](const CleanupTarget* t) {
-                return full == t->url || isInside(full, t->url);
+                return full == t->url || isInside(full, t->url.path());
             });
             if (cleaned || path.empty() || path == ".Trash")
                 continue;

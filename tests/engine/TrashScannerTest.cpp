@@ -3,6 +3,7 @@
 #include "engine/Scanners.h"
 #include "engine/TrashSource.h"
 #include "platform/DirectoryWalker.h"
+#include "support/IdentityFixtures.h"
 #include "support/TemporaryHome.h"
 
 #include <QtTest>
@@ -94,7 +95,7 @@ private slots:
             QCOMPARE(target.location, QStringLiteral("~/.Trash"));
             // Cleaning acts only on the object the scan saw.
             QVERIFY(target.identity);
-            QCOMPARE(*target.identity, platform::entryStatus(target.url)->identity());
+            QVERIFY(identical(*target.identity, platform::entryStatus(target.url.path())->identity()));
         }
         names.sort();
         QCOMPARE(names, (QStringList{".hidden", "Old Project", "report.pdf"}));
@@ -175,7 +176,7 @@ private slots:
             QCOMPARE(got.modified, want.modified);
             QCOMPARE(got.symbol, want.symbol);
             QCOMPARE(got.isSelected, want.isSelected);
-            QVERIFY(got.identity && got.identity == want.identity);
+            QVERIFY(got.identity && want.identity && identical(*got.identity, *want.identity));
         }
         QCOMPARE(item.bytes, expected.bytes);
         QCOMPARE(item.files, expected.files);

@@ -64,7 +64,7 @@ struct Met
 // Every entry of a walk with the given thread count, in walk order.
 std::vector<Met> metInOrder(const std::vector<std::filesystem::path>& roots, bool includeHidden, int threads)
 {
-    std::vector<std::vector<Met>> perWorker(size_t(platform::walkWorkers()));
+    std::vector<std::vector<Met>> perWorker(static_cast<size_t>(platform::walkWorkers()));
     platform::WalkOptions options;
     options.includeHidden = includeHidden;
     options.threads = threads;
@@ -319,8 +319,9 @@ private slots:
             QCOMPARE(outcome, 0);
             return;
         }
-        // The chain is deeper than the descriptors the walk may open.
-        const rlim_t limit = fixture == "chain past the path limit" ? rlim_t(openDescriptors() + 80) : 0;
+        // The chain and the comb are deeper than the descriptors the walk may open.
+        const bool deeperThanDescriptors = fixture == "chain past the path limit" || fixture == "comb";
+        const rlim_t limit = deeperThanDescriptors ? rlim_t(openDescriptors() + 80) : 0;
         QVERIFY(limit == 0 || limit < rlim_t(chainLevels));
         QCOMPARE(compareWalks(root, includeHidden, limit), QString());
     }

@@ -245,6 +245,21 @@ private slots:
         QTRY_VERIFY(!hasChildProcess());
     }
 
+    // Without a thread to collect its end the program is not started at all, and the caller hears so.
+    void detachedProgramNeedsItsReaper()
+    {
+        QTemporaryDir dir;
+        const std::string mark = dir.filePath("started").toStdString();
+        platform::Services refusing = platform::services();
+        refusing.startThread = [](auto) { return std::optional<std::jthread>(); };
+        {
+            platform::ScopedServices scope(refusing);
+            QVERIFY(!platform::startDetachedProcess("/usr/bin/touch", {mark}));
+        }
+        QVERIFY(!hasChildProcess());
+        QVERIFY(!std::filesystem::exists(mark));
+    }
+
     void vmStatStandInFollowsTheToolsFormat()
     {
         const std::string meminfo = "MemTotal:       16000000 kB\n"

@@ -41,8 +41,15 @@ void compareWithFreshCount(const CleanerStore& store, const QString& step)
         const auto isChosen = [module](const CleanupItem& item) { return chosen(module, item); };
         QVERIFY2(store.selectedBytes(module) == CleanerService::selectedBytes(items, isChosen),
                  qPrintable(where));
-        QVERIFY2(store.selectedPaths(module) == CleanerService::selectedPaths(items, inModule),
-                 qPrintable(where));
+        // Every ticked path of the selected, cleanable items once, 0 bytes or not, and a ticked memory
+        // placeholder as one.
+        int64_t paths = int64_t(CleanerService::selectedDistinctTargets(items, inModule).size());
+        for (const auto& item : items)
+            if (inModule(item) && item.module == CleanerModule::memoryOptimization && item.isSelected &&
+                item.isCleanable)
+                paths += int64_t(std::count_if(item.targets.begin(), item.targets.end(),
+                                               [](const CleanupTarget& t) { return t.isSelected; }));
+        QVERIFY2(store.selectedPathCount(module) == paths, qPrintable(where));
         int64_t cleanable = CleanerService::cleanableBytes(items, inModule);
         if (module == CleanerModule::memoryOptimization) {
             cleanable = 0;
@@ -60,8 +67,6 @@ void compareWithFreshCount(const CleanerStore& store, const QString& step)
             }
         }
         QVERIFY2(store.selectedItemCount(module) == count, qPrintable(where));
-        QVERIFY2(store.selectedPathCount(module) == CleanerService::selectedPaths(items, isChosen),
-                 qPrintable(where));
         for (const CleanupRisk risk : Enums::allRisks())
             QVERIFY2(store.selectedRiskCount(module, risk) == byRisk[size_t(risk)], qPrintable(where));
     }
@@ -235,7 +240,7 @@ private slots:
         QCOMPARE(store.cleanupItems().data(), shown);
         QVERIFY(!store.cleanupItems()[0].targets[0].isSelected);
         QCOMPARE(store.selectedBytes(CleanerModule::trash), int64_t(9));
-        QCOMPARE(store.selectedPaths(CleanerModule::trash), int64_t(1));
+        QCOMPARE(store.selectedPathCount(CleanerModule::trash), int64_t(1));
     }
 };
 

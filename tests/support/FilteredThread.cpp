@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -41,9 +42,13 @@ std::vector<sock_filter> program(const FilterSetup& setup)
                                     BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
                                 });
     }
+    if (setup.withoutBirthTime) {
+        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(SYS_statx), 0, 1));
+        code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+    }
     if (setup.onCall) {
-        for (const long number :
-             {SYS_renameat2, SYS_renameat, SYS_rename, SYS_linkat, SYS_link, SYS_openat}) {
+        for (const long number : {SYS_renameat2, SYS_renameat, SYS_rename, SYS_linkat, SYS_link, SYS_openat,
+                                  SYS_unlinkat, SYS_unlink}) {
             code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(number), 0, 1));
             code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
         }
@@ -68,13 +73,32 @@ FilteredCall callOf(const seccomp_notif& request)
         return {FilteredCall::link, text(1), text(3)};
     case SYS_openat:
         return {FilteredCall::open, text(1), {}};
+    case SYS_unlink:
+        return {FilteredCall::unlink, text(0), {}};
+    case SYS_unlinkat:
+        return {FilteredCall::unlink, text(1), {}};
     default:
         return {FilteredCall::rename, text(1), text(3)};
     }
 }
 
-void supervise(int listener, const std::function<void(const FilteredCall&)>& onCall,
-               const std::atomic<bool>& done)
+// The filtered thread's statx, made here in the shared address space and descriptor table, answered
+// as a file system without birth times would.
+void answerStatx(const seccomp_notif& request, seccomp_notif_resp& response)
+{
+    const auto& args = request.data.args;
+    auto* info = reinterpret_cast<struct statx*>(uintptr_t(args[4]));
+    const int result = ::statx(int(args[0]), reinterpret_cast<const char*>(uintptr_t(args[1])), int(args[2]),
+                               unsigned(args[3]), info);
+    if (result != 0) {
+        response.error = -errno;
+        return;
+    }
+    info->stx_mask &= ~unsigned(STATX_BTIME);
+    info->stx_btime = {};
+}
+
+void supervise(int listener, const FilterSetup& setup, const std::atomic<bool>& done)
 {
     while (!done) {
         pollfd ready{listener, POLLIN, 0};
@@ -83,10 +107,14 @@ void supervise(int listener, const std::function<void(const FilteredCall&)>& onC
         seccomp_notif request{};
         if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0)
             continue;
-        onCall(callOf(request));
         seccomp_notif_resp response{};
         response.id = request.id;
-        response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        if (request.data.nr == SYS_statx) {
+            answerStatx(request, response);
+        } else {
+            setup.onCall(callOf(request));
+            response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        }
         ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
     }
 }
@@ -103,6 +131,7 @@ bool runFiltered(const FilterSetup& setup, const std::function<void()>& work, st
     std::promise<Installed> installed;
     std::promise<void> go;
     std::atomic<bool> done{false};
+    const bool supervised = setup.onCall || setup.withoutBirthTime;
     std::thread worker([&] {
         std::vector<sock_filter> code = program(setup);
         sock_fprog filter{uint16_t(code.size()), code.data()};
@@ -111,17 +140,20 @@ bool runFiltered(const FilterSetup& setup, const std::function<void()>& work, st
             return;
         }
         const long listener = ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
-                                        setup.onCall ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0, &filter);
+                                        supervised ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0, &filter);
         if (listener < 0) {
             installed.set_value({errno, -1});
             return;
         }
-        installed.set_value({0, setup.onCall ? int(listener) : -1});
+        installed.set_value({0, supervised ? int(listener) : -1});
         go.get_future().wait();
         work();
         done = true;
     });
-    const auto [error, listener] = installed.get_future().get();
+    // Copied out of the record: clang 14 cannot capture a structured binding in the lambda below.
+    const Installed outcome = installed.get_future().get();
+    const int error = outcome.error;
+    const int listener = outcome.listener;
     if (error) {
         worker.join();
         why = std::string("seccomp filter refused: ") + std::strerror(error);
@@ -129,7 +161,7 @@ bool runFiltered(const FilterSetup& setup, const std::function<void()>& work, st
     }
     std::thread supervisor;
     if (listener >= 0)
-        supervisor = std::thread([&] { supervise(listener, setup.onCall, done); });
+        supervisor = std::thread([&] { supervise(listener, setup, done); });
     go.set_value();
     worker.join();
     if (supervisor.joinable())

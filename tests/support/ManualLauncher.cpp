@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-std::stop_source ManualLauncher::start(Work work)
+std::optional<std::stop_source> ManualLauncher::start(Work work)
 {
     tasks_.push_back({std::move(work), std::stop_source(), false});
     return tasks_.back().stop;

@@ -11,7 +11,7 @@
 class ManualLauncher final : public TaskLauncher
 {
 public:
-    std::stop_source start(Work work) override;
+    std::optional<std::stop_source> start(Work work) override;
 
     size_t started() const { return tasks_.size(); }
     size_t pending() const;

@@ -14,6 +14,8 @@ TemporaryHome::TemporaryHome()
     platform::Services replacement = platform::services();
     replacement.homeDirectory = [p = path_] { return p; };
     replacement.applicationFolders = [p = applications_] { return std::vector<std::filesystem::path>{p}; };
+    // Beside the home, so that the home holds only what a test puts there.
+    replacement.stateFolder = [p = std::filesystem::path(dir_.path().toStdString()) / "state"] { return p; };
     // The cache-flushing helper built beside the program is never found from a test.
     replacement.memoryReleaseHelper = [] { return std::optional<std::filesystem::path>(); };
     scope_ = std::make_unique<platform::ScopedServices>(replacement);

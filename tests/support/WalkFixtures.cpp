@@ -22,23 +22,27 @@ void writeFileAt(int folder, const std::string& name)
 }
 
 // A chain of levels folders below root, built through descriptors since its paths grow past what one
-// call takes: a file at every level and, every tenth level, a side folder with a file, so that folders
-// wait beside the chain while it is walked.
-void buildChain(const std::filesystem::path& root, int levels)
+// call takes: a file at every level and, every sideEvery-th level, a side folder with a file, so that
+// folders wait beside the chain while it is walked. Every other level makes its side folder after the
+// chain's, so that listings meet either first.
+void buildChain(const std::filesystem::path& root, int levels, int sideEvery)
 {
     int fd = ::open(root.c_str(), folderFlags);
     for (int level = 0; level < levels && fd >= 0; ++level) {
         writeFileAt(fd, "file");
-        if (level % 10 == 0 && ::mkdirat(fd, "side", 0755) == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level-%05d", level);
+        if (level % 2 == 1)
+            ::mkdirat(fd, name, 0755);
+        if (level % sideEvery == 0 && ::mkdirat(fd, "side", 0755) == 0) {
             const int side = ::openat(fd, "side", folderFlags);
             if (side >= 0) {
                 writeFileAt(side, "inner");
                 ::close(side);
             }
         }
-        char name[32];
-        std::snprintf(name, sizeof name, "level-%05d", level);
-        ::mkdirat(fd, name, 0755);
+        if (level % 2 == 0)
+            ::mkdirat(fd, name, 0755);
         const int next = ::openat(fd, name, folderFlags);
         ::close(fd);
         fd = next;
@@ -51,8 +55,17 @@ void buildChain(const std::filesystem::path& root, int levels)
 
 QStringList walkFixtureNames()
 {
-    return {"deep",          "chain past the path limit", "wide",       "one big folder", "links", "hidden",
-            "cut-off names", "non-UTF-8 names",           "app bundle", "unreadable"};
+    return {"deep",
+            "chain past the path limit",
+            "comb",
+            "wide",
+            "one big folder",
+            "links",
+            "hidden",
+            "cut-off names",
+            "non-UTF-8 names",
+            "app bundle",
+            "unreadable"};
 }
 
 std::filesystem::path buildWalkFixture(const QString& name, const TemporaryHome& home,
@@ -67,7 +80,10 @@ std::filesystem::path buildWalkFixture(const QString& name, const TemporaryHome&
             home.writeFile(at(path + "file"));
         }
     } else if (name == "chain past the path limit") {
-        buildChain(root, chainLevels);
+        buildChain(root, chainLevels, 10);
+    } else if (name == "comb") {
+        // A side folder at every level: every level is handed to another thread.
+        buildChain(root, chainLevels, 1);
     } else if (name == "one big folder") {
         // Enough entries to be split over the pool, with folders and hidden names among them.
         for (int i = 0; i < 6000; ++i) {

@@ -8,12 +8,13 @@
 #include <vector>
 
 // Trees on which a walk on many threads and the same walk on one must agree: deep, a chain whose paths
-// outgrow the system's limit, wide, one folder big enough to be split, links,
-// hidden entries, cut-off names, names that are not UTF-8, an application bundle and a folder we may
-// not read. Every file holds one byte, so sizes tie everywhere and any change of order shows.
+// outgrow the system's limit, a comb (that chain with a side folder at every level), wide, one folder big
+// enough to be split, links, hidden entries, cut-off names, names that are not UTF-8, an application bundle
+// and a folder we may not read. Every file holds one byte, so sizes tie everywhere and any change of order
+// shows.
 QStringList walkFixtureNames();
 
-// Levels of the chain fixture: its paths pass PATH_MAX.
+// Levels of the chain and comb fixtures: their paths pass PATH_MAX.
 constexpr int chainLevels = 450;
 
 // Builds the named tree in home at `relative` and returns its root. A folder that the "unreadable" tree

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(AppLanguage)
+Q_DECLARE_METATYPE(CleanerModule)
 using Flags = std::vector<bool>;
 Q_DECLARE_METATYPE(Flags)
 
@@ -332,6 +333,65 @@ private slots:
         QCOMPARE(sheet.selectedPathCount(), 1);
         // A preview-only item's paths cannot be ticked either.
         QVERIFY(!(model.index(0, 0, model.categoryIndex(1)).flags() & Qt::ItemIsUserCheckable));
+    }
+
+    // The subtitle counts what the headers count: every ticked path of a selected, cleanable item, a
+    // ticked memory placeholder and a path of 0 bytes included, as the result sheet's "Selected paths"
+    // counts the memory release.
+    void subtitleCountsThePathsTheHeadersCount_data()
+    {
+        QTest::addColumn<std::vector<CleanupItem>>("items");
+        QTest::addColumn<CleanerModule>("page");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<int64_t>("paths");
+        QTest::addColumn<int64_t>("bytes");
+        const std::vector<CleanupItem> withMemory{
+            item(CleanerModule::systemJunk, QStringLiteral("Caches"), {target("a", 100), target("b", 200)}),
+            item(CleanerModule::memoryOptimization, QStringLiteral("Memory"), {target("memory", 7000)})};
+        QTest::newRow("memory placeholder on the smart scan page")
+            << withMemory << CleanerModule::smartScan << QStringList{"2/2 个路径", "1/1 个路径"} << int64_t(3)
+            << int64_t(7300);
+        QTest::newRow("memory placeholder on its own page")
+            << withMemory << CleanerModule::memoryOptimization << QStringList{"1/1 个路径"} << int64_t(1)
+            << int64_t(7000);
+        QTest::newRow("0-byte path ticked alone")
+            << std::vector<CleanupItem>{item(CleanerModule::systemJunk, QStringLiteral("Folders"),
+                                             {target("e", 0), target("f", 40, false), target("g", 5, false),
+                                              target("h", 6, false), target("i", 7, false)})}
+            << CleanerModule::systemJunk << QStringList{"1/5 个路径"} << int64_t(1) << int64_t(0);
+        QTest::newRow("0-byte path beside one with bytes")
+            << std::vector<CleanupItem>{item(CleanerModule::systemJunk, QStringLiteral("Folders"),
+                                             {target("e", 0), target("f", 40)}),
+                                        item(CleanerModule::systemJunk, QStringLiteral("Cleared"),
+                                             {target("k", 0, false)}, true, false)}
+            << CleanerModule::systemJunk << QStringList{"2/2 个路径", "0/1 个路径"} << int64_t(2)
+            << int64_t(40);
+    }
+
+    void subtitleCountsThePathsTheHeadersCount()
+    {
+        QFETCH(std::vector<CleanupItem>, items);
+        QFETCH(CleanerModule, page);
+        QFETCH(QStringList, headers);
+        QFETCH(int64_t, paths);
+        QFETCH(int64_t, bytes);
+        Loaded loaded(items);
+        if (page != CleanerModule::smartScan)
+            loaded.store().show(page);
+        CleanupDetailSheet sheet(loaded.store(), page);
+        const CleanupDetailModel& model = *sheet.model();
+        QStringList shown;
+        for (int n = 0; n < model.categoryCount(); ++n)
+            shown << model.categoryIndex(n).data(CleanupDetailModel::DetailTextRole).toString();
+        QCOMPARE(shown, headers);
+        QCOMPARE(sheet.selectedPathCount(), paths);
+        QCOMPARE(subtitle(sheet),
+                 QStringLiteral("已选择 %1 个路径，预计释放 %2").arg(paths).arg(formattedBytes(bytes)));
+
+        // Unticking one path takes one off, whichever item it belongs to.
+        const CleanupItem& first = loaded.store().cleanupItems().front();
+        QVERIFY(loaded.store().setTargetSelected(first.id, first.targets.front().id, false));
+        QCOMPARE(sheet.selectedPathCount(), paths - 1);
     }
 
     void headerCheckboxSelectsTheItemWithAllItsPaths()

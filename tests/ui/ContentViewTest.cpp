@@ -2,11 +2,13 @@
 
 #include "engine/Localization.h"
 #include "state/CleanerStore.h"
+#include "support/LongTextSnapshot.h"
 #include "support/ManualLauncher.h"
 #include "support/StoreFixtures.h"
 #include "support/TemporaryHome.h"
 #include "ui/components/CleanupRow.h"
 #include "ui/components/ElidedLabel.h"
+#include "ui/components/FileCandidateButton.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/SidebarRow.h"
 #include "ui/components/Theme.h"
@@ -27,6 +29,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -833,6 +837,60 @@ private slots:
         view->setSelectedModule(CleanerModule::trash);
         QTRY_VERIFY(!view->store().latestReport());
         QTRY_VERIFY(!openDialog("cleanupResultSheet"));
+    }
+
+    // A reveal that no file manager takes is said where the user is looking: on the page the status line
+    // scrolls into view; over a sheet, which covers the page, the text stands beside the control.
+    void aFailedRevealIsSaidWhereTheUserLooks()
+    {
+        Workspace::hooks().showItem = [](const QUrl&, Workspace::Answer done) { done(false); };
+        Workspace::hooks().openFolder = [](const QUrl&, Workspace::Answer done) { done(false); };
+        engine.onScan = [](CleanerModule module, const StoreEngine::Progress&) {
+            return fixtures::longTextSnapshot(module);
+        };
+        LanguageManager::shared().setLanguage(AppLanguage::english);
+        auto view = makeView();
+        view->resize(1200, 520);
+        view->beginScan();
+        finishWork(*view);
+        const QString said = QStringLiteral("Could not open the file manager");
+
+        QScrollArea* scroll = view->scrollArea();
+        auto* reveal = view->page()->findChildren<FileCandidateButton*>().value(5);
+        QVERIFY(reveal);
+        scroll->ensureWidgetVisible(reveal);
+        auto* line = view->page()->findChild<QWidget*>(QStringLiteral("statusMessage"));
+        const auto inView = [&](QWidget* widget) {
+            return scroll->viewport()->rect().contains(
+                QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size()));
+        };
+        QVERIFY(!inView(line));
+        reveal->click();
+        QCOMPARE(view->store().statusMessage(), said);
+        QTRY_VERIFY(inView(line));
+
+        view->state().setShowingPreview(true);
+        QTRY_VERIFY(openDialog("cleanupDetailSheet"));
+        QDialog* sheet = openDialog("cleanupDetailSheet");
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        // The first of the largest files, a line of the sheet's list.
+        auto* list = sheet->findChild<QTreeView*>(QStringLiteral("detailList"));
+        QVERIFY(list);
+        const QRect file = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(file.isValid());
+        QTest::mouseMove(list->viewport(), file.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, file.center());
+        QTRY_COMPARE(QToolTip::text(), said);
+        QVERIFY(QToolTip::isVisible());
+        const QRect button(list->viewport()->mapToGlobal(file.topLeft()), file.size());
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        QVERIFY(tip);
+        QVERIFY2(button.adjusted(-48, -48, 48, 48).intersects(tip->geometry()),
+                 qPrintable(QStringLiteral("tip at %1,%2").arg(tip->x()).arg(tip->y())));
     }
 };
 

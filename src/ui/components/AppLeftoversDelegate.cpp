@@ -56,7 +56,7 @@ bool AppLeftoversDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     case CleanupTargetPainter::Action::reveal:
         // No existence test: a target removed since the scan is handed over all the same.
         if (const CleanupTarget* target = targetOf(index))
-            Workspace::reveal(target->url);
+            Workspace::reveal(target->url.path());
         return true;
     }
     return false;

@@ -261,7 +261,7 @@ void AppUninstallerRow::showItem(const CleanupItem& item)
 void AppUninstallerRow::showIcon(const CleanupItem& item)
 {
     const std::optional<std::filesystem::path> bundle =
-        item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
+        item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url.path());
     if (iconShown_ && bundle == appURL_)
         return;
     iconShown_ = true;

@@ -300,7 +300,7 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
             // No existence test: a path removed since the scan is handed over all the same.
             if (const CleanupDetailModel* detail = detailModel(index))
                 if (const CleanupTarget* target = detail->target(index))
-                    Workspace::reveal(target->url);
+                    Workspace::reveal(target->url.path());
             return true;
         }
         return false;

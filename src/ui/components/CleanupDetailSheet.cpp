@@ -6,6 +6,7 @@
 #include "ui/components/CleanupDetailModel.h"
 #include "ui/components/CleanupDetailView.h"
 #include "ui/components/Icons.h"
+#include "ui/components/SheetFrame.h"
 #include "ui/components/Theme.h"
 
 #include <QFrame>
@@ -33,9 +34,10 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
     setObjectName(QStringLiteral("cleanupDetailSheet"));
     setWindowModality(Qt::WindowModal);
     setWindowTitle(L::tr(QStringLiteral("清理前详情")));
-    setFixedSize(900, 640);
+    SheetFrame::fit(this, QSize(900, 640));
 
-    auto* page = new QVBoxLayout(this);
+    QWidget* body = SheetFrame::body(this);
+    auto* page = new QVBoxLayout(body);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 

@@ -4,6 +4,7 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/ResultMetric.h"
+#include "ui/components/SheetFrame.h"
 #include "ui/components/Theme.h"
 
 #include <QFrame>
@@ -125,12 +126,13 @@ CleanupResultSheet::CleanupResultSheet(CleanupReport report, CleanerModule modul
     setObjectName(QStringLiteral("cleanupResultSheet"));
     setWindowModality(Qt::WindowModal);
     setWindowTitle(title());
-    setFixedSize(720, report_.failures.empty() ? 480 : 540);
+    SheetFrame::fit(this, QSize(720, report_.failures.empty() ? 480 : 540));
 
     const bool failed = report_.failedCount != 0;
     const bool memory = isMemorySheet(module_);
 
-    auto* page = new QVBoxLayout(this);
+    QWidget* body = SheetFrame::body(this);
+    auto* page = new QVBoxLayout(body);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
@@ -211,7 +213,7 @@ CleanupResultSheet::CleanupResultSheet(CleanupReport report, CleanerModule modul
     rescanButton->setAutoDefault(false);
     connect(rescanButton, &QPushButton::clicked, this, &CleanupResultSheet::rescan);
     buttons->addWidget(rescanButton);
-    page->addWidget(footer);
+    SheetFrame::pinFooter(this, footer);
     done->setFocus();
 }
 

@@ -142,7 +142,7 @@ bool matches(LargeFileKindFilter kind, const CleanupTarget& target)
 {
     if (kind == LargeFileKindFilter::all)
         return true;
-    const QString extension = lowerExtension(target.url);
+    const QString extension = lowerExtension(target.url.path());
     if (kind != LargeFileKindFilter::other)
         return extensions(kind).contains(extension);
     for (const auto known :

@@ -113,7 +113,7 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
 void LargeFileRow::setItem(const CleanupItem& item)
 {
     const bool selected = item.isSelected;
-    revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url);
+    revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url.path());
     const CleanupTarget* file = item.targets.empty() ? nullptr : &item.targets.front();
     const QColor indigo = Theme::color(Tint::indigo);
 

@@ -3,15 +3,18 @@
 #include "state/CleanerStore.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
+#include "ui/components/PlainScrollArea.h"
 #include "ui/components/SidebarRow.h"
 #include "ui/components/Theme.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,23 +86,33 @@ Sidebar::Sidebar(const CleanerStore& store, LanguageManager& languageManager, QW
     setFixedWidth(240);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 0, 16, 18);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 18);
+    outer->setSpacing(18);
+
+    // The header and the rows scroll where the window is too short for them, rather than being crushed;
+    // the language menu stays at the bottom.
+    rowsScroll_ = makePlainScrollArea(QStringLiteral("sidebarScrollArea"), Qt::ScrollBarAlwaysOff, this);
+    auto* rowsHolder = new QWidget;
+    rowsHolder->setObjectName(QStringLiteral("sidebarRows"));
+    rowsHolder->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(rowsHolder);
+    column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(18);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 18, 0, 0);
     header->setSpacing(10);
     header->addWidget(
-        new IconTile(QStringLiteral("sparkles"), 18, Qt::white, Theme::color(Tint::cyan), 36, 8, this), 0,
-        Qt::AlignVCenter);
+        new IconTile(QStringLiteral("sparkles"), 18, Qt::white, Theme::color(Tint::cyan), 36, 8, rowsHolder),
+        0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     // The product name reads the same in every language.
     auto* product =
-        Theme::label(QStringLiteral("Brimlora"), Theme::font(18, QFont::Bold), Theme::blText(), this);
+        Theme::label(QStringLiteral("Brimlora"), Theme::font(18, QFont::Bold), Theme::blText(), rowsHolder);
     product->setObjectName(QStringLiteral("productName"));
-    tagline_ = Theme::label(QString(), Theme::font(11), Theme::blSecondaryText(), this);
+    tagline_ = Theme::label(QString(), Theme::font(11), Theme::blSecondaryText(), rowsHolder);
     tagline_->setObjectName(QStringLiteral("tagline"));
     names->addWidget(product);
     names->addWidget(tagline_);
@@ -110,12 +123,19 @@ Sidebar::Sidebar(const CleanerStore& store, LanguageManager& languageManager, QW
     modules->setSpacing(6);
     for (CleanerModule module : Enums::allModules()) {
         auto* row = new SidebarRow(
-            module, false, [this, module] { emit moduleChosen(module); }, this);
+            module, false, [this, module] { emit moduleChosen(module); }, rowsHolder);
         rows_.push_back(row);
         modules->addWidget(row);
     }
     column->addLayout(modules);
     column->addStretch(1);
+    rowsScroll_->setWidget(rowsHolder);
+    outer->addWidget(rowsScroll_, 1);
+    // Tab onto a row out of sight scrolls it into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && rowsScroll_->widget()->isAncestorOf(now))
+            rowsScroll_->ensureWidgetVisible(now, 0, 6);
+    });
 
     languageMenu_ = new QComboBox(this);
     languageMenu_->setObjectName(QStringLiteral("languageMenu"));
@@ -137,7 +157,10 @@ Sidebar::Sidebar(const CleanerStore& store, LanguageManager& languageManager, QW
             [manager = &languageManager_, value = *language] { manager->setLanguage(value); },
             Qt::QueuedConnection);
     });
-    column->addWidget(languageMenu_);
+    auto* menuRow = new QHBoxLayout;
+    menuRow->setContentsMargins(16, 0, 16, 0);
+    menuRow->addWidget(languageMenu_);
+    outer->addLayout(menuRow);
 
     connect(&store_, &CleanerStore::activeModuleChanged, this, &Sidebar::showModule);
     connect(&languageManager_, &LanguageManager::languageChanged, this, &Sidebar::retranslate);

@@ -9,11 +9,13 @@
 class CleanerStore;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class SidebarRow;
 
 // The window's left column, 240 wide: the product header, one row per module in the fixed module order and
-// the language menu at the bottom. The row of the store's shown module is selected; a click on a row asks
-// for its module, and the menu sets the interface language.
+// the language menu at the bottom. The header and rows scroll when the column is too short for them. The row
+// of the store's shown module is selected; a click on a row asks for its module, and the menu sets the
+// interface language.
 class Sidebar : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ private:
     const CleanerStore& store_;
     LanguageManager& languageManager_;
     std::vector<SidebarRow*> rows_;
+    QScrollArea* rowsScroll_;
     QLabel* tagline_;
     QComboBox* languageMenu_;
 };

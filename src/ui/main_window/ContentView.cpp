@@ -4,6 +4,7 @@
 #include "ui/components/CleanupDetailSheet.h"
 #include "ui/components/CleanupResultSheet.h"
 #include "ui/components/ModuleStyle.h"
+#include "ui/components/PlainScrollArea.h"
 #include "ui/components/Sidebar.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,7 +101,7 @@ ContentView::ContentView(LanguageManager& languageManager, StoreEngine engine,
     connect(&presentationTimer_, &QTimer::timeout, this, &ContentView::syncPresentations);
     // A reveal, the home folder or the trash that no file manager could show is said on the status line.
     connect(&Workspace::notices(), &Workspace::Notices::fileManagerUnavailable, this,
-            [this] { store_->setStatusMessage(L::tr(QStringLiteral("无法打开文件管理器"))); });
+            &ContentView::sayFileManagerUnavailable);
     const auto presentLater = [this] { presentationTimer_.start(); };
     connect(store_.get(), &CleanerStore::latestReportChanged, this, presentLater);
     connect(state_, &WindowState::showingPreviewChanged, this, presentLater);
@@ -214,6 +217,36 @@ void ContentView::openTrash()
     Workspace::openTrash();
 }
 
+void ContentView::sayFileManagerUnavailable()
+{
+    const QString text = L::tr(QStringLiteral("无法打开文件管理器"));
+    store_->setStatusMessage(text);
+    // Said where the user is looking: a sheet covers the page, so the text stands beside the sheet's
+    // control; on the page, the status line scrolls into view once it shows the new text.
+    QWidget* active = QApplication::activeWindow();
+    if (active && (active == detailSheet_ || active == resultSheet_)) {
+        QWidget* control = QApplication::widgetAt(QCursor::pos());
+        QPoint at = QCursor::pos();
+        if (!control || control->window() != active) {
+            control = active->focusWidget() ? active->focusWidget() : active;
+            at = control->mapToGlobal(control->rect().center());
+        }
+        QToolTip::showText(at, text, control);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        QScrollArea* scroll = scrollArea();
+        if (!scroll)
+            return;
+        for (QWidget* line : scroll->widget()->findChildren<QWidget*>(QStringLiteral("statusMessage"))) {
+            if (line->isVisibleTo(scroll->widget())) {
+                scroll->ensureWidgetVisible(line, 24, 24);
+                return;
+            }
+        }
+    });
+}
+
 void ContentView::bringWindowToFront()
 {
     QWidget* frame = window();
@@ -325,17 +358,11 @@ void ContentView::showPage(CleanerModule module)
 
 QScrollArea* ContentView::buildPage(CleanerModule module)
 {
-    auto* scroll = new QScrollArea(pages_);
-    scroll->setObjectName(QStringLiteral("pageScrollArea"));
-    // The page is no Tab stop of its own: Tab goes from control to control, and the area scrolls to
-    // each one as it takes the focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setAutoFillBackground(false);
+    // The area scrolls to each control as it takes the focus. A page narrows down to its widest panel's
+    // minimum; below that, on a small screen or at a high scale, it scrolls sideways too, with a bar a
+    // mouse can reach.
+    QScrollArea* scroll =
+        makePlainScrollArea(QStringLiteral("pageScrollArea"), Qt::ScrollBarAsNeeded, pages_);
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));

@@ -88,6 +88,7 @@ private:
     void presentDetailSheet();
     void presentResultSheet(const CleanupReport& report);
     void presentCleanConfirmation();
+    void sayFileManagerUnavailable();
 
     LanguageManager& languageManager_;
     std::function<std::vector<PermissionHint>()> permissionHints_;

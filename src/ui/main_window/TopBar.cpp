@@ -8,9 +8,8 @@
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -50,46 +49,146 @@ QWidget* filterPicker(WindowState& state, QWidget* parent)
 TopBar::TopBar(PanelContext& context, QWidget* parent) : QWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("topBar"));
+    // Its items are placed by arrange(); the height follows whether they share one row.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 18, 24, 14);
-    row->setSpacing(12);
-
-    auto* headings = new QVBoxLayout;
-    headings->setSpacing(4);
+    // A title or subtitle longer than the room beside the buttons wraps rather than running under them.
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("moduleTitle"));
     heading_->setFont(Theme::font(26, QFont::Bold));
+    heading_->setWordWrap(true);
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("moduleSubtitle"));
     caption_->setFont(Theme::font(13));
+    caption_->setWordWrap(true);
     QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, Theme::blSecondaryText());
     caption_->setPalette(captionPalette);
-    headings->addWidget(heading_);
-    headings->addWidget(caption_);
-    row->addLayout(headings);
-    row->addStretch(1);
 
     picker_ = filterPicker(context.state, this);
-    row->addWidget(picker_);
 
     auto* rescan = new SoftIconButton(QStringLiteral("arrow.clockwise"), L::tr("刷新扫描结果"), this);
     rescan->setObjectName(QStringLiteral("refreshButton"));
     connect(rescan, &QToolButton::clicked, this, [&context] { context.beginScan(); });
-    row->addWidget(rescan);
     refresh_ = rescan;
 
     auto* home = new SoftIconButton(QStringLiteral("folder"), L::tr("打开用户目录"), this);
     home->setObjectName(QStringLiteral("homeButton"));
     connect(home, &QToolButton::clicked, this, [] { Workspace::openHomeFolder(); });
-    row->addWidget(home);
+    home_ = home;
 
     connect(&context.state, &WindowState::selectedModuleChanged, this, &TopBar::refresh);
     connect(&context.state, &WindowState::selectedFilterChanged, this, &TopBar::refresh);
     connect(&context.store, &CleanerStore::isScanningChanged, this, &TopBar::refresh);
     connect(&context.store, &CleanerStore::isCleaningChanged, this, &TopBar::refresh);
     refresh();
+}
+
+TopBar::Arrangement TopBar::arrangementAt(int width) const
+{
+    Arrangement result;
+    const int inner = std::max(0, width - margins.left() - margins.right());
+    const int buttons = refresh_->sizeHint().width() + spacing + home_->sizeHint().width();
+    const int picker = picker_->isVisibleTo(this) ? picker_->minimumWidth() : 0;
+    const int headings = std::max(heading_->fontMetrics().horizontalAdvance(heading_->text()),
+                                  caption_->fontMetrics().horizontalAdvance(caption_->text())) +
+                         1;
+    result.oneRow = headings + spacing + (picker > 0 ? picker + spacing : 0) + buttons <= inner;
+    result.headingsWidth = result.oneRow ? headings : std::max(1, inner - spacing - buttons);
+    return result;
+}
+
+int TopBar::headingsHeight(int width) const
+{
+    return heading_->heightForWidth(width) + headingSpacing + caption_->heightForWidth(width);
+}
+
+int TopBar::heightForWidth(int width) const
+{
+    const Arrangement arrangement = arrangementAt(width);
+    const int buttons = std::max(refresh_->sizeHint().height(), home_->sizeHint().height());
+    int rows = std::max(headingsHeight(arrangement.headingsWidth), buttons);
+    if (picker_->isVisibleTo(this)) {
+        const int picker = picker_->sizeHint().height();
+        rows = arrangement.oneRow ? std::max(rows, picker) : rows + pickerRowSpacing + picker;
+    }
+    return margins.top() + rows + margins.bottom();
+}
+
+QSize TopBar::sizeHint() const
+{
+    const int buttons = refresh_->sizeHint().width() + spacing + home_->sizeHint().width();
+    const int picker = picker_->isVisibleTo(this) ? picker_->minimumWidth() + spacing : 0;
+    const int headings = std::max(heading_->fontMetrics().horizontalAdvance(heading_->text()),
+                                  caption_->fontMetrics().horizontalAdvance(caption_->text())) +
+                         1;
+    const int width = margins.left() + headings + spacing + picker + buttons + margins.right();
+    return {width, heightForWidth(width)};
+}
+
+QSize TopBar::minimumSizeHint() const
+{
+    // The filter on a row of its own, the buttons beside a title that wraps at a few letters' width.
+    const int buttons = refresh_->sizeHint().width() + spacing + home_->sizeHint().width();
+    const int headings = heading_->fontMetrics().horizontalAdvance(QStringLiteral("MMMM"));
+    const int picker = picker_->isVisibleTo(this) ? picker_->minimumWidth() : 0;
+    const int width = margins.left() + std::max(picker, headings + spacing + buttons) + margins.right();
+    return {width, heightForWidth(width)};
+}
+
+void TopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool TopBar::event(QEvent* event)
+{
+    // A new title or the filter shown or hidden changes how the items share the bar.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange();
+    }
+    return QWidget::event(event);
+}
+
+void TopBar::arrange()
+{
+    const Arrangement arrangement = arrangementAt(width());
+    const int left = margins.left();
+    const int right = width() - margins.right();
+    const int top = margins.top();
+    const int buttonsHeight = std::max(refresh_->sizeHint().height(), home_->sizeHint().height());
+    const int headings = headingsHeight(arrangement.headingsWidth);
+    const bool picker = picker_->isVisibleTo(this);
+    const int pickerHeight = picker_->sizeHint().height();
+    const int firstRow = std::max({headings, buttonsHeight, picker && arrangement.oneRow ? pickerHeight : 0});
+
+    // Headings at the leading edge, centred on the first row.
+    const int titleHeight = heading_->heightForWidth(arrangement.headingsWidth);
+    const int headingsTop = top + (firstRow - headings) / 2;
+    heading_->setGeometry(left, headingsTop, arrangement.headingsWidth, titleHeight);
+    caption_->setGeometry(left, headingsTop + titleHeight + headingSpacing, arrangement.headingsWidth,
+                          caption_->heightForWidth(arrangement.headingsWidth));
+
+    // The buttons at the trailing edge, the filter before them or on a row of its own under them.
+    int x = right;
+    for (QWidget* button : {home_, refresh_}) {
+        const QSize hint = button->sizeHint();
+        x -= hint.width();
+        button->setGeometry(x, top + (firstRow - hint.height()) / 2, hint.width(), hint.height());
+        x -= spacing;
+    }
+    if (!picker)
+        return;
+    const int pickerWidth = std::min(picker_->minimumWidth(), right - left);
+    if (arrangement.oneRow)
+        picker_->setGeometry(x - pickerWidth, top + (firstRow - pickerHeight) / 2, pickerWidth, pickerHeight);
+    else
+        picker_->setGeometry(right - pickerWidth, top + firstRow + pickerRowSpacing, pickerWidth,
+                             pickerHeight);
 }
 
 void TopBar::refresh()
@@ -99,6 +198,8 @@ void TopBar::refresh()
     heading_->setText(title(module));
     caption_->setText(subtitle(module));
     picker_->setVisible(module != CleanerModule::performance);
+    updateGeometry();
+    arrange();
     const auto& filters = Enums::allFilters();
     const auto chosen = std::find(filters.begin(), filters.end(), context_.state.selectedFilter());
     static_cast<SegmentedPicker*>(picker_)->setChosen(int(chosen - filters.begin()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 class QLabel;
@@ -7,13 +8,38 @@ struct PanelContext;
 
 // The bar above the scrolling page: the module's title and subtitle, the item filter (not on the login
 // items page), the refresh icon and the home-folder icon. Built once; follows the module and the store.
+// Where the title, the filter and the icons do not fit one row, the filter moves to a row of its own under
+// the icons and the title wraps beside them: no item ever covers another.
 class TopBar final : public QWidget
 {
     Q_OBJECT
 public:
     TopBar(PanelContext& context, QWidget* parent);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    static constexpr QMargins margins{24, 18, 24, 14};
+    static constexpr int spacing = 12;
+    static constexpr int headingSpacing = 4;
+    static constexpr int pickerRowSpacing = 10;
+
+    struct Arrangement
+    {
+        bool oneRow;
+        int headingsWidth;
+    };
+    Arrangement arrangementAt(int width) const;
+    int headingsHeight(int width) const;
+    void arrange();
+
     // Shows the selected module and the store's state in the same widgets.
     void refresh();
 
@@ -22,4 +48,5 @@ private:
     QLabel* caption_;
     QWidget* picker_;
     QWidget* refresh_;
+    QWidget* home_;
 };
