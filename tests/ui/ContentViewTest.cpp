@@ -891,6 +891,23 @@ private slots:
         QVERIFY(tip);
         QVERIFY2(button.adjusted(-48, -48, 48, 48).intersects(tip->geometry()),
                  qPrintable(QStringLiteral("tip at %1,%2").arg(tip->x()).arg(tip->y())));
+
+        // From the keyboard, with the pointer away from the sheet: beside the list's current line.
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCursor::setPos(sheet->mapToGlobal(QPoint(-300, -300)));
+        list->setFocus(Qt::TabFocusReason);
+        const QModelIndex third = list->model()->index(3, 0);
+        list->setCurrentIndex(third);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QRect current(list->viewport()->mapToGlobal(list->visualRect(third).topLeft()),
+                            list->visualRect(third).size());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        QVERIFY2(current.adjusted(0, -48, 0, 48).intersects(tip->geometry()),
+                 qPrintable(QStringLiteral("tip at %1,%2").arg(tip->x()).arg(tip->y())));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -230,6 +231,10 @@ void ContentView::sayFileManagerUnavailable()
         if (!control || control->window() != active) {
             control = active->focusWidget() ? active->focusWidget() : active;
             at = control->mapToGlobal(control->rect().center());
+            // In a list, the line the keyboard is on.
+            if (auto* list = qobject_cast<QAbstractItemView*>(control);
+                list && list->currentIndex().isValid())
+                at = list->viewport()->mapToGlobal(list->visualRect(list->currentIndex()).center());
         }
         QToolTip::showText(at, text, control);
         return;
