@@ -15,8 +15,8 @@
 namespace {
 
 const QByteArray showRequest = "show\n";
-// A request is one short line; a client that sends more, or nothing, is dropped before it costs memory
-// or a connection slot for long.
+// A request is one short line; a client that sends more before a newline, or falls silent for a second
+// before it, is dropped before it costs memory or a connection for long.
 constexpr qint64 longestRequest = 64;
 constexpr int silentClientMs = 1000;
 // A running instance answers a local socket at once; a longer wait means there is none worth waiting for.
@@ -122,14 +122,17 @@ void SingleInstance::serve(QLocalSocket* socket)
         socket->abort();
         socket->deleteLater();
     };
-    // Holds a little more than the longest request, so that a longer one shows as too long.
-    socket->setReadBufferSize(2 * longestRequest);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(silentClientMs, socket, drop);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, drop] {
+    auto* silence = new QTimer(socket);
+    silence->setSingleShot(true);
+    connect(silence, &QTimer::timeout, socket, drop);
+    silence->start(silentClientMs);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, silence, drop] {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > longestRequest)
                 drop();
+            else
+                silence->start(silentClientMs);
             return;
         }
         if (socket->readLine(longestRequest + 1) == showRequest)

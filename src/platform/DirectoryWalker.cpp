@@ -498,9 +498,12 @@ private:
         }
         const size_t added = pieces.size();
         pieces.clear();
-        changed_.notify_all();
+        const size_t wanted = batches ? added : std::min(added, waiting - 1);
+        if (wanted == 0)
+            return;
+        changed_.notify_all(); // the walk's own thread too, when it waits
         if (helpers_ > 0)
-            pool_.wake(batches ? added : std::min(added, waiting - 1));
+            pool_.wake(wanted);
     }
 
     // Queues a folder's waiting batches, oldest first. While the folder is still being read, one is out

@@ -227,7 +227,7 @@ private slots:
     void badClientsAreDropped_data()
     {
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("flood without a newline") << QByteArray(4 << 20, 'x');
+        QTest::newRow("flood without a newline") << QByteArray(64 << 10, 'x');
         QTest::newRow("line longer than a request") << QByteArray(100, 'x') + "show\n";
         QTest::newRow("silent") << QByteArray();
     }
@@ -243,7 +243,13 @@ private slots:
         QLocalSocket client;
         client.connectToServer(first.socketName());
         QVERIFY(client.waitForConnected(2000));
-        client.write(sent);
+        // The flood goes on for as long as the connection lasts.
+        QTimer sending;
+        connect(&sending, &QTimer::timeout, &client, [&] {
+            if (client.bytesToWrite() < sent.size())
+                client.write(sent);
+        });
+        sending.start(5);
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 5000);
         QCOMPARE(asked.count(), 0);
 

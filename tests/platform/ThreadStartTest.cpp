@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,11 @@ int inChildWithoutRoot(const std::function<int()>& check)
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
-    if (child == 0)
+    if (child == 0) {
+        // An abort ends the child at once instead of going through the test's crash handler.
+        ::signal(SIGABRT, SIG_DFL);
         ::_exit(runWithoutRoot(check) & 0xff);
+    }
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
@@ -43,6 +47,8 @@ private slots:
     {
         QFETCH(bool, limited);
         const int outcome = inChildWithoutRoot([limited] {
+            // A start that ends the program may hang in a lock the fork copied; it ends it all the same.
+            ::alarm(20);
             // The limit counts every process and thread of the user; none is left below zero.
             const rlimit none{0, 0};
             if (limited && ::setrlimit(RLIMIT_NPROC, &none) != 0)

@@ -32,7 +32,7 @@ private:
     std::unique_ptr<platform::ScopedServices> scope_;
 };
 
-enum class Step { scan, clean, loginItemChange };
+enum class Step { scan, clean, loginItemChange, quitApp };
 
 } // namespace
 
@@ -68,6 +68,8 @@ private slots:
             launcher->waitForAll();
             QTRY_VERIFY(!store->isScanning());
             record = store->cachedState(CleanerModule::systemJunk)->record;
+            // Another page shown, the cache holds the last reference, which the teardown lets go.
+            store->show(CleanerModule::trash);
             QVERIFY(!record.expired());
             store.reset();
         }
@@ -81,6 +83,7 @@ private slots:
         QTest::newRow("scan") << Step::scan << QStringLiteral("扫描失败：%1").arg(refused);
         QTest::newRow("clean") << Step::clean << refused;
         QTest::newRow("login-item change") << Step::loginItemChange << refused;
+        QTest::newRow("quitting an app") << Step::quitApp << refused;
     }
 
     void refusedTaskEndsWithItsOutcome()
@@ -89,9 +92,16 @@ private slots:
         QFETCH(QString, status);
         auto launcher = std::make_shared<ThreadLauncher>();
         FakeStoreEngine fake;
-        CleanerStore store(fake.engine(), launcher);
-        const CleanerModule module =
-            refusedStep == Step::loginItemChange ? CleanerModule::performance : CleanerModule::systemJunk;
+        StoreEngine engine = fake.engine();
+        bool quitAsked = false;
+        engine.quitApplication = [&quitAsked](const MemoryApp&) {
+            quitAsked = true;
+            return QStringLiteral("quit");
+        };
+        CleanerStore store(engine, launcher);
+        const CleanerModule module = refusedStep == Step::loginItemChange ? CleanerModule::performance
+                                     : refusedStep == Step::quitApp       ? CleanerModule::memoryOptimization
+                                                                          : CleanerModule::systemJunk;
 
         ThreadBudget budget(refusedStep == Step::scan ? 0 : 1);
         store.scan(module, true);
@@ -101,6 +111,8 @@ private slots:
             store.cleanSelected(module);
         if (refusedStep == Step::loginItemChange)
             store.setStartupItem(fixtures::startupItem(QStringLiteral("agent"), true), false);
+        if (refusedStep == Step::quitApp)
+            store.quitApplication(fixtures::memoryApp({42}));
         launcher->waitForAll();
         deliverQueuedCalls();
 
@@ -112,6 +124,7 @@ private slots:
         QCOMPARE(fake.scanned.size(), size_t(refusedStep == Step::scan ? 0 : 1));
         QVERIFY(fake.cleaned.empty());
         QVERIFY(fake.startupChanges.empty());
+        QVERIFY(!quitAsked);
     }
 
     // The clean gets its thread, its rescan does not: the report stays and the status says why the
