@@ -227,12 +227,23 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
             return L::tr(index.row() == 0 && !candidates_.empty() ? QStringLiteral("最大项目")
                                                                   : QStringLiteral("清理项目"));
         break;
-    case RowKind::candidate:
-        if (role == Qt::DisplayRole)
-            return candidate(index)->name;
-        if (role == SizeTextRole)
-            return candidate(index)->size;
+    case RowKind::candidate: {
+        const FileCandidate& file = *candidate(index);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return file.name;
+        case Qt::AccessibleDescriptionRole:
+            return file.location + QStringLiteral(", ") + file.size;
+        case SizeTextRole:
+            return file.size;
+        case DetailTextRole:
+            return file.location + QStringLiteral(" · ") + file.modified;
+        default:
+            break;
+        }
         break;
+    }
     case RowKind::category: {
         const CleanupItem* found = item(index);
         if (!found)
