@@ -17,13 +17,9 @@ AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget*
           [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("appUninstallerList"));
-    // The rows follow each store command before it returns.
-    (new ShownRefresh(
-         this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
-        ->watch(&context.store, &CleanerStore::resultsChanged)
-        ->watch(&context.store, &CleanerStore::selectionChanged)
-        ->watch(&context.store, &CleanerStore::isScanningChanged)
-        ->watch(&context.state, &WindowState::selectedFilterChanged);
+    ItemRowSet::followStore(this, context.store, [this] {
+        refresh();
+    })->watch(&context.state, &WindowState::selectedFilterChanged);
     refresh();
 }
 

@@ -25,13 +25,9 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
           })
 {
     setObjectName(QStringLiteral("cleanupList"));
-    // The rows follow each store command before it returns.
-    (new ShownRefresh(
-         this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
-        ->watch(&context.store, &CleanerStore::resultsChanged)
-        ->watch(&context.store, &CleanerStore::selectionChanged)
-        ->watch(&context.store, &CleanerStore::isScanningChanged)
-        ->watch(&context.state, &WindowState::selectedFilterChanged);
+    ItemRowSet::followStore(this, context.store, [this] {
+        refresh();
+    })->watch(&context.state, &WindowState::selectedFilterChanged);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "state/CleanerStore.h"
 #include "ui/main_window/ListRows.h"
+#include "ui/main_window/ShownRefresh.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -66,4 +67,12 @@ void ItemRowSet::refresh(const CleanerStore& store, const std::function<std::vec
     shown_ = true;
     shownGeneration_ = store.resultsGeneration();
     shownScanning_ = store.isScanning();
+}
+
+ShownRefresh* ItemRowSet::followStore(QWidget* list, const CleanerStore& store, std::function<void()> refresh)
+{
+    return (new ShownRefresh(list, std::move(refresh), ShownRefresh::Timing::atOnce))
+        ->watch(&store, &CleanerStore::resultsChanged)
+        ->watch(&store, &CleanerStore::selectionChanged)
+        ->watch(&store, &CleanerStore::isScanningChanged);
 }

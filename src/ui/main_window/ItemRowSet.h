@@ -11,6 +11,7 @@
 
 class CleanerStore;
 class QVBoxLayout;
+class ShownRefresh;
 class QWidget;
 
 // The rows of one item list, kept across store changes and rescans and updated in place. A row is known by
@@ -35,6 +36,11 @@ public:
     void show(const std::vector<CleanupItem>& items, const std::vector<int>& indices, bool isScanning);
     // Updates in place only the shown rows of the items at these indices; no row comes or goes.
     void update(const std::vector<CleanupItem>& items, const std::vector<int>& changed);
+
+    // The refresh of a list of these rows: run at once after each store command that changes its results,
+    // its selection or its scanning state, so the rows follow the command before it returns. The list adds
+    // the watches of its own filters.
+    static ShownRefresh* followStore(QWidget* list, const CleanerStore& store, std::function<void()> refresh);
 
     // Follows the store: shows the items at `indices()` anew unless these are the rows already shown, of
     // the same record and scanning state.

@@ -148,13 +148,9 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
                 item, [owner, id](bool selected) { owner->setItemSelected(*id, selected); }, this);
         },
         [](QWidget* row, const CleanupItem& item) { static_cast<LargeFileRow*>(row)->setItem(item); });
-    // The rows follow each store command before it returns.
-    (new ShownRefresh(
-         this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))
-        ->watch(&store, &CleanerStore::resultsChanged)
-        ->watch(&store, &CleanerStore::selectionChanged)
-        ->watch(&store, &CleanerStore::isScanningChanged)
-        ->watch(&state, &WindowState::largeFileFiltersChanged);
+    ItemRowSet::followStore(this, store, [this] {
+        refresh();
+    })->watch(&state, &WindowState::largeFileFiltersChanged);
     refresh();
 }
 
