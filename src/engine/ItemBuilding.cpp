@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace CleanerService {
 
@@ -41,6 +44,20 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
 }
 
 namespace {
+
+// Gives the allocator's free pages back to the system. What the walk's threads keep and free lies in
+// their own arenas, which the targets made on this thread never reuse: given back, it no longer adds to
+// the targets at the scan's peak.
+void returnFreedPages()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+// Targets made between two returns of the walk's freed entries: what is held beside the targets stays
+// near a megabyte.
+constexpr size_t targetsPerReturn = 16384;
 
 // The folder holding a run of roots, resolved and opened from "/" once for the whole run: a listing
 // hands over many entries of one folder in a row, and resolving and reopening the folder for each
@@ -289,6 +306,8 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     const auto real = platform::resolvedFolder(folder);
     if (!real)
         return std::nullopt;
+    // What earlier walks freed in the threads' arenas would otherwise sit under this item's targets.
+    returnFreedPages();
 
     // The listing and each entry's lstat come from one walk that goes no deeper, so the examining is
     // spread over the walk's threads; each entry keeps its place in the listing. Names are kept in one
@@ -365,8 +384,11 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         if (entry.status.type == platform::EntryType::directory)
             folders.push_back(targets.size());
         targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected, dates));
+        if (targets.size() % targetsPerReturn == 0)
+            returnFreedPages();
     }
     perWorker = {};
+    returnFreedPages();
 
     // Folders are measured in one walk.
     const std::vector<std::optional<platform::EntryStatus>> statuses(
