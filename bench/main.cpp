@@ -50,7 +50,7 @@ int main(int argc, char** argv)
                              "scan HOME | home DIR N | trash HOME N | figures N | plist LEVELS FANOUT | "
                              "plist-text REFERENCES BYTES | deep DIR LEVELS | empty-trash DIR N [ROUNDS] | "
                              "clean HOME MODULE [all] | stall HOME | cancel DIR | "
-                             "sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
+                             "sheet N [PNG [en|zh]] | leftovers N | page N | window N [--rescans K]\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

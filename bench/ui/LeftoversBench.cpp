@@ -82,8 +82,9 @@ int benchLeftovers(const std::vector<std::string>& arguments)
     const long heapBefore = heapBytes();
     // The card follows the store as the uninstaller's list does.
     AppUninstallerRow row(store, store.cleanupItems().front());
-    for (auto signal : {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged})
-        QObject::connect(&store, signal, &row, [&] { row.setItem(store.cleanupItems().front()); });
+    const auto follow = [&] { row.setItem(store.cleanupItems().front()); };
+    QObject::connect(&store, &CleanerStore::resultsChanged, &row, follow);
+    QObject::connect(&store, &CleanerStore::selectionChanged, &row, follow);
     row.resize(760, row.sizeHint().height());
     row.show();
     QCoreApplication::processEvents();

@@ -18,10 +18,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -107,9 +109,12 @@ double residentMegabytes()
 
 void noteMemory(const char* stage)
 {
-    if (qEnvironmentVariableIsSet("BRIMLORA_BENCH_MEMORY"))
-        std::fprintf(stderr, "%s: rss %.0f MB, peak %.0f MB\n", stage, residentMegabytes(),
-                     peakResidentMegabytes());
+    if (qEnvironmentVariableIsSet("BRIMLORA_BENCH_MEMORY")) {
+        const struct mallinfo2 heap = ::mallinfo2();
+        std::fprintf(stderr, "%s: rss %.0f MB, peak %.0f MB, heap in use %.1f MB, free %.1f MB\n", stage,
+                     residentMegabytes(), peakResidentMegabytes(),
+                     double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0);
+    }
 }
 
 double peakResidentMegabytes()
@@ -121,9 +126,68 @@ double peakResidentMegabytes()
 
 } // namespace
 
+namespace {
+
+int threadCount()
+{
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return count;
+}
+
+// Runs the scan the page's scan button starts, until its results are shown and the records it replaced
+// have been freed: the releaser's thread is given time while the event loop idles.
+void scanAndSettle(ContentView& view, CleanerModule module)
+{
+    view.setSelectedModule(module);
+    settle();
+    view.beginScan();
+    while (view.store().isScanning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // The records go on the releaser's thread, which a busy machine may hold up: idle until the resident
+    // size has stopped falling for 300 ms, at least half a second and at most five.
+    const auto done = Clock::now();
+    auto steady = Clock::now();
+    double last = residentMegabytes();
+    while (since(done) < 5000 && (since(done) < 500 || since(steady) < 300)) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        const double now = residentMegabytes();
+        if (now < last - 0.5)
+            steady = Clock::now();
+        last = std::min(last, now);
+    }
+}
+
+// A day of use: each rescan is the Trash page's own scan and then a smart scan, as a user who checks the
+// Trash and the whole home again and again. Held is the resident size once the event loop is idle after
+// each rescan.
+void rescanCycles(ContentView& view, int n, int rescans)
+{
+    double heldFirst = 0, heldLast = 0;
+    for (int k = 0; k < rescans; ++k) {
+        scanAndSettle(view, CleanerModule::trash);
+        scanAndSettle(view, CleanerModule::smartScan);
+        heldLast = residentMegabytes();
+        if (k == 0)
+            heldFirst = heldLast;
+        noteMemory("rescanned");
+    }
+    std::printf("window %d rescans %d: peak_mb %.0f held_first_mb %.0f held_last_mb %.0f threads %d\n", n,
+                rescans, peakResidentMegabytes(), heldFirst, heldLast, threadCount());
+}
+
+} // namespace
+
 int benchWindow(const std::vector<std::string>& arguments)
 {
     const int n = arguments.empty() ? 100000 : std::stoi(arguments[0]);
+    int rescans = 0;
+    for (size_t i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--rescans")
+            rescans = std::stoi(arguments[i + 1]);
     const auto app = benchApplication();
     QTemporaryDir dir;
     const std::filesystem::path home = std::filesystem::path(dir.path().toStdString()) / "home";
@@ -238,5 +302,8 @@ int benchWindow(const std::vector<std::string>& arguments)
                 "rescan_gap_ms %.1f rss_mb %.0f\n",
                 results, median(tick), median(categoryTick), median(selectAll), median(switches),
                 gaps.longestMilliseconds(), peakResidentMegabytes());
+    std::fflush(stdout);
+    if (rescans > 0)
+        rescanCycles(view, n, rescans);
     return 0;
 }

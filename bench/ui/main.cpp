@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     };
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr,
-                     "usage: brimlora-bench-ui sheet N [PNG [en|zh]] | leftovers N | page N | window N\n");
+                     "usage: brimlora-bench-ui sheet N [PNG [en|zh]] | leftovers N | page N | window N [--rescans K]\n");
         return 2;
     }
     return commands.at(argv[1])(std::vector<std::string>(argv + 2, argv + argc));

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QScreen>
@@ -79,6 +80,9 @@ BrimloraApp::BrimloraApp(StatusBarController& statusBar, StoreEngine engine,
     quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitAction_->setShortcutContext(Qt::WindowShortcut);
     connect(quitAction_, &QAction::triggered, &statusBar_, &StatusBarController::terminateApp);
+    // A sheet or alert blocks its window and with it the window's shortcuts; each one gets the window
+    // commands when it shows (see eventFilter).
+    qApp->installEventFilter(this);
 
 #ifdef Q_OS_MACOS
     // The menu bar of a Mac holds the edit commands; elsewhere they are window shortcuts only.
@@ -134,11 +138,11 @@ QWidget* BrimloraApp::openWindow()
     window->addActions(editActions_);
     window->addAction(quitAction_);
     auto* close = new QAction(window);
+    close->setObjectName(QLatin1String(closeActionName));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, window, &QWidget::close);
     window->addAction(close);
-    window->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -202,9 +206,26 @@ void BrimloraApp::saveGeometry(const QWidget* window) const
 
 bool BrimloraApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && watched->isWidgetType())
-        saveGeometry(static_cast<QWidget*>(watched));
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Close && windows_.contains(widget))
+        saveGeometry(widget);
+    else if (event->type() == QEvent::Show && qobject_cast<QDialog*>(widget) && widget->isWindow())
+        lendWindowCommands(widget);
     return QObject::eventFilter(watched, event);
+}
+
+void BrimloraApp::lendWindowCommands(QWidget* dialog)
+{
+    // Ctrl+W in a sheet closes the window it belongs to, taking the sheet along, as the window's own
+    // Ctrl+W would; Ctrl+Q quits from anywhere.
+    QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!owner || !windows_.contains(owner))
+        return;
+    dialog->addAction(quitAction_);
+    if (auto* close = owner->findChild<QAction*>(QLatin1String(closeActionName), Qt::FindDirectChildrenOnly))
+        dialog->addAction(close);
 }
 
 QList<QWidget*> BrimloraApp::windows() const

@@ -19,9 +19,9 @@ class QWidget;
 class StatusBarController;
 
 // The application: its delegate, the language setting, the window group "main", the edit commands and
-// the window commands (Ctrl+Q quits, Ctrl+W closes the window). Every window gets a new root view and with
-// it a new store; closing a window deletes both. The window's size and place are kept in the settings and
-// restored where they fit a screen.
+// the window commands (Ctrl+Q quits, Ctrl+W closes the window; both also from the window's sheets and
+// alerts). Every window gets a new root view and with it a new store; closing a window deletes both. The
+// window's size and place are kept in the settings and restored where they fit a screen.
 class BrimloraApp : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
     static constexpr const char* geometryKey = "blWindowGeometry";
     // Whether that window was maximised; the geometry is then the one it had before.
     static constexpr const char* maximizedKey = "blWindowMaximized";
+    // The object name of each window's Ctrl+W action.
+    static constexpr const char* closeActionName = "closeWindowAction";
 
     // The window's size within a screen's available area: the wanted size, made smaller where the area
     // (less room for the window's frame) is smaller.
@@ -68,6 +70,7 @@ private:
     void addEditAction(const QString& title, const QKeySequence& keys, const char* slot);
     void placeWindow(QWidget* window, QWidget* content);
     void saveGeometry(const QWidget* window) const;
+    void lendWindowCommands(QWidget* dialog);
 
     StatusBarController& statusBar_;
     AppDelegate delegate_;

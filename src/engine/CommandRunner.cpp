@@ -1,5 +1,6 @@
 #include "engine/CommandRunner.h"
 
+#include "engine/FailureText.h"
 #include "platform/Services.h"
 
 #include <QStringDecoder>
@@ -47,7 +48,7 @@ CommandResult commandResult(const std::string& path, const std::vector<std::stri
     const auto outcome =
         platform::services().runProcess(path, arguments, platform::ErrorStream::mergeWithOutput);
     if (!outcome.started)
-        return {-1, QString(), outcome.startError};
+        return {-1, QString(), failureText(outcome.startError)};
     return {int32_t(outcome.status), strictUtf8(outcome.output).value_or(QString()), QString()};
 }
 

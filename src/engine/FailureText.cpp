@@ -64,16 +64,16 @@ QString failureText(const std::error_code& error, Destination destination)
     if (error == SafetyError::notAFolder) {
         switch (destination) {
         case Destination::trash:
-            return L::tr(QStringLiteral("废纸篓文件夹不是文件夹"));
+            return L::tr(QStringLiteral("废纸篓不是文件夹"));
         case Destination::launchAgents:
-            return L::tr(QStringLiteral("启动项文件夹不是文件夹"));
+            return L::tr(QStringLiteral("LaunchAgents 不是文件夹"));
         case Destination::disabledLaunchAgents:
-            return L::tr(QStringLiteral("停用启动项的文件夹不是文件夹"));
+            return L::tr(QStringLiteral("LaunchAgents.disabled 不是文件夹"));
         }
     }
     if (error == std::errc::cross_device_link) {
         if (destination != Destination::trash)
-            return L::tr(QStringLiteral("配置与目标文件夹位于不同的文件系统，已保留在原处。"));
+            return L::tr(QStringLiteral("配置文件与目标文件夹位于不同的文件系统，已保留在原处。"));
         return L::tr(QStringLiteral("项目与废纸篓位于不同的文件系统，已保留在原处。"));
     }
     if (error == SafetyError::moveRefusedByFileSystem)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CompactPath.h"
+#include "engine/SharedList.h"
 #include "platform/FileIdentity.h"
 
 #include <QDateTime>
@@ -95,7 +96,8 @@ struct CleanupItem
     bool isCleanable;
     std::optional<AppCleanupInfo> appInfo;
     bool isSelected;
-    std::vector<CleanupTarget> targets;
+    // Shared with the copies of the item (the smart scan's record and the module's page) until written.
+    SharedList<CleanupTarget> targets;
 
     std::vector<CleanupTarget> selectedTargets() const;
     bool hasSelectedTarget() const;

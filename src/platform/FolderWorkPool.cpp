@@ -16,6 +16,20 @@ namespace platform {
 namespace {
 std::mutex instanceMutex;
 FolderWorkPool* instance = nullptr;
+
+#if defined(__GLIBC__)
+// glibc gives new threads arenas of their own, up to eight per core. What a scan frees then stays spread
+// over them: each rescan's records land in the holes of other arenas, between objects that live on, and
+// the memory held between scans wanders and creeps (ten rescans of a 100,000-entry Trash in the window,
+// held after the first and the last: 93 to 154 MB with four arenas, 86 to 87 MB with two). Two arenas
+// cost that home's scan about a tenth (0.136 s against 0.125 s; one arena 0.160 s). Set before main, so
+// that no thread has an arena of its own before the limit; a setting from the environment is left alone.
+const bool arenasLimited = [] {
+    if (!std::getenv("MALLOC_ARENA_MAX"))
+        ::mallopt(M_ARENA_MAX, 2);
+    return true;
+}();
+#endif
 } // namespace
 
 FolderWorkPool& FolderWorkPool::shared()
@@ -26,14 +40,6 @@ FolderWorkPool& FolderWorkPool::shared()
         // Waiting for a cold disk, one more per core deepens the disk's queue; the pool stays within two
         // threads per core, which leaves the user's thread budget to their other programs.
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-#if defined(__GLIBC__)
-        // glibc gives new threads arenas of their own, up to eight per core; with many threads per core
-        // what a scan frees stays spread over them and counts at its peak (a home with a 100,000-entry
-        // Trash: 60-63 MB, against 57 MB with eight arenas and walks no slower). A setting from the
-        // environment is left alone.
-        if (!std::getenv("MALLOC_ARENA_MAX"))
-            ::mallopt(M_ARENA_MAX, 8);
-#endif
         instance = new FolderWorkPool(std::max(1, cores - 1), cores);
         static const bool registered = [] {
             ::pthread_atfork(&FolderWorkPool::beforeFork, &FolderWorkPool::afterForkInParent,

@@ -16,11 +16,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-QString errorText(int error)
-{
-    return QString::fromStdString(std::generic_category().message(error));
-}
-
 void closeDescriptor(int& fd)
 {
     if (fd >= 0)
@@ -127,7 +122,7 @@ private:
 ProcessOutcome notStarted(int error)
 {
     ProcessOutcome outcome;
-    outcome.startError = errorText(error);
+    outcome.startError = std::error_code(error, std::generic_category());
     return outcome;
 }
 

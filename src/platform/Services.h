@@ -8,6 +8,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,9 +21,9 @@ enum class ErrorStream { discard, mergeWithOutput };
 struct ProcessOutcome
 {
     bool started = false;
-    QString startError; // description of why the tool could not be started
-    int status = -1;    // termination status
-    std::string output; // raw bytes read from the pipe
+    std::error_code startError; // why the tool could not be started; the engine words it
+    int status = -1;            // termination status
+    std::string output;         // raw bytes read from the pipe
     // The tool wrote more than maxToolOutputBytes: it was ended, its output dropped and status is -1.
     bool outputTooLarge = false;
 };

@@ -38,10 +38,12 @@ const QString smartScanIntro =
 
 } // namespace
 
-CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent)
+CleanerStore::CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, Options options,
+                           QObject* parent)
     : QObject(parent), engine_(std::move(engine)), launcher_(std::move(launcher)),
       relay_(std::make_shared<StoreRelay>(this)), statusMessage_(L::tr(smartScanIntro)),
-      lastScanLabel_(L::tr(QStringLiteral("未扫描")))
+      lastScanLabel_(L::tr(QStringLiteral("未扫描"))), scanGeneration_(options.scanGeneration),
+      quitRescanDelay_(options.quitRescanDelay)
 {
     ScanSnapshot empty{};
     empty.diskSummary = L::tr(notScannedDiskSummary);
@@ -97,10 +99,9 @@ CleanupItem* CleanerStore::findItem(const Identifier& itemId)
     return index < 0 ? nullptr : &shown_->results.cleanupItems[size_t(index)];
 }
 
-void CleanerStore::announceSelection(SelectionChange change)
+void CleanerStore::announceSelection(const SelectionChange& change)
 {
-    lastSelectionChange_ = std::move(change);
-    emit selectionChanged();
+    emit selectionChanged(change);
 }
 
 bool CleanerStore::setItemSelected(const Identifier& itemId, bool selected)
@@ -119,21 +120,24 @@ bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool
             continue;
         found = true;
         CleanupItem& item = items[size_t(index)];
-        bool changed = item.isSelected != selected;
-        item.isSelected = selected;
-        for (auto& target : item.targets) {
-            changed = changed || target.isSelected != selected;
-            target.isSelected = selected;
-        }
-        if (changed)
+        const auto& targets = std::as_const(item.targets);
+        const bool targetsChange =
+            std::any_of(targets.begin(), targets.end(),
+                        [selected](const CleanupTarget& t) { return t.isSelected != selected; });
+        // Only a write makes the item's targets its own (a smart scan's record shares them).
+        if (targetsChange)
+            for (auto& target : item.targets.edit())
+                target.isSelected = selected;
+        if (targetsChange || item.isSelected != selected)
             change.items.push_back(index);
+        item.isSelected = selected;
     }
     if (change.items.empty())
         return found;
     std::sort(change.items.begin(), change.items.end());
     change.items.erase(std::unique(change.items.begin(), change.items.end()), change.items.end());
     shown_->figures.recount(items);
-    announceSelection(std::move(change));
+    announceSelection(change);
     return true;
 }
 
@@ -144,17 +148,18 @@ bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier&
         return false;
     std::vector<CleanupItem>& items = shown_->results.cleanupItems;
     CleanupItem& item = items[size_t(index)];
-    const auto target = std::find_if(item.targets.begin(), item.targets.end(),
-                                     [&targetId](const CleanupTarget& t) { return t.id == targetId; });
-    if (target == item.targets.end())
+    const auto& targets = std::as_const(item.targets);
+    const auto found = std::find_if(targets.begin(), targets.end(),
+                                    [&targetId](const CleanupTarget& t) { return t.id == targetId; });
+    if (found == targets.end())
         return false;
-    if (target->isSelected == selected)
+    if (found->isSelected == selected)
         return true;
-    target->isSelected = selected;
+    const size_t position = size_t(found - targets.begin());
+    item.targets[position].isSelected = selected;
     // The item's flag follows whether any target is ticked: a tick sets it, and only the last untick can
     // clear it.
     const bool itemSelected = selected || item.hasSelectedTarget();
-    const size_t position = size_t(target - item.targets.begin());
     if (itemSelected != item.isSelected) {
         item.isSelected = itemSelected;
         shown_->figures.recount(items);
@@ -324,6 +329,7 @@ void CleanerStore::persistActiveState()
 void CleanerStore::showRecord(std::shared_ptr<ResultsRecord> record)
 {
     std::shared_ptr<ResultsRecord> old = std::exchange(shown_, std::move(record));
+    ++resultsGeneration_;
     emit resultsChanged();
     // After the views have let go of the old record's items.
     releaseInBackground(std::move(old));
@@ -643,15 +649,6 @@ QString CleanerStore::threadRefusedText()
     return L::tr(QStringLiteral("系统拒绝创建新线程，请稍后重试。"));
 }
 
-namespace {
-std::chrono::milliseconds currentQuitRescanDelay = CleanerStore::quitRescanDelay;
-} // namespace
-
-void CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds delay)
-{
-    currentQuitRescanDelay = delay;
-}
-
 void CleanerStore::quitApplication(const MemoryApp& app)
 {
     if (!engine_.quitApplication)
@@ -669,7 +666,7 @@ void CleanerStore::finishQuit(const QString& message)
     assign(this, statusMessage_, message, &CleanerStore::statusMessageChanged);
     // Neither kept nor cancelled: each quit schedules its own rescan, which looks at the store when it
     // fires; a store that is gone by then takes its timer with it.
-    QTimer::singleShot(currentQuitRescanDelay, this, [this] {
+    QTimer::singleShot(quitRescanDelay_, this, [this] {
         if (activeModule_ != CleanerModule::memoryOptimization || isScanning_ || isCleaning_)
             return;
         scan(CleanerModule::memoryOptimization, true);

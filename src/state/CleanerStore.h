@@ -18,6 +18,15 @@
 
 class StoreRelay;
 
+// How a store is set up beyond its engine and launcher.
+struct StoreOptions
+{
+    // How long after an application was asked to quit the memory module is rescanned.
+    std::chrono::milliseconds quitRescanDelay{1500};
+    // The generation before the first scan; every scan and invalidation moves it on, wrapping to 0.
+    uint64_t scanGeneration = 0;
+};
+
 // The main window's state: the results shown for the active module, the progress and status of the running
 // work, the last clean's report and a per-module cache of results. Lives on the GUI thread and is touched
 // only there; scans, cleans and login-item changes run as background tasks that hand their outcome back as
@@ -29,9 +38,12 @@ class CleanerStore : public QObject
     Q_OBJECT
 
 public:
+    using Options = StoreOptions;
+
     // The window's store is CleanerStore(defaultStoreEngine(), ThreadLauncher::shared()). There is no
     // default constructor: the meta-object would name it and so pull the whole engine into every program.
-    CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, QObject* parent = nullptr);
+    CleanerStore(StoreEngine engine, std::shared_ptr<TaskLauncher> launcher, Options options = {},
+                 QObject* parent = nullptr);
     // Stops a running scan. A clean or a login-item change goes on to its end; nothing reaches the store.
     ~CleanerStore() override;
 
@@ -62,15 +74,17 @@ public:
     void setStatusMessage(const QString& message);
     void setLatestReport(std::optional<CleanupReport> report);
 
-    // What the latest selectionChanged changed: the items whose flags (or whose targets' flags) changed,
-    // by their position in cleanupItems, ascending; and, for a write of one target, its position in its
-    // item (the item's own flag may have followed it).
+    // What a selection write changed: the items whose flags (or whose targets' flags) changed, by their
+    // position in cleanupItems, ascending; and, for a write of one target, its position in its item (the
+    // item's own flag may have followed it).
     struct SelectionChange
     {
         std::vector<int> items;
         std::optional<int> target;
     };
-    const SelectionChange& lastSelectionChange() const { return lastSelectionChange_; }
+    // Moves on with every resultsChanged: a view that kept what it showed can tell whether the record it
+    // was made from is still the one shown.
+    uint64_t resultsGeneration() const { return resultsGeneration_; }
 
     // Selection changes, by identifier. A write for an item or target that is no longer shown (a newer
     // scan replaced it) changes nothing and returns false; a write of the flags already set returns true
@@ -126,11 +140,9 @@ public:
     // Restores (enabled) or disables one login item, then rescans the login items; ignored while busy.
     void setStartupItem(const StartupItem& item, bool enabled);
     // Asks a memory-hungry application to quit in the background and shows the outcome in the status line;
-    // quitRescanDelay later the memory module is rescanned, if it is still shown and the store is idle.
+    // the options' quitRescanDelay later the memory module is rescanned, if it is still shown and the store
+    // is idle.
     void quitApplication(const MemoryApp& app);
-    static constexpr std::chrono::milliseconds quitRescanDelay{1500};
-    // Tests wait less.
-    static void setQuitRescanDelayForTesting(std::chrono::milliseconds delay);
 
     // The store's own view of the largest targets: no file-system reads, every text the target's own.
     static std::vector<FileCandidate> fileCandidates(const std::vector<CleanupItem>& items);
@@ -138,7 +150,6 @@ public:
     static QString relativeScanLabel(const QDateTime& date);
 
     uint64_t scanGeneration() const { return scanGeneration_; }
-    void setScanGenerationForTesting(uint64_t generation) { scanGeneration_ = generation; }
     bool hasCachedState(CleanerModule module) const { return cachedStates_.contains(module); }
     std::optional<CachedModuleState> cachedState(CleanerModule module) const;
 
@@ -148,8 +159,7 @@ signals:
     // back to its not-scanned state. Every accessor of the record may read differently.
     void resultsChanged();
     // Selection flags of the shown items changed, nothing else of the record: same items, same targets.
-    // lastSelectionChange() names what changed.
-    void selectionChanged();
+    void selectionChanged(const CleanerStore::SelectionChange& change);
     // The window refreshed the permission hints of the record.
     void permissionHintsChanged();
     void scanProgressChanged();
@@ -180,7 +190,7 @@ private:
     void dropCache();
     // Shows the record; the one shown before is freed off this thread when nothing else holds it.
     void showRecord(std::shared_ptr<ResultsRecord> record);
-    void announceSelection(SelectionChange change);
+    void announceSelection(const SelectionChange& change);
     int indexOf(const Identifier& itemId) const;
 
     bool startScan(CleanerModule module, bool clearsReport, bool switchesPage);
@@ -208,7 +218,7 @@ private:
     // The shown module's results: the record a scan hands over and the cache keeps, field by field as the
     // accessors above read it. The permission hints are refreshed by the window as well.
     std::shared_ptr<ResultsRecord> shown_;
-    SelectionChange lastSelectionChange_;
+    uint64_t resultsGeneration_ = 0;
     double scanProgress_ = 0;
     QString scanStage_;
     bool isScanning_ = false;
@@ -224,4 +234,5 @@ private:
     std::optional<std::stop_source> scanStop_;
     uint64_t scanGeneration_ = 0;
     std::optional<KeptStatus> keptStatus_;
+    std::chrono::milliseconds quitRescanDelay_;
 };

@@ -6,10 +6,12 @@
 #include "support/ManualLauncher.h"
 #include "support/StoreFixtures.h"
 #include "ui/main_window/ContentView.h"
+#include "ui/main_window/WindowState.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -181,6 +183,43 @@ private slots:
         QTRY_VERIFY(!window);
         QCOMPARE(quits, 1);
         QVERIFY(app->windows().isEmpty());
+    }
+
+    // The window commands work from a sheet or an alert too, which block the window itself: Ctrl+Q
+    // quits, Ctrl+W closes the window and the sheet with it.
+    void windowShortcutsWorkFromSheets_data()
+    {
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("pre-clean sheet") << false;
+        QTest::newRow("clean confirmation") << true;
+    }
+    void windowShortcutsWorkFromSheets()
+    {
+        QFETCH(bool, alert);
+        start();
+        QPointer<QWidget> window = onlyWindow();
+        auto* content = window->findChild<ContentView*>();
+        if (alert)
+            content->state().setConfirmingClean(true);
+        else
+            content->state().setShowingPreview(true);
+        QPointer<QDialog> sheet;
+        QTRY_VERIFY((sheet = window->findChild<QDialog*>()) && sheet->isVisible());
+        sheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), sheet.data());
+        const auto inSheet = [&sheet] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->window() == sheet ? focused : sheet.data();
+        };
+
+        QTest::keyClick(inSheet(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quits, 1);
+        QVERIFY(sheet && sheet->isVisible());
+
+        QTest::keyClick(inSheet(), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!window);
+        QVERIFY(!sheet);
+        QCOMPARE(quits, 1);
     }
 
     // The place and size of the closed window come back with the next one, where they fit a screen.

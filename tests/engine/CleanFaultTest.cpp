@@ -1157,7 +1157,9 @@ private slots:
         const auto disabledResult = CleanerService::disableStartupItem(item);
         QCOMPARE(disabledResult.succeeded, moves);
         if (!moves) {
-            QVERIFY2(disabledResult.message.contains(QLatin1String("disabled login items")),
+            // The refusal names the folder for disabled items, not the agent's own.
+            QVERIFY2(disabledResult.message.contains(QLatin1String("disabled login items")) ||
+                         disabledResult.message.contains(QLatin1String("LaunchAgents.disabled")),
                      qPrintable(disabledResult.message));
             QVERIFY2(world.manifest() == before, qPrintable(differences(world.manifest(), before)));
             return;
@@ -1329,7 +1331,7 @@ private slots:
             {.name = "trash is no folder",
              .error = SafetyError::notAFolder,
              .english = "The Trash is not a folder",
-             .chinese = "废纸篓文件夹不是文件夹"},
+             .chinese = "废纸篓不是文件夹"},
             {.name = "folder move refused",
              .error = SafetyError::moveRefusedByFileSystem,
              .english = "This file system does not allow the folder to be moved",

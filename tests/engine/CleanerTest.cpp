@@ -237,7 +237,7 @@ private slots:
         QTest::newRow("two lines") << "/usr/sbin/purge" << 2 << "  first line\nsecond line\n"
                                    << -2 << "" << false << "first line second line";
         QTest::newRow("not started") << "/usr/sbin/purge" << -1 << "" << -2 << "" << false
-                                     << "No such file or directory";
+                                     << "项目已不存在";
         QTest::newRow("admin granted")
             << "/usr/sbin/purge" << 1 << "Operation NOT permitted\n"
             << 0 << "" << true << "已通过管理员授权请求 macOS 释放预计可释放的文件缓存。";

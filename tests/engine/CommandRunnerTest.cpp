@@ -1,5 +1,6 @@
 #include "engine/CommandRunner.h"
 
+#include "engine/Localization.h"
 #include "support/FakeProcessRunner.h"
 
 #include <QtTest>
@@ -21,7 +22,8 @@ private slots:
         const CommandResult result = commandResult("/nonexistent/tool", {"x"});
         QCOMPARE(result.status, -1);
         QVERIFY(result.output.isEmpty());
-        QVERIFY(!result.launchError.isEmpty());
+        // The reason is worded in the user's language, not the C library's.
+        QCOMPARE(result.launchError, L::tr("项目已不存在"));
         QCOMPARE(result.combinedOutput(), result.launchError);
     }
 

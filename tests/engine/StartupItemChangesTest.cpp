@@ -239,7 +239,7 @@ void StartupItemChangesTest::linkedLaunchAgents_data()
     QTest::newRow("a folder beside the home") << "beside" << QString();
     QTest::newRow("a folder on another file system")
         << "other file system"
-        << "禁用 Sync 失败：配置与目标文件夹位于不同的文件系统，已保留在原处。";
+        << "禁用 Sync 失败：配置文件与目标文件夹位于不同的文件系统，已保留在原处。";
 }
 
 // Agents kept with the user's other settings and linked into the home are switched off and on in the

@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, path);
         const auto outcome = runSystemProcess(path.toStdString(), {}, ErrorStream::mergeWithOutput);
         QVERIFY(!outcome.started);
-        QVERIFY(!outcome.startError.isEmpty());
+        QVERIFY(outcome.startError);
         QCOMPARE(outcome.status, -1);
         QVERIFY(outcome.output.empty());
     }

@@ -318,21 +318,54 @@ private slots:
                  QStringLiteral("扫描完成，发现 %1 可清理空间").arg(formattedBytes(5000)));
     }
 
-    void generationWrapsAround()
+    // A smart scan's Trash entries are held once, by the smart page and the Trash page together; a tick
+    // on one page stays its own, and a rescan frees the records it replaced, targets and all.
+    void recordsShareTargetsAndAreFreed()
     {
         StoreRig rig;
-        rig.store->setScanGenerationForTesting(std::numeric_limits<uint64_t>::max());
+        CleanerStore& store = *rig.store;
+        rig.fake.onScan = [](CleanerModule, const StoreEngine::Progress&) {
+            ScanSnapshot snapshot = fixtures::snapshot(CleanerModule::systemJunk, QStringLiteral("junk"));
+            std::vector<CleanupTarget> entries;
+            for (int k = 0; k < 5000; ++k) // enough to be freed off the GUI thread
+                entries.push_back(fixtures::target(QStringLiteral("entry %1").arg(k), 10));
+            snapshot.cleanupItems.push_back(
+                fixtures::item(CleanerModule::trash, QStringLiteral("trash"), std::move(entries)));
+            return snapshot;
+        };
+        rig.scanNow(CleanerModule::smartScan);
+        std::weak_ptr<ResultsRecord> smart = store.cachedState(CleanerModule::smartScan)->record;
+        std::weak_ptr<ResultsRecord> trash = store.cachedState(CleanerModule::trash)->record;
+        const auto& smartEntries = smart.lock()->results.cleanupItems.back().targets;
+        const auto& trashEntries = trash.lock()->results.cleanupItems.back().targets;
+        QVERIFY(smartEntries.sharesWith(trashEntries));
+
+        store.show(CleanerModule::trash);
+        const CleanupItem& shown = store.cleanupItems().back();
+        QVERIFY(store.setTargetSelected(shown.id, shown.targets[7].id, false));
+        QVERIFY(!store.cleanupItems().back().targets[7].isSelected);
+        QVERIFY(smart.lock()->results.cleanupItems.back().targets[7].isSelected);
+
+        rig.scanNow(CleanerModule::smartScan);
+        QTRY_VERIFY(smart.expired());
+        QTRY_VERIFY(trash.expired());
+    }
+
+    void generationWrapsAround()
+    {
+        StoreRig rig({.scanGeneration = std::numeric_limits<uint64_t>::max()});
         rig.scanNow(CleanerModule::trash);
         QCOMPARE(rig.store->scanGeneration(), uint64_t(0));
         QCOMPARE(titlesOf(rig.store->cleanupItems()), (QStringList{"scan 1 trash"}));
 
         // Cancelling at the largest value wraps as well, and the cancelled scan stays inert.
-        rig.store->setScanGenerationForTesting(std::numeric_limits<uint64_t>::max() - 1);
-        rig.store->scan(CleanerModule::trash, true);
-        rig.store->invalidateCurrentScan();
-        QCOMPARE(rig.store->scanGeneration(), uint64_t(0));
-        rig.runLast();
-        QCOMPARE(titlesOf(rig.store->cleanupItems()), (QStringList{"scan 1 trash"}));
+        StoreRig cancelled({.scanGeneration = std::numeric_limits<uint64_t>::max() - 2});
+        cancelled.scanNow(CleanerModule::trash);
+        cancelled.store->scan(CleanerModule::trash, true);
+        cancelled.store->invalidateCurrentScan();
+        QCOMPARE(cancelled.store->scanGeneration(), uint64_t(0));
+        cancelled.runLast();
+        QCOMPARE(titlesOf(cancelled.store->cleanupItems()), (QStringList{"scan 1 trash"}));
     }
 };
 

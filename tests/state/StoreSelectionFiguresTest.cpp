@@ -189,13 +189,16 @@ private slots:
         rig.scanNow(CleanerModule::systemJunk);
         CleanerStore& store = *rig.store;
         QSignalSpy announced(&store, &CleanerStore::selectionChanged);
+        const auto lastChange = [](const QSignalSpy& spy) {
+            return spy.last().at(0).value<CleanerStore::SelectionChange>();
+        };
         const CleanupItem first = store.cleanupItems()[0];
         const CleanupItem second = store.cleanupItems()[1];
 
         QVERIFY(store.setTargetSelected(first.id, first.targets[1].id, false));
         QCOMPARE(announced.size(), 1);
-        QCOMPARE(store.lastSelectionChange().items, std::vector<int>{0});
-        QCOMPARE(store.lastSelectionChange().target, std::optional<int>(1));
+        QCOMPARE(lastChange(announced).items, std::vector<int>{0});
+        QCOMPARE(lastChange(announced).target, std::optional<int>(1));
 
         // Equal writes: found, and silent.
         QVERIFY(store.setTargetSelected(first.id, first.targets[1].id, false));
@@ -206,10 +209,10 @@ private slots:
         // Of several items only those whose flags moved.
         QVERIFY(store.setItemsSelected({second.id, first.id}, false));
         QCOMPARE(announced.size(), 2);
-        QCOMPARE(store.lastSelectionChange().items, (std::vector<int>{0}));
-        QVERIFY(!store.lastSelectionChange().target);
+        QCOMPARE(lastChange(announced).items, (std::vector<int>{0}));
+        QVERIFY(!lastChange(announced).target);
         QVERIFY(store.setItemsSelected({second.id, first.id}, true));
-        QCOMPARE(store.lastSelectionChange().items, (std::vector<int>{0, 1}));
+        QCOMPARE(lastChange(announced).items, (std::vector<int>{0, 1}));
         QCOMPARE(announced.size(), 3);
     }
 

@@ -14,7 +14,7 @@ void FakeProcessRunner::answer(const std::string& path, const std::vector<std::s
 }
 
 void FakeProcessRunner::answerNotStarted(const std::string& path, const std::vector<std::string>& arguments,
-                                         const QString& error)
+                                         std::error_code error)
 {
     std::lock_guard guard(mutex_);
     platform::ProcessOutcome outcome;
@@ -32,7 +32,7 @@ platform::ProcessOutcome FakeProcessRunner::run(const std::string& path,
     if (found != answers_.end())
         return found->second;
     platform::ProcessOutcome outcome;
-    outcome.startError = QStringLiteral("No such file or directory");
+    outcome.startError = std::make_error_code(std::errc::no_such_file_or_directory);
     return outcome;
 }
 

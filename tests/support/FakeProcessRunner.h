@@ -27,7 +27,7 @@ public:
     void answer(const std::string& path, const std::vector<std::string>& arguments, int status,
                 const std::string& output);
     void answerNotStarted(const std::string& path, const std::vector<std::string>& arguments,
-                          const QString& error = QStringLiteral("No such file or directory"));
+                          std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory));
 
     platform::ProcessOutcome run(const std::string& path, const std::vector<std::string>& arguments,
                                  platform::ErrorStream errors);

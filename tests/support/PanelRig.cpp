@@ -6,16 +6,16 @@
 #include <QLabel>
 #include <QWidget>
 
-PanelRig::PanelRig()
-    : context{*rig.store,
-              state,
-              [this] {
-                  ++beginScans;
-                  rig.store->scan(state.selectedModule(), true);
-              },
-              [this] { ++fullDiskAccessOpens; },
-              [] {},
-              [this] { ++rechecks; }}
+PanelRig::PanelRig(CleanerStore::Options options)
+    : rig(options), context{*rig.store,
+                            state,
+                            [this] {
+                                ++beginScans;
+                                rig.store->scan(state.selectedModule(), true);
+                            },
+                            [this] { ++fullDiskAccessOpens; },
+                            [] {},
+                            [this] { ++rechecks; }}
 {
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 // A store on the fake engine, the window's view state and a panel context whose actions are counted.
 struct PanelRig
 {
-    PanelRig();
+    explicit PanelRig(CleanerStore::Options options = {});
 
     // Shows the module with these items as the results of a finished scan of it.
     void load(CleanerModule module, std::vector<CleanupItem> items);

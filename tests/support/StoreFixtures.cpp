@@ -160,9 +160,9 @@ StoreEngine FakeStoreEngine::engine()
     return engine;
 }
 
-StoreRig::StoreRig() : launcher(std::make_shared<ManualLauncher>())
+StoreRig::StoreRig(CleanerStore::Options options) : launcher(std::make_shared<ManualLauncher>())
 {
-    store = std::make_unique<CleanerStore>(fake.engine(), launcher);
+    store = std::make_unique<CleanerStore>(fake.engine(), launcher, options);
 }
 
 StoreRig::~StoreRig() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "state/CleanerStore.h"
 #include "state/StoreEngine.h"
 
 #include <QString>
@@ -52,13 +53,12 @@ struct FakeStoreEngine
 
 CleanupReport reportFor(const std::vector<CleanupItem>& items);
 
-class CleanerStore;
 class ManualLauncher;
 
 // A store on the fake engine and a launcher that the test drives.
 struct StoreRig
 {
-    StoreRig();
+    explicit StoreRig(CleanerStore::Options options = {});
     ~StoreRig();
     StoreRig(const StoreRig&) = delete;
     StoreRig& operator=(const StoreRig&) = delete;

@@ -78,11 +78,12 @@ struct Card
         load(value);
         row = new AppUninstallerRow(store(), item(), parent);
         owned.reset(parent ? nullptr : row);
-        for (auto signal : {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged})
-            QObject::connect(&store(), signal, row, [this] {
-                if (follows)
-                    row->setItem(item());
-            });
+        const auto follow = [this] {
+            if (follows)
+                row->setItem(item());
+        };
+        QObject::connect(&store(), &CleanerStore::resultsChanged, row, follow);
+        QObject::connect(&store(), &CleanerStore::selectionChanged, row, follow);
     }
     void load(const CleanupItem& value)
     {

@@ -7,10 +7,12 @@
 #include "ui/components/CleanupDetailDelegate.h"
 #include "ui/components/CleanupDetailModel.h"
 #include "ui/components/CleanupRow.h"
-#include "ui/components/FileCandidateButton.h"
+#include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -196,18 +198,73 @@ private slots:
         Loaded without(mixedItems());
         CleanupDetailSheet empty(without.store(), CleanerModule::smartScan);
         QCOMPARE(empty.model()->index(0, 0).data().toString(), QStringLiteral("清理项目"));
-        QVERIFY(empty.findChildren<FileCandidateButton*>().isEmpty());
+        QCOMPARE(empty.model()->kind(empty.model()->index(1, 0)), RowKind::category);
 
         Loaded with(mixedItems(), candidates(8));
         CleanupDetailSheet sheet(with.store(), CleanerModule::smartScan);
         QCOMPARE(sheet.model()->index(0, 0).data().toString(), QStringLiteral("最大项目"));
         QCOMPARE(sheet.model()->index(9, 0).data().toString(), QStringLiteral("清理项目"));
-        QCOMPARE(sheet.findChildren<FileCandidateButton*>().size(), 8);
+        for (int row = 1; row <= 8; ++row)
+            QCOMPARE(sheet.model()->kind(sheet.model()->index(row, 0)), RowKind::candidate);
 
         // A click on one reveals it and leaves the sheet open.
         sheet.show();
         RecordedWorkspace workspace;
-        QTest::mouseClick(sheet.findChildren<FileCandidateButton*>()[2], Qt::LeftButton);
+        click(sheet, sheet.model()->index(3, 0), 0.5);
+        QCOMPARE(workspace.opened.size(), size_t(1));
+        QVERIFY(sheet.isVisible());
+    }
+
+    // The largest files are lines of the list, not controls of their own: the list's current line is the
+    // one with the ring and the one assistive tools are told has the focus, whether Tab brought the focus
+    // into the list or the arrows moved it; Space on it reveals the file.
+    void theLargestItemsHaveOneFocus()
+    {
+        Loaded loaded(mixedItems(), candidates(3));
+        CleanupDetailSheet sheet(loaded.store(), CleanerModule::smartScan);
+        sheet.show();
+        sheet.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &sheet);
+        sheet.setAttribute(Qt::WA_KeyboardFocusChange);
+        QTreeView* view = sheet.view();
+
+        // Tab from Done goes into the list, and nowhere else in between.
+        auto* done = sheet.findChild<QPushButton*>(QStringLiteral("doneButton"));
+        done->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(done, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QVERIFY(!view->findChild<QAbstractButton*>());
+
+        // The section title is no stop: the list starts on the first file, and Up stays there.
+        QCOMPARE(view->currentIndex(), sheet.model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(view->currentIndex(), sheet.model()->index(1, 0));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        for (int step = 0; step < 2; ++step) {
+            const QModelIndex current = view->currentIndex();
+            QCOMPARE(sheet.model()->kind(current), RowKind::candidate);
+            QCOMPARE(QApplication::focusWidget(), view);
+            QAccessibleInterface* focused = list->focusChild();
+            QVERIFY(focused);
+            QCOMPARE(focused->text(QAccessible::Name), current.data().toString());
+            // The ring is drawn on that line and only there.
+            const QRect line = view->visualRect(current);
+            const QImage picture = view->viewport()->grab().toImage();
+            const int ratio = int(picture.devicePixelRatio());
+            QCOMPARE(picture.pixelColor(ratio * (line.x() + 1), ratio * line.center().y()), Theme::accent());
+            const QRect other = view->visualRect(sheet.model()->index(current.row() == 1 ? 2 : 1, 0));
+            QVERIFY(picture.pixelColor(ratio * (other.x() + 1), ratio * other.center().y()) !=
+                    Theme::accent());
+            QTest::keyClick(view, Qt::Key_Down);
+        }
+        QCOMPARE(view->currentIndex(), sheet.model()->index(3, 0));
+        // Down from the last file goes past the next title to the first category.
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex(), sheet.model()->categoryIndex(0));
+        QTest::keyClick(view, Qt::Key_Up);
+
+        RecordedWorkspace workspace;
+        QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(workspace.opened.size(), size_t(1));
         QVERIFY(sheet.isVisible());
     }

@@ -81,7 +81,7 @@ private slots:
                                                    << "5" << true << 540;
         QTest::newRow("clean, all failed")
             << report(2, 0, 2, {"a: denied", "b: busy"}) << CleanerModule::trash << "清理失败"
-            << "没有路径被处理。请查看失败原因后重试。"
+            << "所有路径均未能处理，可查看失败原因后重试。"
             << "选中路径"
             << "2" << true << 540;
         QTest::newRow("failed count without texts")
@@ -186,15 +186,17 @@ private slots:
             report.memoryReleaseFailed = true;
             return report;
         };
-        QTest::newRow("every path failed") << report(2, 0, 2, {"a: denied", "b: busy"}) << "清理失败"
-                                           << "没有路径被处理。请查看失败原因后重试。"
-                                           << "Cleaning Failed"
-                                           << "No paths were processed. Check the failures and try again.";
+        QTest::newRow("every path failed")
+            << report(2, 0, 2, {"a: denied", "b: busy"}) << "清理失败"
+            << "所有路径均未能处理，可查看失败原因后重试。"
+            << "Cleaning Failed"
+            << "None of the paths could be processed. Check the failures and retry.";
         QTest::newRow("every path and the memory release failed")
             << withMemory(report(3, 0, 3, {"a: denied", "b: busy", "purge: not found"})) << "清理失败"
-            << "没有路径被处理，内存也未能释放。请查看失败原因后重试。"
+            << "所有路径均未能处理，内存也未能释放，可查看失败原因后重试。"
             << "Cleaning Failed"
-            << "No paths were processed and the memory could not be freed. Check the failures and try again.";
+            << "None of the paths could be processed and the memory could not be freed. Check the failures "
+               "and retry.";
         QTest::newRow("only the memory release, nothing else selected")
             << withMemory(report(1, 0, 1, {"purge: not found"})) << "清理失败"
             << "未能完成内存释放，可查看失败原因后重试。"

@@ -30,10 +30,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
 Q_DECLARE_METATYPE(CleanerModule)
+Q_DECLARE_METATYPE(AppLanguage)
 
 namespace {
 QString shownTitle(const ContentView& view)
@@ -276,6 +278,47 @@ private slots:
                  QStringLiteral("Disk Cleaner"));
     }
 
+    // The language menu is named for what it sets, and a choice made from the keyboard leaves the
+    // focus on the menu of the rebuilt sidebar, in the new language.
+    void theLanguageMenuKeepsTheFocusAcrossALanguageChange()
+    {
+        auto view = makeView();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QComboBox* menu = view->findChild<Sidebar*>()->languageMenu();
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name),
+                 QStringLiteral("语言"));
+        menu->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(menu->hasFocus());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTRY_COMPARE(LanguageManager::shared().language(), AppLanguage::english);
+        QTRY_VERIFY(view->findChild<Sidebar*>() && view->findChild<Sidebar*>()->languageMenu() != menu);
+        QComboBox* rebuilt = view->findChild<Sidebar*>()->languageMenu();
+        QTRY_VERIFY(rebuilt->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), rebuilt);
+        QCOMPARE(QAccessible::queryAccessibleInterface(rebuilt)->text(QAccessible::Name),
+                 QStringLiteral("Language"));
+    }
+
+    // The filter reads as one group of radio buttons, the chosen one checked.
+    void theFilterReadsAsAGroupOfRadioButtons()
+    {
+        auto view = makeView();
+        auto* picker = part<SegmentedPicker>(*view, "segmentedPicker");
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(picker);
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        picker->segment(1)->click();
+        QTRY_COMPARE(picker->chosen(), 1);
+        QCOMPARE(group->childCount(), 3);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QAccessibleInterface* segment = group->child(i);
+            QCOMPARE(segment->role(), QAccessible::RadioButton);
+            QVERIFY(segment->state().checkable);
+            QCOMPARE(bool(segment->state().checked), i == 1);
+            QCOMPARE(segment->text(QAccessible::Name), picker->segment(i)->text());
+        }
+    }
+
     void theFilterPickerWritesTheViewState()
     {
         auto view = makeView();
@@ -349,6 +392,45 @@ private slots:
         QTRY_COMPARE(statusText(*view), QStringLiteral("Could not open the file manager"));
     }
 
+    // The settings buttons name panes this desktop does not have: nothing is started, and the status
+    // line says why, in the window's language.
+    void settingsButtonsStartNothingHere_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("said");
+        const QString chinese = QStringLiteral("此系统没有这项设置");
+        const QString english = QStringLiteral("This setting is not available on this system");
+        QTest::newRow("full disk access")
+            << CleanerModule::smartScan << "openFullDiskAccess" << AppLanguage::chinese << chinese;
+        QTest::newRow("login items card")
+            << CleanerModule::performance << "systemLoginItemsButton" << AppLanguage::english << english;
+        QTest::newRow("login items bar")
+            << CleanerModule::performance << "loginItemsSettingsButton" << AppLanguage::chinese << chinese;
+    }
+    void settingsButtonsStartNothingHere()
+    {
+        QFETCH(CleanerModule, module);
+        QFETCH(QString, button);
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, said);
+        int started = 0;
+        Workspace::hooks().startProgram = [&started](const std::filesystem::path&) {
+            return ++started, true;
+        };
+        Workspace::hooks().showItem = [&started](const QUrl&, Workspace::Answer) { ++started; };
+        LanguageManager::shared().setLanguage(language);
+        auto view = scannedView(module);
+        auto* pressed = part<QAbstractButton>(*view, qPrintable(button));
+        QVERIFY(pressed);
+        pressed->click();
+        QCOMPARE(view->store().statusMessage(), said);
+        QVERIFY(opened.empty());
+        QCOMPARE(started, 0);
+        QVERIFY(pressed->isVisible() && pressed->isEnabled());
+    }
+
     void languageChangeResetsTheStoreAndRebuildsThePage()
     {
         auto& language = LanguageManager::shared();
@@ -397,7 +479,12 @@ private slots:
             const QMetaMethod signal = type->method(i);
             if (signal.methodType() != QMetaMethod::Signal)
                 continue;
-            QVERIFY(signal.invoke(&view->store(), Qt::DirectConnection));
+            // selectionChanged names what changed; naming nothing is a write of no flag.
+            const CleanerStore::SelectionChange nothing;
+            QVERIFY(signal.parameterCount() == 0
+                        ? signal.invoke(&view->store(), Qt::DirectConnection)
+                        : signal.invoke(&view->store(), Qt::DirectConnection,
+                                        Q_ARG(CleanerStore::SelectionChange, nothing)));
             QVERIFY2(page && view->page() == page.data(), signal.methodSignature().constData());
         }
         view->store().setStatusMessage(QStringLiteral("changed"));
@@ -456,6 +543,30 @@ private slots:
                     view->scrollArea()->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // A page whose module was rescanned while another page was shown shows the newer rows when it comes
+    // back, though it missed the change as it happened.
+    void aPageComingBackShowsWhatChangedMeanwhile()
+    {
+        auto view = makeView();
+        const auto titles = [&view] {
+            QStringList found;
+            for (CleanupRow* row : part(*view, "cleanupList")->findChildren<CleanupRow*>())
+                for (const ElidedLabel* label : row->findChildren<ElidedLabel*>())
+                    if (label->text().startsWith(QStringLiteral("scan ")))
+                        found.append(label->text());
+            return found;
+        };
+        view->setSelectedModule(CleanerModule::systemJunk);
+        view->beginScan();
+        finishWork(*view);
+        QCOMPARE(titles(), QStringList{QStringLiteral("scan 1 systemJunk")});
+        view->setSelectedModule(CleanerModule::smartScan);
+        view->beginScan();
+        finishWork(*view);
+        view->setSelectedModule(CleanerModule::systemJunk);
+        QCOMPARE(titles(), QStringList{QStringLiteral("scan 2 systemJunk")});
+    }
+
     // A press whose release comes after a store change is still a click.
     void aClickSurvivesAStoreChange()
     {
@@ -496,6 +607,44 @@ private slots:
         QVERIFY(box->hasFocus());
         // The rescan's item is selected again, and the row says so.
         QVERIFY(box->isChecked());
+    }
+
+    // A row's checkbox with the keyboard focus gets the same full ring around it as every other control,
+    // not only an outline of the box.
+    void aRowCheckboxWithTheFocusIsRinged_data()
+    {
+        QTest::addColumn<CleanerModule>("module");
+        QTest::newRow("cleanup row") << CleanerModule::systemJunk;
+        QTest::newRow("large file row") << CleanerModule::largeFiles;
+        QTest::newRow("uninstaller row") << CleanerModule::appUninstaller;
+    }
+    void aRowCheckboxWithTheFocusIsRinged()
+    {
+        QFETCH(CleanerModule, module);
+        auto view = scannedView(module);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        view->setAttribute(Qt::WA_KeyboardFocusChange);
+        auto* box = view->page()->findChild<QCheckBox*>(QStringLiteral("selectionCheckBox"));
+        QVERIFY(box);
+        const auto ringed = [box] {
+            const QImage picture = box->grab().toImage();
+            const QColor accent = Theme::accent();
+            const auto near = [&accent](QColor colour) {
+                return std::abs(colour.red() - accent.red()) < 48 &&
+                       std::abs(colour.green() - accent.green()) < 48 &&
+                       std::abs(colour.blue() - accent.blue()) < 48;
+            };
+            const int dpr = int(picture.devicePixelRatio());
+            const int w = picture.width(), h = picture.height();
+            // Every side, clear of the box in the middle.
+            return near(picture.pixelColor(dpr, h / 2)) && near(picture.pixelColor(w - 1 - dpr, h / 2)) &&
+                   near(picture.pixelColor(w / 2, dpr)) && near(picture.pixelColor(w / 2, h - 1 - dpr));
+        };
+        QVERIFY(!ringed());
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(ringed());
     }
 
     // Every control that Tab reaches, on every scanned page, is named for assistive tools and shows when it
@@ -647,6 +796,31 @@ private slots:
         QVERIFY(!openDialog("cleanupResultSheet"));
     }
 
+    // Closing the result sheet puts the keyboard back on Clean, where the road to it started.
+    void closingTheResultSheetFocusesClean()
+    {
+        auto view = scannedView(CleanerModule::systemJunk);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        auto* clean = part<QAbstractButton>(*view, "cleanButton");
+        clean->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clean, Qt::Key_Space);
+        QTRY_VERIFY(openDialog("cleanConfirmation"));
+        openDialog("cleanConfirmation")
+            ->findChild<QPushButton*>(QStringLiteral("confirmCleanButton"))
+            ->click();
+        finishWork(*view);
+        QTRY_VERIFY(openDialog("cleanupResultSheet"));
+        QDialog* sheet = openDialog("cleanupResultSheet");
+        sheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), sheet);
+        QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Return);
+        QTRY_VERIFY(!openDialog("cleanupResultSheet"));
+        QCOMPARE(view->focusWidget(), clean);
+        view->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), clean);
+    }
+
     void theResultSheetFollowsTheCleanedModuleAfterAPageSwitch()
     {
         auto view = scannedView(CleanerModule::trash);
@@ -729,19 +903,39 @@ private slots:
         QDialog* sheet = openDialog("cleanupDetailSheet");
         sheet->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(sheet));
-        auto* inSheet = sheet->findChild<FileCandidateButton*>();
-        QVERIFY(inSheet);
-        QTest::mouseMove(inSheet);
-        inSheet->click();
+        // The first of the largest files, a line of the sheet's list.
+        auto* list = sheet->findChild<QTreeView*>(QStringLiteral("detailList"));
+        QVERIFY(list);
+        const QRect file = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(file.isValid());
+        QTest::mouseMove(list->viewport(), file.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, file.center());
         QTRY_COMPARE(QToolTip::text(), said);
         QVERIFY(QToolTip::isVisible());
-        const QRect button(inSheet->mapToGlobal(QPoint(0, 0)), inSheet->size());
+        const QRect button(list->viewport()->mapToGlobal(file.topLeft()), file.size());
         QWidget* tip = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->inherits("QTipLabel") && widget->isVisible())
                 tip = widget;
         QVERIFY(tip);
         QVERIFY2(button.adjusted(-48, -48, 48, 48).intersects(tip->geometry()),
+                 qPrintable(QStringLiteral("tip at %1,%2").arg(tip->x()).arg(tip->y())));
+
+        // From the keyboard, with the pointer away from the sheet: beside the list's current line.
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCursor::setPos(sheet->mapToGlobal(QPoint(-300, -300)));
+        list->setFocus(Qt::TabFocusReason);
+        const QModelIndex third = list->model()->index(3, 0);
+        list->setCurrentIndex(third);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QRect current(list->viewport()->mapToGlobal(list->visualRect(third).topLeft()),
+                            list->visualRect(third).size());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        QVERIFY2(current.adjusted(0, -48, 0, 48).intersects(tip->geometry()),
                  qPrintable(QStringLiteral("tip at %1,%2").arg(tip->x()).arg(tip->y())));
     }
 };

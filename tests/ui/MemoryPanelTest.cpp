@@ -111,11 +111,13 @@ class MemoryPanelTest : public QObject
         return child<QLabel>(parent, name)->text();
     }
 
-private slots:
-    void init()
+    // A rig whose store rescans the memory module this long after a quit.
+    void build(std::chrono::milliseconds quitRescanDelay)
     {
         L::setCurrent(AppLanguage::chinese);
-        panels = std::make_unique<PanelRig>();
+        quietProcesses.reset();
+        panels.reset();
+        panels = std::make_unique<PanelRig>(CleanerStore::Options{.quitRescanDelay = quitRescanDelay});
         rig = &panels->rig;
         // No real process is looked up: the scan's pids read as gone unless a test lists them.
         platform::Services quiet = platform::services();
@@ -133,9 +135,11 @@ private slots:
         };
     }
 
+private slots:
+    void init() { build(std::chrono::hours(1)); }
+
     void cleanup()
     {
-        CleanerStore::setQuitRescanDelayForTesting(CleanerStore::quitRescanDelay);
         panels.reset();
         quietProcesses.reset();
     }
@@ -302,7 +306,6 @@ private slots:
             return true;
         };
         platform::ScopedServices scope(services);
-        CleanerStore::setQuitRescanDelayForTesting(std::chrono::hours(1));
         nextApps = {memoryApp({5}, QStringLiteral("/Applications/Editor.app"))};
         scanMemory();
 
@@ -443,7 +446,6 @@ private slots:
         };
         platform::ScopedServices scope(services);
 
-        CleanerStore::setQuitRescanDelayForTesting(std::chrono::hours(1));
         quit(memoryApp({11, 12}, QStringLiteral("/Applications/Editor.app")));
         QCOMPARE(requests, asked);
         QCOMPARE(rig->store->statusMessage(), message);
@@ -455,13 +457,13 @@ private slots:
         platform::Services services = platform::services();
         services.runningApplications = [] { return std::vector<RunningApplication>{}; };
         platform::ScopedServices scope(services);
-        CleanerStore::setQuitRescanDelayForTesting(std::chrono::hours(1));
         quit(memoryApp({11}));
         QCOMPARE(rig->store->statusMessage(), QStringLiteral("Editor is not currently running."));
     }
 
     void delayedRescanWhenTheMemoryPageIsStillShownAndIdle()
     {
+        build(std::chrono::milliseconds(1));
         platform::Services services = platform::services();
         services.runningApplications = [] { return std::vector<RunningApplication>{}; };
         platform::ScopedServices scope(services);
@@ -469,7 +471,6 @@ private slots:
         rig->store->setLatestReport(reportFor({}));
         const size_t started = rig->launcher->started();
 
-        CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds(1));
         quit(memoryApp({11}));
         // The quit itself was one task; the rescan comes after the delay.
         QCOMPARE(rig->launcher->started(), started + 1);
@@ -492,11 +493,11 @@ private slots:
     void noDelayedRescan()
     {
         QFETCH(QString, when);
+        build(std::chrono::milliseconds(20));
         scanMemory();
         platform::Services services = platform::services();
         services.runningApplications = [] { return std::vector<RunningApplication>{}; };
         platform::ScopedServices scope(services);
-        CleanerStore::setQuitRescanDelayForTesting(std::chrono::milliseconds(20));
         quit(memoryApp({11}));
         size_t started = rig->launcher->started();
         if (when == "module") {

@@ -123,16 +123,29 @@ private slots:
         QFETCH(bool, applicationAsked);
         answer(opens);
         const auto& links = fullDiskAccess ? Workspace::fullDiskAccessLinks() : Workspace::loginItemsLinks();
-        if (fullDiskAccess)
-            Workspace::openFullDiskAccessSettings();
-        else
-            Workspace::openLoginItemsSettings();
+        Workspace::openFirstSetting(links);
 
         QCOMPARE(int(asked.size()), tried);
         for (int i = 0; i < std::min(tried, 2); ++i)
             QCOMPARE(asked[size_t(i)].toString(), links[size_t(i)]);
         QCOMPARE(asked.back() == Workspace::fileUrl("/System/Applications/System Settings.app"),
                  applicationAsked);
+    }
+
+    // Where the panes do not exist, their links would land in a web browser: nothing is asked of the
+    // desktop at all.
+    void panesThatDoNotExistStartNothing()
+    {
+        if (Workspace::hasSettingsPanes())
+            QSKIP("this system has the settings panes");
+        int asked = 0;
+        Workspace::hooks().openUrl = [&asked](const QUrl&) { return ++asked, true; };
+        Workspace::hooks().startProgram = [&asked](const std::filesystem::path&) { return ++asked, true; };
+        Workspace::hooks().showItem = [&asked](const QUrl&, Workspace::Answer) { ++asked; };
+        Workspace::hooks().openFolder = [&asked](const QUrl&, Workspace::Answer) { ++asked; };
+        QVERIFY(!Workspace::openFullDiskAccessSettings());
+        QVERIFY(!Workspace::openLoginItemsSettings());
+        QCOMPARE(asked, 0);
     }
 
     void theLinksAreTheSystemsOwn()

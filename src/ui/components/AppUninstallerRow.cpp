@@ -11,6 +11,8 @@
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowCheckBox.h"
+#include "ui/components/RowSkeleton.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -21,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,30 +65,43 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     : RowCard(parent), store_(store), itemId_(current.id)
 {
     setObjectName(QStringLiteral("appUninstallerRow"));
-    shownRisk_ = current.risk;
-    const QColor orange = Theme::color(Tint::orange);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(12);
+    buildMainLine(column, current.risk);
+    buildFacts(column);
+    buildLeftoverList(column, current);
 
-    // The main line.
-    auto* mainLine = new QHBoxLayout;
-    mainLine->setSpacing(14);
-    checkBox_ = new QCheckBox(this);
-    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    icon_ = new IconTile(iconSide, this);
-    icon_->setObjectName(QStringLiteral("appIcon"));
+    skeleton_.checkBox->onClick([this](bool checked) {
+        // A write the store refused leaves the box as the item is.
+        store_.setItemSelected(itemId_, checked);
+        return false;
+    });
+    connect(reveal_, &QAbstractButton::clicked, this, [this] {
+        if (appURL_)
+            Workspace::reveal(*appURL_);
+    });
+    connect(expand_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
+    showItem(current);
+}
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    titleLine_ = new QHBoxLayout;
-    titleLine_->setSpacing(8);
+// Checkbox, icon, name with risk badge and running tag, identifier and path, size and leftover count,
+// reveal and expand.
+void AppUninstallerRow::buildMainLine(QVBoxLayout* column, CleanupRisk risk)
+{
+    const QColor orange = Theme::color(Tint::orange);
     // No line limit: a long name wraps instead of widening the card.
-    title_ = new ElidedLabel(QString(), ElidedLabel::noLineLimit, this);
-    title_->setObjectName(QStringLiteral("title"));
-    title_->setFont(Theme::font(15, QFont::DemiBold));
-    badge_ = new RiskBadge(current.risk, this);
+    skeleton_ = RowSkeleton::build(this,
+                                   {.spacing = 14,
+                                    .tileSide = iconSide,
+                                    .tileName = "appIcon",
+                                    .titlePoints = 15,
+                                    .titleLines = ElidedLabel::noLineLimit,
+                                    .textSpacing = 6,
+                                    .titleSpacing = 8},
+                                   column);
+    badge_ = new RiskBadge(risk, this);
     runningTag_ = new TintedTag(orange, this);
     runningTag_->setObjectName(QStringLiteral("runningTag"));
     auto* tagLayout = new QHBoxLayout(runningTag_);
@@ -96,10 +110,8 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
                                     Theme::font(10, QFont::DemiBold), orange, runningTag_);
     tagLayout->addWidget(runningLabel_);
     runningTag_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    titleLine_->addWidget(title_);
-    titleLine_->addWidget(badge_);
-    titleLine_->addWidget(runningTag_);
-    titleLine_->addStretch(1);
+    skeleton_.finishTitleLine({badge_, runningTag_});
+
     bundleLine_ = new ElidedLabel(QString(), 1, this);
     bundleLine_->setObjectName(QStringLiteral("bundleLine"));
     pathLine_ = new ElidedLabel(QString(), 1, this);
@@ -107,10 +119,8 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     for (ElidedLabel* line : {bundleLine_, pathLine_}) {
         line->setFont(Theme::font(11));
         Theme::setTextColor(line, Theme::blSecondaryText());
+        skeleton_.texts->addWidget(line);
     }
-    texts->addLayout(titleLine_);
-    texts->addWidget(bundleLine_);
-    texts->addWidget(pathLine_);
 
     auto* figures = new QVBoxLayout;
     figures->setSpacing(4);
@@ -120,6 +130,7 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     leftoverCount_->setObjectName(QStringLiteral("leftoverCount"));
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(leftoverCount_, 0, Qt::AlignRight);
+    skeleton_.line->addLayout(figures);
 
     reveal_ = new PlainIconButton(QStringLiteral("magnifyingglass"),
                                   L::tr(QStringLiteral("在 Finder 中显示")), this);
@@ -127,18 +138,17 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     expand_ =
         new PlainIconButton(QStringLiteral("chevron.down"), L::tr(QStringLiteral("查看残留文件")), this);
     expand_->setObjectName(QStringLiteral("expandButton"));
+    skeleton_.line->addWidget(reveal_, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(expand_, 0, Qt::AlignVCenter);
+}
 
-    mainLine->addWidget(checkBox_, 0, Qt::AlignVCenter);
-    mainLine->addWidget(icon_, 0, Qt::AlignVCenter);
-    mainLine->addLayout(texts, 1);
-    mainLine->addLayout(figures);
-    mainLine->addWidget(reveal_, 0, Qt::AlignVCenter);
-    mainLine->addWidget(expand_, 0, Qt::AlignVCenter);
-
-    // The facts line.
+// The three fact pills: the bundle's size, the leftovers' size, and whether it can be uninstalled now.
+void AppUninstallerRow::buildFacts(QVBoxLayout* column)
+{
     auto* pills = new QHBoxLayout;
     pills->setSpacing(10);
-    appPill_ = new AppInfoPill(L::tr(QStringLiteral("应用本体")), QString(), orange, this);
+    appPill_ =
+        new AppInfoPill(L::tr(QStringLiteral("应用本体")), QString(), Theme::color(Tint::orange), this);
     appPill_->setObjectName(QStringLiteral("appBundlePill"));
     leftoversPill_ =
         new AppInfoPill(L::tr(QStringLiteral("关联残留")), QString(), Theme::color(Tint::indigo), this);
@@ -149,8 +159,12 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     pills->addWidget(leftoversPill_);
     pills->addWidget(statusPill_);
     pills->addStretch(1);
+    column->addLayout(pills);
+}
 
-    // The expanded list.
+// Below a divider, every target as a painted row of a model over the store's item; shown when expanded.
+void AppUninstallerRow::buildLeftoverList(QVBoxLayout* column, const CleanupItem& current)
+{
     divider_ = new QFrame(this);
     divider_->setObjectName(QStringLiteral("divider"));
     divider_->setFrameShape(QFrame::HLine);
@@ -177,26 +191,8 @@ AppUninstallerRow::AppUninstallerRow(CleanerStore& store, const CleanupItem& cur
     leftoverList_->setModel(leftovers_);
     leftoverList_->setItemDelegate(leftoverDelegate_);
     connect(leftovers_, &QAbstractItemModel::modelReset, this, &AppUninstallerRow::showExpansion);
-
-    column->addLayout(mainLine);
-    column->addLayout(pills);
     column->addWidget(divider_);
     column->addWidget(leftoverList_);
-
-    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        QPointer<AppUninstallerRow> self(this);
-        const unsigned before = shownGeneration_;
-        store_.setItemSelected(itemId_, checked);
-        // A write the store refused leaves the box as the item is.
-        if (self && shownGeneration_ == before)
-            checkBox_->setChecked(shownChecked_);
-    });
-    connect(reveal_, &QAbstractButton::clicked, this, [this] {
-        if (appURL_)
-            Workspace::reveal(*appURL_);
-    });
-    connect(expand_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
-    showItem(current);
 }
 
 void AppUninstallerRow::setItem(const CleanupItem& item)
@@ -232,25 +228,16 @@ void AppUninstallerRow::showExpansion()
 
 void AppUninstallerRow::showItem(const CleanupItem& item)
 {
-    ++shownGeneration_;
     const bool selected = item.isSelected;
     const bool running = isRunning(item);
     const QColor orange = Theme::color(Tint::orange);
 
-    shownChecked_ = selected && item.hasSelectedTarget();
-    checkBox_->setChecked(shownChecked_);
-    checkBox_->setEnabled(item.isCleanable);
-    checkBox_->setAccessibleName(item.title);
+    skeleton_.checkBox->setShown(selected && item.hasSelectedTarget());
+    skeleton_.checkBox->setEnabled(item.isCleanable);
+    skeleton_.checkBox->setAccessibleName(item.title);
     showIcon(item);
-    title_->setText(item.title);
-    if (item.risk != shownRisk_) {
-        auto* badge = new RiskBadge(item.risk, this);
-        delete titleLine_->replaceWidget(badge_, badge);
-        badge_->deleteLater();
-        badge->show();
-        badge_ = badge;
-        shownRisk_ = item.risk;
-    }
+    skeleton_.title->setText(item.title);
+    badge_->setRisk(item.risk);
     runningLabel_->setText(L::tr(QStringLiteral("运行中")));
     runningTag_->setVisible(running);
     const bool hasIdentifier = item.appInfo && item.appInfo->bundleIdentifier;
@@ -282,11 +269,11 @@ void AppUninstallerRow::showIcon(const CleanupItem& item)
     const QPixmap picture =
         bundle ? Workspace::applicationIcon(*bundle, iconSide, devicePixelRatioF()) : QPixmap();
     if (!picture.isNull()) {
-        icon_->setPicture(picture);
-        icon_->setBackground(Qt::transparent);
+        skeleton_.tile->setPicture(picture);
+        skeleton_.tile->setBackground(Qt::transparent);
     } else {
         // No bundle, or the desktop knows no icon for it.
-        icon_->setSymbol(QStringLiteral("app.dashed"), Theme::color(Tint::orange), 26);
-        icon_->setBackground(Qt::transparent);
+        skeleton_.tile->setSymbol(QStringLiteral("app.dashed"), Theme::color(Tint::orange), 26);
+        skeleton_.tile->setBackground(Qt::transparent);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Models.h"
 #include "ui/components/RowCard.h"
+#include "ui/components/RowSkeleton.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,12 +13,10 @@ class AppLeftoversModel;
 class CheckRowsView;
 class CleanerStore;
 class ElidedLabel;
-class IconTile;
 class PlainIconButton;
-class QBoxLayout;
-class QCheckBox;
 class QFrame;
 class QLabel;
+class QVBoxLayout;
 class RiskBadge;
 class SymbolLabel;
 
@@ -49,6 +48,9 @@ public:
     static constexpr int shownLeftovers = 10;
 
 private:
+    void buildMainLine(QVBoxLayout* column, CleanupRisk risk);
+    void buildFacts(QVBoxLayout* column);
+    void buildLeftoverList(QVBoxLayout* column, const CleanupItem& current);
     void showItem(const CleanupItem& item);
     void showIcon(const CleanupItem& item);
     void showExpansion();
@@ -59,14 +61,8 @@ private:
     std::optional<std::filesystem::path> appURL_;
     bool iconShown_ = false;
     bool expanded_ = false;
-    bool shownChecked_ = false;
-    unsigned shownGeneration_ = 0;
-    CleanupRisk shownRisk_;
 
-    QCheckBox* checkBox_;
-    IconTile* icon_;
-    ElidedLabel* title_;
-    QBoxLayout* titleLine_;
+    RowSkeleton skeleton_;
     RiskBadge* badge_;
     QWidget* runningTag_;
     SymbolLabel* runningLabel_;

@@ -47,8 +47,21 @@ QFont smallFont()
     return Theme::font(10);
 }
 
+QFont candidateNameFont()
+{
+    return Theme::font(13, QFont::DemiBold);
+}
+QFont candidateSizeFont()
+{
+    return Theme::font(12, QFont::DemiBold);
+}
+
 constexpr int chevronSide = 18;
 constexpr int headerTile = 30;
+constexpr int candidateTile = 30;
+// A largest file's line: padding 4 above and below, 10 between tile, texts and size.
+constexpr int candidatePadding = 4;
+constexpr int candidateGap = 10;
 constexpr int glyphSide = 15;
 
 QRect content(const QRect& row)
@@ -86,6 +99,8 @@ CleanupDetailDelegate::CleanupDetailDelegate(QObject* parent) : QStyledItemDeleg
     const int headerFigures = lineHeight(headerSizeFont()) + 2 + lineHeight(smallFont());
     // One pixel of divider above each category, then the block's margins of 6.
     categoryHeight_ = 1 + 6 + std::max({headerTile, headerTexts, headerFigures, checkBoxHeight}) + 6;
+    const int candidateTexts = lineHeight(candidateNameFont()) + 2 + lineHeight(headerDescriptionFont());
+    candidateHeight_ = 2 * candidatePadding + std::max(candidateTile, candidateTexts);
 }
 
 QSize CleanupDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -129,7 +144,8 @@ void CleanupDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         paintSection(*painter, option.rect, index);
         break;
     case RowKind::candidate:
-        break; // a widget of its own
+        paintCandidate(*painter, option, index);
+        break;
     case RowKind::category:
         paintCategory(*painter, option, index);
         break;
@@ -146,6 +162,41 @@ void CleanupDetailDelegate::paintSection(QPainter& painter, const QRect& row, co
     painter.setFont(sectionFont());
     painter.setPen(Theme::blSecondaryText());
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+}
+
+void CleanupDetailDelegate::paintCandidate(QPainter& painter, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
+{
+    const CleanupDetailModel* model = detailModel(index);
+    const FileCandidate* file = model ? model->candidate(index) : nullptr;
+    if (!file)
+        return;
+    const QRect inner = content(option.rect);
+    const int centreY = option.rect.center().y();
+    const QColor indigo = Theme::color(Tint::indigo);
+    const QRect tile(inner.x(), centreY - candidateTile / 2, candidateTile, candidateTile);
+    IconTile::paint(painter, tile, file->symbol, 16, indigo, Theme::withAlpha(indigo, 0.1), 8,
+                    painter.device()->devicePixelRatioF());
+
+    // The size is never shortened.
+    const int sizeWidth = QFontMetrics(candidateSizeFont()).horizontalAdvance(file->size);
+    painter.setFont(candidateSizeFont());
+    painter.setPen(Theme::blText());
+    painter.drawText(QRect(inner.right() + 1 - sizeWidth, option.rect.y(), sizeWidth, option.rect.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, file->size);
+
+    const int textsX = tile.right() + 1 + candidateGap;
+    const int textsWidth = std::max(0, inner.right() + 1 - sizeWidth - candidateGap - textsX);
+    drawPair(painter, QRect(textsX, option.rect.y(), textsWidth, option.rect.height()), centreY,
+             {.first = {.text = elided(file->name, candidateNameFont(), textsWidth),
+                        .font = candidateNameFont(),
+                        .colour = Theme::blText()},
+              .second = {.text = elided(index.data(CleanupDetailModel::DetailTextRole).toString(),
+                                        headerDescriptionFont(), textsWidth),
+                         .font = headerDescriptionFont(),
+                         .colour = Theme::blSecondaryText()},
+              .gap = 2,
+              .alignment = Qt::AlignLeft});
 }
 
 void CleanupDetailDelegate::paintCategory(QPainter& painter, const QStyleOptionViewItem& option,
@@ -226,6 +277,8 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
                                         const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const RowKind kind = kindOf(index);
+    if (kind == RowKind::candidate)
+        return candidateEvent(event, option, index);
     if (kind != RowKind::category && kind != RowKind::target)
         return false;
     const bool checkable = index.flags() & Qt::ItemIsUserCheckable;
@@ -280,6 +333,40 @@ bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
     default:
         return false;
     }
+}
+
+bool CleanupDetailDelegate::candidateEvent(QEvent* event, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index)
+{
+    // The whole line is one button: a click, or Space on the current line, shows the file in the file
+    // manager and leaves the sheet open. Return stays the sheet's Done.
+    bool reveal = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // The press makes the line the list's current one, as the keyboard would.
+        return false;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click reveals nothing a second time.
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        reveal = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        reveal = key == Qt::Key_Space || key == Qt::Key_Select;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!reveal)
+        return false;
+    if (const CleanupDetailModel* model = detailModel(index))
+        if (const FileCandidate* file = model->candidate(index))
+            Workspace::reveal(file->url);
+    return true;
 }
 
 bool CleanupDetailDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -5,11 +5,11 @@
 
 #include <QStyledItemDelegate>
 
-// Paints the rows of the pre-clean sheet's tree as the sheet's parts look: section titles, category
-// headers (disclosure, checkbox, icon tile, title with risk badge, description, size and path counts) and
-// path rows (CleanupTargetPainter). A click on a checkbox ticks
-// through the model, a click elsewhere on a header asks for the category to open or close, and the
-// magnifier reveals the path in the file manager.
+// Paints the rows of the pre-clean sheet's tree as the sheet's parts look: section titles, the largest
+// files (icon tile, name, folder and date, size), category headers (disclosure, checkbox, icon tile, title
+// with risk badge, description, size and path counts) and path rows (CleanupTargetPainter). A click on a
+// checkbox ticks through the model, a click elsewhere on a header asks for the category to open or close,
+// and a largest file's line or a path's magnifier reveals it in the file manager.
 class CleanupDetailDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -27,8 +27,6 @@ public:
     // Where a row's parts lie within its rectangle.
     QRect checkBoxRect(const QRect& row, CleanupDetailModel::RowKind kind) const;
     QRect revealRect(const QRect& row) const;
-    // The row height of the largest files' rows, which the sheet shows as widgets.
-    void setCandidateHeight(int height) { candidateHeight_ = height; }
 
     // Page margins of the list, left and right.
     static constexpr int margin = 20;
@@ -40,6 +38,9 @@ signals:
 
 private:
     void paintSection(QPainter& painter, const QRect& row, const QModelIndex& index) const;
+    void paintCandidate(QPainter& painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const;
+    bool candidateEvent(QEvent* event, const QStyleOptionViewItem& option, const QModelIndex& index);
     void paintCategory(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintTarget(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
@@ -47,5 +48,5 @@ private:
     int sectionHeight_;
     int categoryHeight_;
     CleanupTargetPainter target_;
-    int candidateHeight_ = 40;
+    int candidateHeight_;
 };

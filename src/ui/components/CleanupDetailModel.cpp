@@ -75,10 +75,9 @@ void CleanupDetailModel::storeChanged()
     }
 }
 
-void CleanupDetailModel::selectionChanged()
+void CleanupDetailModel::selectionChanged(const CleanerStore::SelectionChange& change)
 {
     // Only the items the write named, and for a tick only its path and its header.
-    const CleanerStore::SelectionChange& change = store_.lastSelectionChange();
     const std::vector<CleanupItem>& items = store_.cleanupItems();
     for (const int storeIndex : change.items) {
         const auto shown =
@@ -228,12 +227,23 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
             return L::tr(index.row() == 0 && !candidates_.empty() ? QStringLiteral("最大项目")
                                                                   : QStringLiteral("清理项目"));
         break;
-    case RowKind::candidate:
-        if (role == Qt::DisplayRole)
-            return candidate(index)->name;
-        if (role == SizeTextRole)
-            return candidate(index)->size;
+    case RowKind::candidate: {
+        const FileCandidate& file = *candidate(index);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return file.name;
+        case Qt::AccessibleDescriptionRole:
+            return file.location + QStringLiteral(", ") + file.size;
+        case SizeTextRole:
+            return file.size;
+        case DetailTextRole:
+            return file.location + QStringLiteral(" · ") + file.modified;
+        default:
+            break;
+        }
         break;
+    }
     case RowKind::category: {
         const CleanupItem* found = item(index);
         if (!found)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/Models.h"
+#include "state/CleanerStore.h"
 
 #include <QAbstractItemModel>
 #include <vector>
-
-class CleanerStore;
 
 // The pre-clean sheet's list as a tree: the "Largest Items" section with the scan's largest files, then the
 // "Cleanup Items" section with one row per shown item, whose children are the item's paths. It reads the
@@ -57,7 +56,7 @@ private:
     void load();
     bool sameShape() const;
     void storeChanged();
-    void selectionChanged();
+    void selectionChanged(const CleanerStore::SelectionChange& change);
     int firstCategoryRow() const;
 
     CleanerStore& store_;

@@ -5,7 +5,6 @@
 #include "ui/components/CleanupDetailDelegate.h"
 #include "ui/components/CleanupDetailModel.h"
 #include "ui/components/CleanupDetailView.h"
-#include "ui/components/FileCandidateButton.h"
 #include "ui/components/Icons.h"
 #include "ui/components/SheetFrame.h"
 #include "ui/components/Theme.h"
@@ -112,35 +111,14 @@ CleanupDetailSheet::CleanupDetailSheet(CleanerStore& store, CleanerModule module
     connect(&store_, &CleanerStore::resultsChanged, this, &CleanupDetailSheet::updateSubtitle);
     connect(&store_, &CleanerStore::selectionChanged, this, &CleanupDetailSheet::updateSubtitle);
 
-    placeCandidates();
     updateSubtitle();
 }
 
 CleanupDetailSheet::~CleanupDetailSheet() = default;
 
-void CleanupDetailSheet::placeCandidates()
-{
-    // At most eight rows: the shared button, as the file preview shows them, inside the list's margins.
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const QModelIndex index = model_->index(row, 0);
-        const FileCandidate* candidate = model_->candidate(index);
-        if (!candidate)
-            continue;
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("candidateHolder"));
-        auto* layout = new QHBoxLayout(holder);
-        layout->setContentsMargins(CleanupDetailDelegate::margin, 0, CleanupDetailDelegate::margin, 0);
-        auto* button = new FileCandidateButton(*candidate, holder);
-        layout->addWidget(button);
-        delegate_->setCandidateHeight(holder->sizeHint().height());
-        view_->setIndexWidget(index, holder);
-    }
-}
-
 void CleanupDetailSheet::modelReset()
 {
     // A rescan replaced the list: the categories that were open stay open by identity.
-    placeCandidates();
     for (const QUuid& id : QSet<QUuid>(expandedItems_)) {
         const QModelIndex index = model_->indexOf(id);
         if (index.isValid())

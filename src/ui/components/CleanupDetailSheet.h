@@ -47,7 +47,6 @@ protected:
 
 private:
     void modelReset();
-    void placeCandidates();
     void updateSubtitle();
 
     CleanerStore& store_;

@@ -265,8 +265,8 @@ QString CleanupResultSheet::subtitle(const CleanupReport& report, CleanerModule 
             if (!pathsFailed)
                 return L::tr(QStringLiteral("未能完成内存释放，可查看失败原因后重试。"));
             return memoryFailed
-                       ? L::tr(QStringLiteral("没有路径被处理，内存也未能释放。请查看失败原因后重试。"))
-                       : L::tr(QStringLiteral("没有路径被处理。请查看失败原因后重试。"));
+                       ? L::tr(QStringLiteral("所有路径均未能处理，内存也未能释放，可查看失败原因后重试。"))
+                       : L::tr(QStringLiteral("所有路径均未能处理，可查看失败原因后重试。"));
         }
         if (!pathsFailed)
             return L::tr(QStringLiteral("路径均已处理，但内存释放未能完成。请查看失败原因后重试。"));

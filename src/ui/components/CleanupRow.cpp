@@ -4,6 +4,8 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowCheckBox.h"
+#include "ui/components/RowSkeleton.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 
@@ -16,41 +18,21 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<bool(bool)> onS
     : RowCard(parent), onSelect_(std::move(onSelect))
 {
     setObjectName(QStringLiteral("cleanupRow"));
-    shownRisk_ = current.risk;
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-
-    checkBox_ = new QCheckBox(this);
-    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new IconTile(38, this);
-    tile_->setObjectName(QStringLiteral("iconTile"));
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    titleLine_ = new QHBoxLayout;
-    titleLine_->setSpacing(6);
     // No line limit: a long title wraps instead of widening the card.
-    title_ = new ElidedLabel(QString(), ElidedLabel::noLineLimit, this);
-    title_->setObjectName(QStringLiteral("title"));
-    title_->setFont(Theme::font(14, QFont::DemiBold));
+    skeleton_ = RowSkeleton::build(this, {.titleLines = ElidedLabel::noLineLimit});
     badge_ = new RiskBadge(current.risk, this);
     lock_ = new SymbolLabel(QStringLiteral("lock"), QString(), Theme::font(10, QFont::Medium),
                             Theme::blSecondaryText(), this);
     lock_->setObjectName(QStringLiteral("previewLabel"));
     // The label is one short word: it keeps its whole width and the title wraps instead.
     lock_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    titleLine_->addWidget(title_);
-    titleLine_->addWidget(badge_);
-    titleLine_->addWidget(lock_);
-    titleLine_->addStretch(1);
+    skeleton_.finishTitleLine({badge_, lock_});
     description_ = new ElidedLabel(QString(), 1, this);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFont(Theme::font(12));
     Theme::setTextColor(description_, Theme::blSecondaryText());
-    texts->addLayout(titleLine_);
-    texts->addWidget(description_);
+    skeleton_.texts->addWidget(description_);
 
     auto* figures = new QVBoxLayout;
     figures->setSpacing(3);
@@ -61,17 +43,9 @@ CleanupRow::CleanupRow(const CleanupItem& current, std::function<bool(bool)> onS
     figures->addWidget(size_, 0, Qt::AlignRight);
     figures->addWidget(count_, 0, Qt::AlignRight);
 
-    row->addWidget(checkBox_, 0, Qt::AlignVCenter);
-    row->addWidget(tile_, 0, Qt::AlignVCenter);
-    // The text column takes the width the figures leave; the description is shortened within it.
-    row->addLayout(texts, 1);
-    row->addLayout(figures);
+    skeleton_.line->addLayout(figures);
 
-    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        // A taken change may remove this row from its list: only an untaken one touches it again.
-        if (!onSelect_ || !onSelect_(checked))
-            checkBox_->setChecked(shownChecked_);
-    });
+    skeleton_.checkBox->onClick([this](bool checked) { return onSelect_ && onSelect_(checked); });
     setItem(current);
 }
 
@@ -79,21 +53,13 @@ void CleanupRow::setItem(const CleanupItem& item, const SelectionFigures::ItemFi
 {
     const bool selected = item.isSelected;
 
-    shownChecked_ = selected && figures.tickedTargets > 0;
-    checkBox_->setChecked(shownChecked_);
-    checkBox_->setEnabled(item.isCleanable);
-    checkBox_->setAccessibleName(item.title);
-    tile_->setSymbol(item.symbol, Theme::color(item.tint), 18);
-    tile_->setBackground(Theme::withAlpha(Theme::color(item.tint), 0.12));
-    title_->setText(item.title);
-    if (item.risk != shownRisk_) {
-        auto* badge = new RiskBadge(item.risk, this);
-        delete titleLine_->replaceWidget(badge_, badge);
-        badge_->deleteLater();
-        badge->show();
-        badge_ = badge;
-        shownRisk_ = item.risk;
-    }
+    skeleton_.checkBox->setShown(selected && figures.tickedTargets > 0);
+    skeleton_.checkBox->setEnabled(item.isCleanable);
+    skeleton_.checkBox->setAccessibleName(item.title);
+    skeleton_.tile->setSymbol(item.symbol, Theme::color(item.tint), 18);
+    skeleton_.tile->setBackground(Theme::withAlpha(Theme::color(item.tint), 0.12));
+    skeleton_.title->setText(item.title);
+    badge_->setRisk(item.risk);
     lock_->setText(L::tr(QStringLiteral("预览")));
     lock_->setVisible(!item.isCleanable);
     description_->setText(item.description);

@@ -3,13 +3,11 @@
 #include "engine/Models.h"
 #include "state/SelectionFigures.h"
 #include "ui/components/RowCard.h"
+#include "ui/components/RowSkeleton.h"
 
 #include <functional>
 
 class ElidedLabel;
-class IconTile;
-class QBoxLayout;
-class QCheckBox;
 class QLabel;
 class RiskBadge;
 class SymbolLabel;
@@ -33,12 +31,7 @@ public:
 
 private:
     std::function<bool(bool)> onSelect_;
-    bool shownChecked_ = false;
-    CleanupRisk shownRisk_;
-    QCheckBox* checkBox_;
-    IconTile* tile_;
-    ElidedLabel* title_;
-    QBoxLayout* titleLine_;
+    RowSkeleton skeleton_;
     RiskBadge* badge_;
     SymbolLabel* lock_;
     ElidedLabel* description_;

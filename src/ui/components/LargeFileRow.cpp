@@ -5,6 +5,8 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
 #include "ui/components/RiskBadge.h"
+#include "ui/components/RowCheckBox.h"
+#include "ui/components/RowSkeleton.h"
 #include "ui/components/SymbolLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -13,7 +15,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,37 +44,16 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     : RowCard(parent), onSelect_(std::move(onSelect))
 {
     setObjectName(QStringLiteral("largeFileRow"));
-    shownRisk_ = current.risk;
     const QColor indigo = Theme::color(Tint::indigo);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-
-    checkBox_ = new QCheckBox(this);
-    checkBox_->setObjectName(QStringLiteral("selectionCheckBox"));
-    tile_ = new IconTile(38, this);
-    tile_->setObjectName(QStringLiteral("iconTile"));
-    tile_->setBackground(Theme::withAlpha(indigo, 0.12));
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
     // At a width too small even for a shortened name, the badge is cut at the column's edge rather than
     // widening the card.
-    auto* titleBox = new QWidget(this);
-    titleBox->setMinimumWidth(1);
-    titleLine_ = new QHBoxLayout(titleBox);
-    titleLine_->setContentsMargins(0, 0, 0, 0);
-    titleLine_->setSpacing(8);
-    title_ = new ElidedLabel(QString(), 1, titleBox);
-    title_->setElideMode(Qt::ElideMiddle);
-    title_->setObjectName(QStringLiteral("title"));
-    title_->setFont(Theme::font(14, QFont::DemiBold));
-    badge_ = new RiskBadge(current.risk, titleBox);
-    titleLine_->addWidget(title_);
-    titleLine_->addWidget(badge_);
+    skeleton_ = RowSkeleton::build(
+        this, {.titleElide = Qt::ElideMiddle, .textSpacing = 5, .titleSpacing = 8, .titleLineCut = true});
+    skeleton_.tile->setBackground(Theme::withAlpha(indigo, 0.12));
+    badge_ = new RiskBadge(current.risk, skeleton_.titleParent());
     // The badge follows the name; a long name gives way to it.
-    titleLine_->addStretch(1);
+    skeleton_.finishTitleLine({badge_});
     location_ = new ElidedLabel(QString(), 1, this);
     location_->setElideMode(Qt::ElideMiddle);
     location_->setObjectName(QStringLiteral("location"));
@@ -95,9 +75,8 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     facts->addWidget(modified_);
     facts->addWidget(extension_);
     facts->addStretch(1);
-    texts->addWidget(titleBox);
-    texts->addWidget(location_);
-    texts->addWidget(factsBox);
+    skeleton_.texts->addWidget(location_);
+    skeleton_.texts->addWidget(factsBox);
 
     auto* sizeColumn = new QWidget(this);
     sizeColumn->setFixedWidth(sizeColumnWidth());
@@ -116,19 +95,13 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
     reveal_->setObjectName(QStringLiteral("revealButton"));
     reveal_->setFixedSize(26, 26);
 
-    row->addWidget(checkBox_, 0, Qt::AlignVCenter);
-    row->addWidget(tile_, 0, Qt::AlignVCenter);
-    row->addLayout(texts, 1);
-    row->addWidget(sizeColumn, 0, Qt::AlignVCenter);
-    row->addWidget(reveal_, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(sizeColumn, 0, Qt::AlignVCenter);
+    skeleton_.line->addWidget(reveal_, 0, Qt::AlignVCenter);
 
-    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
-        QPointer<LargeFileRow> self(this);
-        const unsigned before = shownGeneration_;
+    skeleton_.checkBox->onClick([this](bool checked) {
         if (onSelect_)
             onSelect_(checked);
-        if (self && shownGeneration_ == before)
-            checkBox_->setChecked(shownChecked_);
+        return false;
     });
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
         if (revealed_)
@@ -139,26 +112,17 @@ LargeFileRow::LargeFileRow(const CleanupItem& current, std::function<void(bool)>
 
 void LargeFileRow::setItem(const CleanupItem& item)
 {
-    ++shownGeneration_;
     const bool selected = item.isSelected;
     revealed_ = item.targets.empty() ? std::nullopt : std::optional(item.targets.front().url.path());
     const CleanupTarget* file = item.targets.empty() ? nullptr : &item.targets.front();
     const QColor indigo = Theme::color(Tint::indigo);
 
     // Never disabled: a large file is always the user's to pick.
-    shownChecked_ = selected && item.hasSelectedTarget();
-    checkBox_->setChecked(shownChecked_);
-    checkBox_->setAccessibleName(item.title);
-    tile_->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
-    title_->setText(item.title);
-    if (item.risk != shownRisk_) {
-        auto* badge = new RiskBadge(item.risk, badge_->parentWidget());
-        delete titleLine_->replaceWidget(badge_, badge);
-        badge_->deleteLater();
-        badge->show();
-        badge_ = badge;
-        shownRisk_ = item.risk;
-    }
+    skeleton_.checkBox->setShown(selected && item.hasSelectedTarget());
+    skeleton_.checkBox->setAccessibleName(item.title);
+    skeleton_.tile->setSymbol(file ? file->symbol : item.symbol, indigo, 18);
+    skeleton_.title->setText(item.title);
+    badge_->setRisk(item.risk);
     location_->setText(file ? file->location : item.description);
     modified_->setText(file ? file->modified : L::tr(QStringLiteral("未知")));
     extension_->setText(extensionText(item));

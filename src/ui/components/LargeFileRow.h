@@ -2,16 +2,14 @@
 
 #include "engine/Models.h"
 #include "ui/components/RowCard.h"
+#include "ui/components/RowSkeleton.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 
 class ElidedLabel;
-class IconTile;
 class PlainIconButton;
-class QBoxLayout;
-class QCheckBox;
 class QLabel;
 class RiskBadge;
 class SymbolLabel;
@@ -39,13 +37,7 @@ public:
 private:
     std::function<void(bool)> onSelect_;
     std::optional<std::filesystem::path> revealed_;
-    bool shownChecked_ = false;
-    unsigned shownGeneration_ = 0;
-    CleanupRisk shownRisk_;
-    QCheckBox* checkBox_;
-    IconTile* tile_;
-    ElidedLabel* title_;
-    QBoxLayout* titleLine_;
+    RowSkeleton skeleton_;
     RiskBadge* badge_;
     ElidedLabel* location_;
     SymbolLabel* modified_;

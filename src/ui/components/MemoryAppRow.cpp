@@ -5,6 +5,7 @@
 #include "ui/components/ElidedLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/PlainIconButton.h"
+#include "ui/components/RowSkeleton.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -31,35 +32,24 @@ MemoryAppRow::MemoryAppRow(MemoryApp app, QuitAction onQuit, QWidget* parent)
 {
     setObjectName(QStringLiteral("memoryAppRow"));
     const QColor secondary = Theme::blSecondaryText();
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-
-    icon_ = new IconTile(38, this);
-    icon_->setObjectName(QStringLiteral("appIcon"));
-    row->addWidget(icon_, 0, Qt::AlignVCenter);
-
-    auto* names = new QVBoxLayout;
-    names->setSpacing(4);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    name_ = new ElidedLabel(QString(), 1, this);
-    name_->setObjectName(QStringLiteral("appName"));
-    name_->setFont(Theme::font(14, QFont::DemiBold));
-    titleLine->addWidget(name_);
+    RowSkeleton skeleton = RowSkeleton::build(this, {.checkBox = false,
+                                                     .tileName = "appIcon",
+                                                     .titleName = "appName",
+                                                     .textSpacing = 4,
+                                                     .titleSpacing = 8});
+    QHBoxLayout* row = skeleton.line;
+    icon_ = skeleton.tile;
+    name_ = skeleton.title;
     processes_ = new TagLabel(QString(), secondary, QColor::fromRgbF(0, 0, 0, 0.06f), this);
     processes_->setObjectName(QStringLiteral("processPill"));
-    titleLine->addWidget(processes_);
-    titleLine->addStretch(1);
-    names->addLayout(titleLine);
+    skeleton.finishTitleLine({processes_});
 
     subtitle_ = new ElidedLabel(QString(), 1, this);
     subtitle_->setElideMode(Qt::ElideMiddle);
     subtitle_->setObjectName(QStringLiteral("appSubtitle"));
     subtitle_->setFont(Theme::font(11));
     Theme::setTextColor(subtitle_, secondary);
-    names->addWidget(subtitle_);
-    row->addLayout(names, 1);
+    skeleton.texts->addWidget(subtitle_);
 
     auto* memoryColumn = new QWidget(this);
     memoryColumn->setFixedWidth(86);

@@ -58,25 +58,41 @@ RiskBadge::RiskBadge(CleanupRisk risk, QWidget* parent) : QWidget(parent), risk_
 {
     setObjectName(QStringLiteral("riskBadge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QColor colour = Theme::color(tint(risk));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(3);
     const int glyph = Icons::glyphSize(10);
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("riskSymbol"));
-    icon->setPixmap(Icons::pixmap(symbol(risk), colour, glyph, devicePixelRatioF()));
-    icon->setFixedSize(glyph, glyph);
-    auto* text = Theme::label(title(risk), Theme::font(10, QFont::DemiBold), colour, this);
-    text->setObjectName(QStringLiteral("riskTitle"));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    row->addWidget(text, 0, Qt::AlignVCenter);
-    setAccessibleName(text->text());
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("riskSymbol"));
+    icon_->setFixedSize(glyph, glyph);
+    text_ = Theme::label(QString(), Theme::font(10, QFont::DemiBold), QColor(), this);
+    text_->setObjectName(QStringLiteral("riskTitle"));
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 0, Qt::AlignVCenter);
+    showRisk(risk);
+}
+
+void RiskBadge::setRisk(CleanupRisk risk)
+{
+    if (risk == risk_)
+        return;
+    risk_ = risk;
+    showRisk(risk);
+    update();
+}
+
+void RiskBadge::showRisk(CleanupRisk risk)
+{
+    const QColor colour = Theme::color(tint(risk));
+    icon_->setPixmap(Icons::pixmap(symbol(risk), colour, icon_->width(), devicePixelRatioF()));
+    text_->setText(title(risk));
+    Theme::setTextColor(text_, colour);
+    setAccessibleName(text_->text());
 }
 
 QString RiskBadge::text() const
 {
-    return findChild<QLabel*>(QStringLiteral("riskTitle"))->text();
+    return text_->text();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPainter;
 
 // A risk's label in the current language, read anew each time.
@@ -22,6 +23,8 @@ public:
     explicit RiskBadge(CleanupRisk risk, QWidget* parent = nullptr);
 
     CleanupRisk risk() const { return risk_; }
+    // Another risk in the same badge.
+    void setRisk(CleanupRisk risk);
     QString text() const;
 
     // The same badge drawn at a point, for views that paint rows; its size at the current language.
@@ -32,5 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showRisk(CleanupRisk risk);
+
     CleanupRisk risk_;
+    QLabel* icon_;
+    QLabel* text_;
 };

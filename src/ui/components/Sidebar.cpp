@@ -7,6 +7,8 @@
 #include "ui/components/SidebarRow.h"
 #include "ui/components/Theme.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,9 +17,71 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+// Qt's combo box on Linux gives assistive tools its shown value as its name too, so the language menu
+// would be read as "English, English". This one names it for what it sets and keeps the shown language
+// as its value; its list and the action that opens it stay the combo box's.
+class LanguageMenuAccessible : public QAccessibleWidget
+{
+public:
+    explicit LanguageMenuAccessible(QComboBox* menu) : QAccessibleWidget(menu, QAccessible::ComboBox)
+    {
+        addControllingSignal(QStringLiteral("activated(int)"));
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return menu()->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(menu()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == menu()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            menu()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* menu() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* languageMenuAccessible(const QString&, QObject* object)
+{
+    // Known by its parent, which it has from its construction on, before anything asks for it.
+    auto* menu = qobject_cast<QComboBox*>(object);
+    if (menu && qobject_cast<Sidebar*>(menu->parent()))
+        return new LanguageMenuAccessible(menu);
+    return nullptr;
+}
+
+} // namespace
+
 Sidebar::Sidebar(const CleanerStore& store, LanguageManager& languageManager, QWidget* parent)
     : QWidget(parent), store_(store), languageManager_(languageManager)
 {
+    static const bool namedLanguageMenu = [] {
+        QAccessible::installFactory(languageMenuAccessible);
+        return true;
+    }();
+    (void)namedLanguageMenu;
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(240);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -118,6 +182,8 @@ void Sidebar::retranslate()
         row->retranslate();
     const int current = languageMenu_->findData(Languages::rawValue(languageManager_.language()));
     languageMenu_->setCurrentIndex(current);
+    // Named for what it sets: its shown value is already read out as the value.
+    languageMenu_->setAccessibleName(L::tr(QStringLiteral("语言")));
 }
 
 void Sidebar::paintEvent(QPaintEvent*)

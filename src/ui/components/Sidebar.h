@@ -23,6 +23,7 @@ public:
     Sidebar(const CleanerStore& store, LanguageManager& languageManager, QWidget* parent = nullptr);
 
     const std::vector<SidebarRow*>& rows() const { return rows_; }
+    QComboBox* languageMenu() const { return languageMenu_; }
 
 signals:
     // The user clicked the row of this module (also the selected one).

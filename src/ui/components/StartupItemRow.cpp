@@ -6,6 +6,7 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/Icons.h"
 #include "ui/components/PlainIconButton.h"
+#include "ui/components/RowSkeleton.h"
 #include "ui/components/TagLabel.h"
 #include "ui/components/Theme.h"
 #include "ui/components/Workspace.h"
@@ -34,28 +35,18 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     setObjectName(QStringLiteral("startupItemRow"));
     const QColor secondary = Theme::blSecondaryText();
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-
-    icon_ = new IconTile(38, this);
-    icon_->setObjectName(QStringLiteral("appIcon"));
-    row->addWidget(icon_, 0, Qt::AlignVCenter);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    name_ = new ElidedLabel(QString(), 1, this);
-    name_->setObjectName(QStringLiteral("itemName"));
-    name_->setFont(Theme::font(14, QFont::DemiBold));
-    titleLine->addWidget(name_);
+    RowSkeleton skeleton = RowSkeleton::build(this, {.checkBox = false,
+                                                     .tileName = "appIcon",
+                                                     .titleName = "itemName",
+                                                     .textSpacing = 5,
+                                                     .titleSpacing = 8});
+    QHBoxLayout* row = skeleton.line;
+    QVBoxLayout* texts = skeleton.texts;
+    icon_ = skeleton.tile;
+    name_ = skeleton.title;
     status_ = tag(QString(), secondary, Qt::transparent, QStringLiteral("statusTag"), this);
-    titleLine->addWidget(status_);
     kind_ = tag(QString(), secondary, Qt::transparent, QStringLiteral("kindTag"), this);
-    titleLine->addWidget(kind_);
-    titleLine->addStretch(1);
-    texts->addLayout(titleLine);
+    skeleton.finishTitleLine({status_, kind_});
 
     label_ = new ElidedLabel(QString(), 1, this);
     label_->setObjectName(QStringLiteral("itemLabel"));
@@ -69,7 +60,6 @@ StartupItemRow::StartupItemRow(StartupItem item, bool isWorking, SetEnabledActio
     path_->setFont(Theme::font(11));
     Theme::setTextColor(path_, secondary);
     texts->addWidget(path_);
-    row->addLayout(texts, 1);
 
     change_ = new QPushButton(this);
     change_->setObjectName(QStringLiteral("changeButton"));

@@ -209,13 +209,28 @@ void openFirstSetting(const std::vector<QString>& links)
     open(settingsApplicationPath());
 }
 
-void openFullDiskAccessSettings()
+bool hasSettingsPanes()
 {
-    openFirstSetting(fullDiskAccessLinks());
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
+#endif
 }
-void openLoginItemsSettings()
+
+bool openFullDiskAccessSettings()
 {
+    if (!hasSettingsPanes())
+        return false;
+    openFirstSetting(fullDiskAccessLinks());
+    return true;
+}
+bool openLoginItemsSettings()
+{
+    if (!hasSettingsPanes())
+        return false;
     openFirstSetting(loginItemsLinks());
+    return true;
 }
 
 const std::array<std::filesystem::path, 2>& activityMonitorPaths()

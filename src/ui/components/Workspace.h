@@ -61,14 +61,18 @@ QUrl fileUrl(const std::filesystem::path& path);
 void openHomeFolder();
 void openTrash();
 
-// Settings panes: each tries its links in order and stops at the first that the desktop opens; when none
-// opens, the settings application itself is asked to open. Nothing is reported.
+// Settings panes: the routine tries its links in order and stops at the first that the desktop opens; when
+// none opens, the settings application itself is asked to open.
 const std::vector<QString>& fullDiskAccessLinks();
 const std::vector<QString>& loginItemsLinks();
 const std::filesystem::path& settingsApplicationPath();
 void openFirstSetting(const std::vector<QString>& links);
-void openFullDiskAccessSettings();
-void openLoginItemsSettings();
+// Whether this system has the settings panes the links name. Elsewhere a link of theirs reaches no settings
+// at all: the desktop's handler of unknown schemes hands it to a web browser.
+bool hasSettingsPanes();
+// Open the pane through the routine above; false, with nothing started, where the system has no such panes.
+bool openFullDiskAccessSettings();
+bool openLoginItemsSettings();
 
 // Where the activity monitor may be installed, tried in this order.
 const std::array<std::filesystem::path, 2>& activityMonitorPaths();

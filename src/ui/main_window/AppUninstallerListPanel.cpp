@@ -10,17 +10,13 @@
 AppUninstallerListPanel::AppUninstallerListPanel(PanelContext& context, QWidget* parent)
     : ListCard(L::tr(QStringLiteral("应用")), parent), context_(context), count_(setCount(QString())),
       rows_(
-          column(),
+          column(), context.store, this,
           [this](const CleanupItem& item, std::shared_ptr<const Identifier>) -> QWidget* {
               return new AppUninstallerRow(context_.store, item, this);
           },
           [](QWidget* row, const CleanupItem& item) { static_cast<AppUninstallerRow*>(row)->setItem(item); })
 {
     setObjectName(QStringLiteral("appUninstallerList"));
-    // Connected first, so that it runs before the refresh the same signal brings.
-    connect(&context.store, &CleanerStore::selectionChanged, this, [this] {
-        rows_.noteSelectionWrite(isVisible() && context_.state.selectedFilter() != CleanupFilter::selected);
-    });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
          this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))

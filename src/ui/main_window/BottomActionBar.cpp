@@ -96,10 +96,10 @@ BottomActionBar::BottomActionBar(PanelContext& context, QWidget* parent) : QWidg
     row_->addWidget(clean_);
 
     CleanerStore* store = &context.store;
-    for (auto signal :
-         {&CleanerStore::resultsChanged, &CleanerStore::selectionChanged, &CleanerStore::isScanningChanged,
-          &CleanerStore::isCleaningChanged, &CleanerStore::scanStageChanged})
+    for (auto signal : {&CleanerStore::resultsChanged, &CleanerStore::isScanningChanged,
+                        &CleanerStore::isCleaningChanged, &CleanerStore::scanStageChanged})
         connect(store, signal, this, &BottomActionBar::refresh);
+    connect(store, &CleanerStore::selectionChanged, this, &BottomActionBar::refresh);
     connect(&context.state, &WindowState::selectedModuleChanged, this, &BottomActionBar::refresh);
     refresh();
 }

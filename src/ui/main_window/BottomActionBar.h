@@ -18,6 +18,8 @@ class BottomActionBar final : public QWidget
 public:
     BottomActionBar(PanelContext& context, QWidget* parent);
 
+    QPushButton* cleanButton() const { return clean_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

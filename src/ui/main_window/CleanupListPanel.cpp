@@ -14,7 +14,7 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
     : ListCard(title, parent), context_(context), module_(context.state.selectedModule()),
       count_(setCount(QString())),
       rows_(
-          column(),
+          column(), context.store, this,
           [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
               CleanerStore* store = &context_.store;
               return new CleanupRow(
@@ -25,10 +25,6 @@ CleanupListPanel::CleanupListPanel(PanelContext& context, QString title, QWidget
           })
 {
     setObjectName(QStringLiteral("cleanupList"));
-    // Connected first, so that it runs before the refresh the same signal brings.
-    connect(&context.store, &CleanerStore::selectionChanged, this, [this] {
-        rows_.noteSelectionWrite(isVisible() && context_.state.selectedFilter() != CleanupFilter::selected);
-    });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
          this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))

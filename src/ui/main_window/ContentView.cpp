@@ -21,7 +21,9 @@
 #include "ui/main_window/TopBar.h"
 #include "ui/main_window/WindowState.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -190,11 +192,17 @@ void ContentView::recheckPermissions()
 
 void ContentView::openFullDiskAccessSettings()
 {
-    Workspace::openFullDiskAccessSettings();
+    if (!Workspace::openFullDiskAccessSettings())
+        settingsUnavailable();
 }
 void ContentView::openLoginItemsSettings()
 {
-    Workspace::openLoginItemsSettings();
+    if (!Workspace::openLoginItemsSettings())
+        settingsUnavailable();
+}
+void ContentView::settingsUnavailable()
+{
+    store_->setStatusMessage(L::tr(QStringLiteral("此系统没有这项设置")));
 }
 
 void ContentView::rescanFromResult(CleanerModule cleaned)
@@ -223,6 +231,10 @@ void ContentView::sayFileManagerUnavailable()
         if (!control || control->window() != active) {
             control = active->focusWidget() ? active->focusWidget() : active;
             at = control->mapToGlobal(control->rect().center());
+            // In a list, the line the keyboard is on.
+            if (auto* list = qobject_cast<QAbstractItemView*>(control);
+                list && list->currentIndex().isValid())
+                at = list->viewport()->mapToGlobal(list->visualRect(list->currentIndex()).center());
         }
         QToolTip::showText(at, text, control);
         return;
@@ -283,10 +295,14 @@ void ContentView::appear()
 void ContentView::languageChanged()
 {
     store_->resetForLanguageChange();
-    // The sidebar, the bars and the pages are built anew in the new language, from their top.
+    // The sidebar, the bars and the pages are built anew in the new language, from their top. A choice
+    // made from the keyboard keeps its place: the focus goes on to the new language menu.
+    const bool onLanguageMenu = sidebar_ && sidebar_->languageMenu()->hasFocus();
     retireSidebar();
     buildSidebar();
     buildFrame();
+    if (onLanguageMenu)
+        sidebar_->languageMenu()->setFocus(Qt::OtherFocusReason);
 }
 
 void ContentView::buildSidebar()
@@ -432,6 +448,10 @@ void ContentView::presentResultSheet(const CleanupReport& report)
         // Closing the sheet drops its report, but not a newer one that replaced it.
         if (store_->latestReport() && store_->latestReport()->id == id)
             store_->setLatestReport(std::nullopt);
+        // The keyboard goes back to where the clean was asked for; the window would put it on whatever
+        // took the focus while the button was disabled by the clean.
+        if (bottomBar_ && bottomBar_->cleanButton()->isVisibleTo(bottomBar_.data()))
+            bottomBar_->cleanButton()->setFocus(Qt::OtherFocusReason);
     });
     resultSheet_ = sheet;
     resultSheetReport_ = id;

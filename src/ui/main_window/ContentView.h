@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class BottomActionBar;
 class CleanerStore;
 class QDialog;
 class QHBoxLayout;
@@ -51,6 +52,7 @@ public:
     void beginScan();
     // Fresh permission hints, the shown results saved; no scan.
     void recheckPermissions();
+    // The settings panes; where the system has none, the status line says so.
     void openFullDiskAccessSettings();
     void openLoginItemsSettings();
     // The result sheet's actions.
@@ -75,6 +77,7 @@ private:
     void appear();
     void languageChanged();
     void moduleChanged();
+    void settingsUnavailable();
     void buildSidebar();
     void retireSidebar();
     // The bars and the shown page, built anew; the other pages are built when first shown.
@@ -102,7 +105,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     std::map<CleanerModule, QScrollArea*> pageScrolls_;
     QPointer<QWidget> topBar_;
-    QPointer<QWidget> bottomBar_;
+    QPointer<BottomActionBar> bottomBar_;
 
     QPointer<QDialog> detailSheet_;
     QPointer<QDialog> resultSheet_;

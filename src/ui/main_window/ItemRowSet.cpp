@@ -8,9 +8,17 @@
 #include <algorithm>
 #include <utility>
 
-ItemRowSet::ItemRowSet(QVBoxLayout* column, Make make, Update update)
+ItemRowSet::ItemRowSet(QVBoxLayout* column, const CleanerStore& store, QObject* owner, Make make,
+                       Update update)
     : rows_(column, &ListRows::emptyState), make_(std::move(make)), update_(std::move(update))
 {
+    // The write changed flags only: no row comes or goes here. Rows a filter by selection adds or drops
+    // follow in the refresh.
+    QObject::connect(&store, &CleanerStore::selectionChanged, owner,
+                     [this, &store](const CleanerStore::SelectionChange& change) {
+                         if (shown_ && shownGeneration_ == store.resultsGeneration())
+                             this->update(store.cleanupItems(), change.items);
+                     });
 }
 
 void ItemRowSet::update(const std::vector<CleanupItem>& all, const std::vector<int>& changed)
@@ -50,9 +58,12 @@ void ItemRowSet::show(const std::vector<CleanupItem>& all, const std::vector<int
 
 void ItemRowSet::refresh(const CleanerStore& store, const std::function<std::vector<int>()>& indices)
 {
-    if (std::exchange(selectionOnly_, false)) {
-        update(store.cleanupItems(), store.lastSelectionChange().items);
+    std::vector<int> next = indices();
+    if (shown_ && shownGeneration_ == store.resultsGeneration() && shownScanning_ == store.isScanning() &&
+        next == indices_)
         return;
-    }
-    show(store.cleanupItems(), indices(), store.isScanning());
+    show(store.cleanupItems(), next, store.isScanning());
+    shown_ = true;
+    shownGeneration_ = store.resultsGeneration();
+    shownScanning_ = store.isScanning();
 }

@@ -17,6 +17,10 @@ class QWidget;
 // its item's module and title (and which of equal titles it is), since every scan gives its items new
 // identifiers; the row's actions reach the store by the identifier it shows now. Rows sit in the list's
 // column after the widgets already there; with no items the column shows the empty state instead.
+//
+// A selection write updates the rows of the items it names as it is announced, whoever else listens;
+// the list's refresh then shows rows anew only when the record, the items shown or the scanning state
+// moved on.
 class ItemRowSet
 {
 public:
@@ -24,18 +28,16 @@ public:
     using Make = std::function<QWidget*(const CleanupItem& item, std::shared_ptr<const Identifier> id)>;
     using Update = std::function<void(QWidget* row, const CleanupItem& item)>;
 
-    ItemRowSet(QVBoxLayout* column, Make make, Update update);
+    // The rows live as long as `owner`, the list that holds the column.
+    ItemRowSet(QVBoxLayout* column, const CleanerStore& store, QObject* owner, Make make, Update update);
 
     // Shows the items at these indices, in this order.
     void show(const std::vector<CleanupItem>& items, const std::vector<int>& indices, bool isScanning);
     // Updates in place only the shown rows of the items at these indices; no row comes or goes.
     void update(const std::vector<CleanupItem>& items, const std::vector<int>& changed);
 
-    // Called on the store's selection signal, before the refresh it brings: `keepsPlaces` says that the
-    // write cannot make rows come or go (the list is shown and does not filter by selection).
-    void noteSelectionWrite(bool keepsPlaces) { selectionOnly_ = keepsPlaces; }
-    // Follows the store: after a selection write noted as keeping places, only the rows of the items it
-    // names are updated; after anything else the items at `indices()` are shown anew.
+    // Follows the store: shows the items at `indices()` anew unless these are the rows already shown, of
+    // the same record and scanning state.
     void refresh(const CleanerStore& store, const std::function<std::vector<int>()>& indices);
 
     size_t size() const { return rows_.size(); }
@@ -50,5 +52,8 @@ private:
     Update update_;
     std::map<const QWidget*, std::shared_ptr<Identifier>> ids_;
     std::vector<int> indices_;
-    bool selectionOnly_ = false;
+    // What the rows were last shown from.
+    uint64_t shownGeneration_ = 0;
+    bool shownScanning_ = false;
+    bool shown_ = false;
 };

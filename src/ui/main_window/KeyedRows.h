@@ -24,8 +24,9 @@ public:
 
 protected:
     QWidget* parent() const;
-    // Puts the rows in this order from the first place on. A row already in its place is not moved, so
-    // its focus and geometry stay; with no rows the empty state stands there instead.
+    // Puts the rows in this order from the first place on; with no rows the empty state stands there
+    // instead. A row already in its place is left where it is, which only spares the layout taking it out
+    // and putting it back: a row that moves keeps its focus as well, being the same widget.
     void place(const std::vector<QWidget*>& rows, bool isScanning);
 
 private:
@@ -37,8 +38,8 @@ private:
 };
 
 // The rows of a list kept by key across store changes: a row whose key is shown again is the same widget,
-// updated in place (so the control in use and the focus survive); new keys get new rows and the rows of
-// keys no longer shown are deleted. Equal keys are told apart by their order among themselves.
+// updated in place, so the focus stays on it; new keys get new rows and the rows of keys no longer shown
+// are deleted. Equal keys are told apart by their order among themselves.
 template <typename Row, typename Key> class KeyedRows : public RowColumn
 {
 public:

@@ -141,17 +141,13 @@ LargeFileBrowser::LargeFileBrowser(PanelContext& context, QWidget* parent)
     addRow(selection);
 
     rows_ = std::make_unique<ItemRowSet>(
-        column(),
+        column(), store, this,
         [this](const CleanupItem& item, std::shared_ptr<const Identifier> id) -> QWidget* {
             CleanerStore* owner = &context_.store;
             return new LargeFileRow(
                 item, [owner, id](bool selected) { owner->setItemSelected(*id, selected); }, this);
         },
         [](QWidget* row, const CleanupItem& item) { static_cast<LargeFileRow*>(row)->setItem(item); });
-    // Connected first, so that it runs before the refresh the same signal brings; the filters read no
-    // selection, so a shown list keeps its rows through every selection write.
-    connect(&store, &CleanerStore::selectionChanged, this,
-            [this] { rows_->noteSelectionWrite(isVisible()); });
     // The rows follow each store command before it returns.
     (new ShownRefresh(
          this, [this] { refresh(); }, ShownRefresh::Timing::atOnce))

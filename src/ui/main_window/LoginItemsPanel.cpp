@@ -48,15 +48,11 @@ QWidget* controlsPanel(PanelContext& context, QWidget*& refreshButton, QWidget* 
     const QColor green = Theme::color(Tint::green);
     row->addWidget(
         new IconTile(QStringLiteral("power"), 24, green, Theme::withAlpha(green, 0.12), 52, 8, panel));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    titles->addWidget(
-        PanelText::text(L::tr("登录启动项"), Theme::font(17, QFont::DemiBold), QColor(), panel));
-    auto* about = PanelText::text(L::tr("禁用后会移到 LaunchAgents.disabled，可随时恢复"), Theme::font(12),
-                                  Theme::blSecondaryText(), panel);
-    about->setWordWrap(true);
-    titles->addWidget(about);
-    row->addLayout(titles, 1);
+    row->addLayout(PanelText::titleBlock(L::tr("登录启动项"),
+                                         L::tr("禁用后会移到 LaunchAgents.disabled，可随时恢复"),
+                                         PanelText::Wrapping::wraps, panel)
+                       .layout,
+                   1);
 
     auto* settings = new QPushButton(L::tr("系统登录项"), panel);
     const int glyph = Icons::glyphSize(settings->font());

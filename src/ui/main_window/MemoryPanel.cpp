@@ -242,13 +242,11 @@ QWidget* MemoryPanel::pressurePanel()
     panel->setObjectName(QStringLiteral("memoryPressurePanel"));
 
     auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    titles->addWidget(PanelText::text(L::tr("内存状态"), Theme::font(17, QFont::DemiBold), QColor(), panel));
-    total_ = PanelText::text(QString(), Theme::font(12), Theme::blSecondaryText(), panel);
+    const PanelText::TitleBlock titles =
+        PanelText::titleBlock(L::tr("内存状态"), QString(), PanelText::Wrapping::none, panel);
+    total_ = titles.line;
     total_->setObjectName(QStringLiteral("memoryTotal"));
-    titles->addWidget(total_);
-    header->addLayout(titles);
+    header->addLayout(titles.layout);
     header->addStretch();
     badge_ = new PressureBadge(panel);
     header->addWidget(badge_, 0, Qt::AlignVCenter);
@@ -281,15 +279,11 @@ QWidget* MemoryPanel::appsPanel()
     panel->setObjectName(QStringLiteral("highMemoryAppsPanel"));
 
     auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    titles->addWidget(
-        PanelText::text(L::tr("高内存应用"), Theme::font(17, QFont::DemiBold), QColor(), panel));
-    auto* hint = PanelText::text(L::tr("关闭暂时不用的应用，通常比反复释放缓存更有效"), Theme::font(12),
-                                 Theme::blSecondaryText(), panel);
-    hint->setWordWrap(true);
-    titles->addWidget(hint);
-    header->addLayout(titles, 1);
+    header->addLayout(PanelText::titleBlock(L::tr("高内存应用"),
+                                            L::tr("关闭暂时不用的应用，通常比反复释放缓存更有效"),
+                                            PanelText::Wrapping::wraps, panel)
+                          .layout,
+                      1);
 
     auto* activityMonitor = new QPushButton(L::tr("活动监视器"), panel);
     const int glyph = Icons::glyphSize(activityMonitor->font());

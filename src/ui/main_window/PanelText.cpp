@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace PanelText {
 
@@ -58,6 +59,19 @@ QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent)
     if (trailing)
         layout->addWidget(trailing, 0, Qt::AlignVCenter);
     return layout;
+}
+
+TitleBlock titleBlock(const QString& title, const QString& line, Wrapping wrapping, QWidget* parent)
+{
+    TitleBlock block;
+    block.layout = new QVBoxLayout;
+    block.layout->setSpacing(4);
+    block.title = text(title, Theme::font(17, QFont::DemiBold), QColor(), parent);
+    block.line = text(line, Theme::font(12), Theme::blSecondaryText(), parent);
+    block.line->setWordWrap(wrapping == Wrapping::wraps);
+    block.layout->addWidget(block.title);
+    block.layout->addWidget(block.line);
+    return block;
 }
 
 QWidget* divider(QWidget* parent)

@@ -7,6 +7,7 @@
 class ElidedLabel;
 class QBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // The few text pieces every card of the main window is made of.
@@ -25,6 +26,15 @@ QWidget* symbolText(const QString& symbol, const QColor& symbolTint, const QStri
                     const QColor& colour, QWidget* parent, Wrapping wrapping = Wrapping::none);
 // The card header: a 17-point semibold title, the space between, and what stands at the trailing end.
 QBoxLayout* header(const QString& title, QWidget* trailing, QWidget* parent);
+// A card's title block: the 17-point semibold title and under it, 4 apart, a 12-point line in the
+// secondary colour, which wraps where asked.
+struct TitleBlock
+{
+    QVBoxLayout* layout;
+    QLabel* title;
+    QLabel* line;
+};
+TitleBlock titleBlock(const QString& title, const QString& line, Wrapping wrapping, QWidget* parent);
 // A 1-point rule in the line colour.
 QWidget* divider(QWidget* parent);
 

@@ -2,12 +2,69 @@
 
 #include "ui/components/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QToolButton>
 
 namespace {
+
+// A segment reads as one radio button of the picker's group, not as a check box of its own: only one is
+// ever chosen, and choosing one unchooses the others.
+class SegmentAccessible : public QAccessibleWidget
+{
+public:
+    explicit SegmentAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::RadioButton)
+    {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        // The whole title, also while the shown one is shortened.
+        if (kind == QAccessible::Name) {
+            const QString whole = button()->toolTip();
+            return whole.isEmpty() ? button()->text() : whole;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* segmentAccessible(const QString&, QObject* object)
+{
+    // Known by their parent, which they have from their construction on.
+    auto* button = qobject_cast<QToolButton*>(object);
+    if (button && qobject_cast<SegmentedPicker*>(button->parent()))
+        return new SegmentAccessible(button);
+    if (qobject_cast<SegmentedPicker*>(object))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+    return nullptr;
+}
+
 constexpr int segmentPadding = 8;
 constexpr int segmentHeight = 24;
 constexpr int smallestSegment = 28;
@@ -26,6 +83,11 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, int chosen, std::fun
                                  QWidget* parent)
     : QWidget(parent), titles_(titles), group_(new QButtonGroup(this))
 {
+    static const bool accessibleSegments = [] {
+        QAccessible::installFactory(segmentAccessible);
+        return true;
+    }();
+    (void)accessibleSegments;
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("segmentedPicker"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
