@@ -1,13 +1,12 @@
 #include "ui/main_window/FittingRow.h"
 
-#include <QEvent>
-#include <QResizeEvent>
 #include <algorithm>
 
 FittingRow::FittingRow(int sideBySideSpacing, Arrangement stacked, QWidget* parent)
-    : QWidget(parent), spacing_(sideBySideSpacing), stacked_(stacked)
+    : SelfArrangingWidget(parent), spacing_(sideBySideSpacing), stacked_(stacked)
 {
-    // Not Fixed vertically: a box layout caps a fixed item at its size hint, which is the side-by-side height.
+    // Not Fixed vertically: a box layout caps a fixed item at its size hint, which is the side-by-side
+    // height.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -66,22 +65,6 @@ QSize FittingRow::minimumSizeHint() const
 int FittingRow::heightForWidth(int width) const
 {
     return width >= neededWidth() ? sideBySideHeight() : stackedHeight();
-}
-
-void FittingRow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    arrange();
-}
-
-bool FittingRow::event(QEvent* event)
-{
-    // A child whose preferred size changed may change which arrangement fits.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        arrange();
-    }
-    return QWidget::event(event);
 }
 
 void FittingRow::arrange()

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/main_window/SelfArrangingWidget.h"
+
 #include <vector>
 
 // Widgets side by side while they fit the width they are given, else stacked: the first arrangement that
 // fits, like a horizontal "view that fits". The row's height follows the arrangement chosen for its width.
-class FittingRow : public QWidget
+class FittingRow : public SelfArrangingWidget
 {
     Q_OBJECT
 public:
@@ -26,12 +27,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     struct Entry
@@ -44,7 +40,7 @@ private:
     int neededWidth() const;
     int sideBySideHeight() const;
     int stackedHeight() const;
-    void arrange();
+    void arrange() override;
 
     int spacing_;
     Arrangement stacked_;

@@ -14,7 +14,6 @@
 #include "ui/main_window/PermissionPanel.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,7 +34,7 @@ int heightAt(const QWidget* widget, int width)
 }
 } // namespace
 
-ModuleBody::ModuleBody(PanelContext& context, QWidget* parent) : QWidget(parent)
+ModuleBody::ModuleBody(PanelContext& context, QWidget* parent) : SelfArrangingWidget(parent)
 {
     setObjectName(QStringLiteral("moduleBody"));
     const CleanerModule module = context.state.selectedModule();
@@ -108,23 +107,6 @@ int ModuleBody::heightForWidth(int width) const
         return std::max(heightAt(primary_, width - spacing - sideColumnWidth),
                         heightAt(secondary_, sideColumnWidth));
     return heightAt(primary_, width) + spacing + heightAt(secondary_, width);
-}
-
-void ModuleBody::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    arrange();
-}
-
-bool ModuleBody::event(QEvent* event)
-{
-    // A panel that grew or shrank (a row expanded in place) asks its parent for a new layout.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        arrange();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void ModuleBody::arrange()

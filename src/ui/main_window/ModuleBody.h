@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/Models.h"
-
-#include <QWidget>
+#include "ui/main_window/SelfArrangingWidget.h"
 
 struct PanelContext;
 
 // The body of every module page under its header: the module's main panel beside a 330-point side column
 // when the width on offer holds the panel's ideal width, the column and the gap between, else the column
 // under the panel.
-class ModuleBody final : public QWidget
+class ModuleBody final : public SelfArrangingWidget
 {
     Q_OBJECT
 public:
@@ -26,17 +25,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     static QWidget* primaryContent(PanelContext& context, CleanerModule module, QWidget* parent);
     static QWidget* secondaryContent(PanelContext& context, CleanerModule module, QWidget* parent);
-    void arrange();
+    void arrange() override;
 
     QWidget* primary_;
     QWidget* secondary_;

@@ -8,7 +8,6 @@
 #include "ui/main_window/SegmentedPicker.h"
 #include "ui/main_window/WindowState.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -46,7 +45,7 @@ QWidget* filterPicker(WindowState& state, QWidget* parent)
 }
 } // namespace
 
-TopBar::TopBar(PanelContext& context, QWidget* parent) : QWidget(parent), context_(context)
+TopBar::TopBar(PanelContext& context, QWidget* parent) : SelfArrangingWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("topBar"));
     // Its items are placed by arrange(); the height follows whether they share one row.
@@ -136,22 +135,6 @@ QSize TopBar::minimumSizeHint() const
     const int picker = picker_->isVisibleTo(this) ? picker_->minimumWidth() : 0;
     const int width = margins.left() + std::max(picker, headings + spacing + buttons) + margins.right();
     return {width, heightForWidth(width)};
-}
-
-void TopBar::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    arrange();
-}
-
-bool TopBar::event(QEvent* event)
-{
-    // A new title or the filter shown or hidden changes how the items share the bar.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        arrange();
-    }
-    return QWidget::event(event);
 }
 
 void TopBar::arrange()

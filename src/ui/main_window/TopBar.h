@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/main_window/SelfArrangingWidget.h"
+
 #include <QMargins>
-#include <QWidget>
 
 class QLabel;
 struct PanelContext;
@@ -10,7 +11,7 @@ struct PanelContext;
 // items page), the refresh icon and the home-folder icon. Built once; follows the module and the store.
 // Where the title, the filter and the icons do not fit one row, the filter moves to a row of its own under
 // the icons and the title wraps beside them: no item ever covers another.
-class TopBar final : public QWidget
+class TopBar final : public SelfArrangingWidget
 {
     Q_OBJECT
 public:
@@ -18,12 +19,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     static constexpr QMargins margins{24, 18, 24, 14};
@@ -38,7 +34,7 @@ private:
     };
     Arrangement arrangementAt(int width) const;
     int headingsHeight(int width) const;
-    void arrange();
+    void arrange() override;
 
     // Shows the selected module and the store's state in the same widgets.
     void refresh();
