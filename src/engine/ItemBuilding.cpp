@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace CleanerService {
 
@@ -41,6 +44,20 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
 }
 
 namespace {
+
+// Gives the allocator's free pages back to the system. What the walk's threads keep and free lies in
+// their own arenas, which the targets made on this thread never reuse: given back, it no longer adds to
+// the targets at the scan's peak.
+void returnFreedPages()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+// Targets made between two returns of the walk's freed entries: what is held beside the targets stays
+// near a megabyte.
+constexpr size_t targetsPerReturn = 16384;
 
 // The folder holding a run of roots, resolved and opened from "/" once for the whole run: a listing
 // hands over many entries of one folder in a row, and resolving and reopening the folder for each
@@ -289,6 +306,8 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     const auto real = platform::resolvedFolder(folder);
     if (!real)
         return std::nullopt;
+    // What earlier walks freed in the threads' arenas would otherwise sit under this item's targets.
+    returnFreedPages();
 
     // The listing and each entry's lstat come from one walk that goes no deeper, so the examining is
     // spread over the walk's threads; each entry keeps its place in the listing. Names are kept in one
@@ -345,38 +364,59 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
 
     const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
     const std::string prefix = real->native() == "/" ? real->native() : real->native() + '/';
+    const auto pathOf = [&prefix](std::string_view name) {
+        // Sized to fit: the text is kept as the target's url.
+        std::string path;
+        path.reserve(prefix.size() + name.size());
+        path.append(prefix).append(name);
+        return path;
+    };
+
+    // Folders are measured in one walk, before the targets are made: what that walk holds then comes
+    // beside the listing, which takes far less than the targets.
+    std::vector<std::pair<uint32_t, std::string>> folders; // place in the listing and path
+    for (const Found& found : perWorker) {
+        for (const Listed& entry : found.entries) {
+            if (entry.examined && entry.status.type == platform::EntryType::directory)
+                folders.emplace_back(
+                    entry.position,
+                    pathOf(std::string_view(found.names).substr(entry.nameStart, entry.nameLength)));
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    std::vector<PathStats> measured;
+    {
+        const std::vector<std::optional<platform::EntryStatus>> statuses(
+            folders.size(), platform::EntryStatus{platform::EntryType::directory});
+        measured = detail::sumsOf(statuses, [&](size_t i) { return folders[i].second; }, {});
+    }
+
     const QString location = displayPath(*real);
     const auto dates = detail::DateSetting::current();
     std::vector<CleanupTarget> targets;
-    std::vector<size_t> folders; // the targets still to be measured
     targets.reserve(listed);
+    size_t nextFolder = 0; // of folders, met in the same order
     while (Found* found = next()) {
         const Listed entry = found->entries.front();
         found->entries.pop_front();
         // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
         const std::string_view name(found->names.data() + entry.nameStart, entry.nameLength);
-        // Sized to fit: the text is kept as the target's url.
-        std::string path;
-        path.reserve(prefix.size() + name.size());
-        path.append(prefix).append(name);
+        std::string path = pathOf(name);
         if (!entry.examined ||
             (entry.status.type == platform::EntryType::symlink && !platform::pathExists(path)))
             continue;
-        if (entry.status.type == platform::EntryType::directory)
-            folders.push_back(targets.size());
         targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected, dates));
+        if (nextFolder < folders.size() && folders[nextFolder].first == entry.position) {
+            targets.back().bytes = measured[nextFolder].bytes;
+            targets.back().files = measured[nextFolder].files;
+            ++nextFolder;
+        }
+        if (targets.size() % targetsPerReturn == 0)
+            returnFreedPages();
     }
     perWorker = {};
-
-    // Folders are measured in one walk.
-    const std::vector<std::optional<platform::EntryStatus>> statuses(
-        folders.size(), platform::EntryStatus{platform::EntryType::directory});
-    const std::vector<PathStats> measured =
-        detail::sumsOf(statuses, [&](size_t i) { return targets[folders[i]].url.native(); }, {});
-    for (size_t j = 0; j < folders.size(); ++j) {
-        targets[folders[j]].bytes = measured[j].bytes;
-        targets[folders[j]].files = measured[j].files;
-    }
+    folders = {};
+    returnFreedPages();
     return FolderItem{itemOf(module, title, description, std::move(targets), symbol, tint, risk, options),
                       listed};
 }

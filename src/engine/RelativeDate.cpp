@@ -128,7 +128,10 @@ QString detail::relativeDate(const std::optional<QDateTime>& date, const DateSet
     if (!formatterFor(setting.language))
         return L::tr(QStringLiteral("未知"));
     const auto [unit, offset] = relativeUnit(*date, setting.now);
-    return formattedRelative(setting.language, unit, offset).value_or(L::tr(QStringLiteral("未知")));
+    // The fallback is translated only when it is needed: a listing asks for many dates.
+    if (auto text = formattedRelative(setting.language, unit, offset))
+        return *std::move(text);
+    return L::tr(QStringLiteral("未知"));
 }
 
 QString relativeDate(const std::optional<QDateTime>& date)

@@ -510,6 +510,10 @@ private slots:
                                                      << "doc.zipper";
         QTest::newRow("trailing dot") << "clip.mov."
                                       << "doc";
+        QTest::newRow("two-letter extension") << "bundle.7Z"
+                                              << "doc.zipper";
+        QTest::newRow("extension extending a listed one") << "shot.jpegs"
+                                                          << "doc";
     }
     void symbols()
     {
@@ -524,6 +528,8 @@ private slots:
         home.writeFile(".zip");
         home.writeFile("backup.mov.zip");
         home.writeFile("clip.mov.");
+        home.writeFile("bundle.7Z");
+        home.writeFile("shot.jpegs");
         home.makeSymlink("FolderLink", home / "Folder");
         QCOMPARE(CleanerService::symbol(home / relative.toStdString()), symbol);
     }
