@@ -2,6 +2,7 @@
 #include "engine/Measuring.h"
 #include "engine/PathCover.h"
 #include "engine/ScanRules.h"
+#include "platform/Allocator.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FolderDescriptor.h"
 #include "platform/RealPaths.h"
@@ -10,9 +11,6 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace CleanerService {
 
@@ -50,9 +48,7 @@ namespace {
 // the targets at the scan's peak.
 void returnFreedPages()
 {
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
+    platform::returnFreedMemory();
 }
 
 // Targets made between two returns of the walk's freed entries: what is held beside the targets stays

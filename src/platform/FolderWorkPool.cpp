@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace platform {
 
@@ -17,19 +13,6 @@ namespace {
 std::mutex instanceMutex;
 FolderWorkPool* instance = nullptr;
 
-#if defined(__GLIBC__)
-// glibc gives new threads arenas of their own, up to eight per core. What a scan frees then stays spread
-// over them: each rescan's records land in the holes of other arenas, between objects that live on, and
-// the memory held between scans wanders and creeps (ten rescans of a 100,000-entry Trash in the window,
-// held after the first and the last: 93 to 154 MB with four arenas, 86 to 87 MB with two). Two arenas
-// cost that home's scan about a tenth (0.136 s against 0.125 s; one arena 0.160 s). Set before main, so
-// that no thread has an arena of its own before the limit; a setting from the environment is left alone.
-const bool arenasLimited = [] {
-    if (!std::getenv("MALLOC_ARENA_MAX"))
-        ::mallopt(M_ARENA_MAX, 2);
-    return true;
-}();
-#endif
 } // namespace
 
 FolderWorkPool& FolderWorkPool::shared()

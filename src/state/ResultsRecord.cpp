@@ -1,10 +1,10 @@
 #include "state/ResultsRecord.h"
 
+#include "platform/Allocator.h"
 #include "platform/Services.h"
 
 #include <condition_variable>
 #include <deque>
-#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -63,7 +63,7 @@ private:
             next.reset();
             // Gives the freed pages back to the system: a large record's memory comes from the scan
             // thread's arena, which the next scan need not reuse.
-            ::malloc_trim(0);
+            platform::returnFreedMemory();
             lock.lock();
         }
     }
