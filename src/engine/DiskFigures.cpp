@@ -17,29 +17,49 @@ PathCover targetCover(const std::vector<const CleanupTarget*>& targets)
                          [&targets](size_t i) -> const std::string& { return targets[i]->url.native(); });
 }
 
-int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
+namespace {
+
+// The bytes of count targets, target i as targetAt(i) gives it, each path once.
+template <class TargetAt> int64_t distinctBytesOf(size_t count, const TargetAt& targetAt)
 {
     // A path inside another, or named again, is already counted with the first.
-    const PathCover cover = targetCover(targets);
+    const PathCover cover = PathCover::of(
+        count, [&targetAt](size_t i) -> const std::string& { return targetAt(i).url.native(); });
     int64_t sum = 0;
-    for (size_t i = 0; i < targets.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (!cover.isCovered(i))
-            sum += std::max<int64_t>(targets[i]->bytes, 0);
+            sum += std::max<int64_t>(targetAt(i).bytes, 0);
     }
     return sum;
 }
 
+} // namespace
+
+int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
+{
+    return distinctBytesOf(targets.size(),
+                           [&targets](size_t i) -> const CleanupTarget& { return *targets[i]; });
+}
+
 int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& admits)
 {
-    std::vector<const CleanupTarget*> targets;
+    // The counted items' targets are read where they lie, one run per item: a list naming each of them
+    // would add a pointer per target of a big Trash to the scan's peak.
+    std::vector<const std::vector<CleanupTarget>*> runs;
+    std::vector<size_t> starts; // where each run begins among all the counted targets
+    size_t count = 0;
     for (const auto& item : items) {
         if (!item.isCleanable || item.module == CleanerModule::memoryOptimization ||
-            (admits && !admits(item)))
+            (admits && !admits(item)) || item.targets.empty())
             continue;
-        for (const auto& target : item.targets)
-            targets.push_back(&target);
+        runs.push_back(&item.targets.values());
+        starts.push_back(count);
+        count += item.targets.size();
     }
-    return distinctBytes(std::move(targets));
+    return distinctBytesOf(count, [&runs, &starts](size_t i) -> const CleanupTarget& {
+        const auto run = size_t(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
+        return (*runs[run])[i - starts[run]];
+    });
 }
 
 int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& admits)

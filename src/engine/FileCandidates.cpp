@@ -12,6 +12,10 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
 {
     // Pointers, not copies: a trash can hold a hundred thousand targets, of which eight are shown.
     std::vector<const CleanupTarget*> targets;
+    size_t offered = 0;
+    for (const auto& item : items)
+        offered += item.module == CleanerModule::memoryOptimization ? 0 : item.targets.size();
+    targets.reserve(offered); // grown in steps, it would be held twice while the cover is made
     for (const auto& item : items) {
         if (item.module == CleanerModule::memoryOptimization)
             continue;

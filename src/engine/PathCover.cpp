@@ -2,6 +2,8 @@
 
 #include "engine/ScanRules.h"
 
+#include <algorithm>
+
 namespace CleanerService {
 
 std::optional<std::string_view> enclosingFolder(std::string_view standardized)
@@ -19,30 +21,25 @@ namespace {
 // The distinct paths of the list, each with the last index naming it. Open-addressed, half again as many
 // slots as paths, with part of each hash beside the index so that most probes compare no text. Over a
 // million targets the cover is built in about a third of the time std::unordered_map takes, whose nodes
-// are allocated one by one.
-class LastNamed
+// are allocated one by one. The paths are read through pathOf(i) rather than copied in: for a big
+// Trash a list of views would take more than the table.
+template <class PathOf> class LastNamed
 {
 public:
-    explicit LastNamed(const std::vector<std::string_view>& paths)
-        : paths_(paths), slots_(paths.size() + paths.size() / 2 + 1)
-    {
-    }
+    LastNamed(size_t count, const PathOf& pathOf) : pathOf_(pathOf), slots_(count + count / 2 + 1) {}
 
     // Records path i as the last to name its path; gives the index named before, or none.
     uint32_t name(uint32_t i)
     {
-        uint32_t tag = 0;
-        Slot& slot = find(paths_[i], tag);
+        const std::string_view path = pathOf_(i);
+        const uint64_t hash = hashOf(path);
+        Slot& slot = find(path, hash);
         const uint32_t before = slot.index;
-        slot = {i, tag};
+        slot = {i, uint32_t(hash >> 32)};
         return before;
     }
     // The last index naming path, or none.
-    uint32_t lookUp(std::string_view path)
-    {
-        uint32_t tag = 0;
-        return find(path, tag).index;
-    }
+    uint32_t lookUp(std::string_view path) { return find(path, hashOf(path)).index; }
 
 private:
     struct Slot
@@ -51,39 +48,47 @@ private:
         uint32_t tag = 0;
     };
 
-    // The slot holding path, or the empty one where it would go; tag is the part of the hash kept.
-    Slot& find(std::string_view path, uint32_t& tag)
+    static uint64_t hashOf(std::string_view path) { return uint64_t(std::hash<std::string_view>{}(path)); }
+
+    // The slot holding path, or the empty one where it would go. The high half of the hash is kept as
+    // the tag.
+    Slot& find(std::string_view path, uint64_t hash)
     {
-        const auto hash = uint64_t(std::hash<std::string_view>{}(path));
-        tag = uint32_t(hash >> 32);
+        const auto tag = uint32_t(hash >> 32);
         const uint64_t size = slots_.size();
         // The low half of the hash scaled to the table.
         for (uint64_t at = (hash & UINT32_MAX) * size >> 32;; at = at + 1 == size ? 0 : at + 1) {
             Slot& slot = slots_[at];
-            if (slot.index == PathCover::none || (slot.tag == tag && paths_[slot.index] == path))
+            if (slot.index == PathCover::none || (slot.tag == tag && pathOf_(slot.index) == path))
                 return slot;
         }
     }
 
-    const std::vector<std::string_view>& paths_;
+    const PathOf& pathOf_;
     std::vector<Slot> slots_;
 };
 
 } // namespace
 
-PathCover::PathCover(const std::vector<std::string_view>& paths) : cover_(paths.size(), none)
+PathCover::PathCover(const std::vector<std::string_view>& paths)
 {
-    LastNamed table(paths);
-    for (uint32_t i = 0; i < uint32_t(paths.size()); ++i)
+    build(paths.size(), [&paths](uint32_t i) { return paths[i]; });
+}
+
+template <class PathOf> void PathCover::build(size_t count, const PathOf& pathOf)
+{
+    cover_.assign(count, none);
+    LastNamed<PathOf> table(count, pathOf);
+    for (uint32_t i = 0; i < uint32_t(count); ++i)
         cover_[i] = table.name(i);
 
     // Paths of one folder come in runs: the climb to the nearest enclosing path is made once per run.
     std::optional<std::string_view> lastFolder;
     uint32_t lastFound = none;
-    for (size_t i = 0; i < paths.size(); ++i) {
+    for (uint32_t i = 0; i < uint32_t(count); ++i) {
         if (cover_[i] != none)
             continue; // the same path named before covers it, and whatever covers that one
-        const std::optional<std::string_view> folder = enclosingFolder(paths[i]);
+        const std::optional<std::string_view> folder = enclosingFolder(pathOf(i));
         if (!folder)
             continue;
         if (folder != lastFolder) {
@@ -98,22 +103,26 @@ PathCover::PathCover(const std::vector<std::string_view>& paths) : cover_(paths.
 
 PathCover PathCover::of(size_t count, const std::function<const std::string&(size_t)>& native)
 {
-    // Most paths are standardized already and are looked at in place.
+    // Most paths are standardized already and are read in place; the few others are rewritten once.
     std::vector<std::string> rewritten;
-    std::vector<size_t> rewrittenAt;
-    std::vector<std::string_view> keys(count);
+    std::vector<uint32_t> rewrittenAt; // ascending
     for (size_t i = 0; i < count; ++i) {
         const std::string& path = native(i);
-        if (detail::isStandardized(path)) {
-            keys[i] = path;
-        } else {
-            rewrittenAt.push_back(i);
+        if (!detail::isStandardized(path)) {
+            rewrittenAt.push_back(uint32_t(i));
             rewritten.push_back(detail::standardizedPath(path));
         }
     }
-    for (size_t j = 0; j < rewrittenAt.size(); ++j)
-        keys[rewrittenAt[j]] = rewritten[j];
-    return PathCover(keys);
+    PathCover cover;
+    cover.build(count, [&](uint32_t i) -> std::string_view {
+        if (!rewrittenAt.empty()) {
+            const auto at = std::lower_bound(rewrittenAt.begin(), rewrittenAt.end(), i);
+            if (at != rewrittenAt.end() && *at == i)
+                return rewritten[size_t(at - rewrittenAt.begin())];
+        }
+        return native(i);
+    });
+    return cover;
 }
 
 } // namespace CleanerService

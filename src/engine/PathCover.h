@@ -36,6 +36,10 @@ public:
     size_t size() const { return cover_.size(); }
 
 private:
+    PathCover() = default;
+    // Fills the cover over count paths, path i read as pathOf(i) (standardized).
+    template <class PathOf> void build(size_t count, const PathOf& pathOf);
+
     std::vector<uint32_t> cover_;
 };
 
