@@ -12,8 +12,14 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 namespace CleanerService {
 
@@ -72,10 +78,59 @@ DiskSnapshot diskSnapshot(int64_t cleanableBytes)
     return snapshot;
 }
 
+namespace {
+
+// A stage run on a thread of its own from the start of the scan, beside the stages before it, and
+// taken when its turn comes. It is stopped with the scan, and when the scan leaves before taking it.
+class StageAhead
+{
+public:
+    explicit StageAhead(std::vector<CleanupItem> (*scan)())
+    {
+        auto promise = std::make_shared<std::promise<std::vector<CleanupItem>>>();
+        result_ = promise->get_future();
+        thread_ = platform::services().startThread([scan, promise](std::stop_token token) {
+            const platform::CancellationScope scope(std::move(token));
+            try {
+                promise->set_value(scan());
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        });
+        if (thread_)
+            stopWithScan_.emplace(platform::currentStopToken(), Stop{&*thread_});
+    }
+    StageAhead(const StageAhead&) = delete;
+    StageAhead& operator=(const StageAhead&) = delete;
+
+    // False when no thread could be started: the stage then runs in its turn.
+    bool started() const { return thread_.has_value(); }
+    std::vector<CleanupItem> take() { return result_.get(); }
+
+private:
+    struct Stop
+    {
+        std::jthread* thread;
+        void operator()() const { thread->request_stop(); }
+    };
+
+    std::future<std::vector<CleanupItem>> result_;
+    std::optional<std::jthread> thread_; // stopped and joined first when the scan leaves
+    std::optional<std::stop_callback<Stop>> stopWithScan_;
+};
+
+} // namespace
+
 ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgressUpdate&)>& progress)
 {
     // A clean cut short may have left entries under private names, which no scan would show.
     platform::restorePrivateNames();
+    const auto stages = scanStages(module);
+    // The Trash reads folders of its own and no processes: a big one is listed while the stages before
+    // it walk the home, rather than after them.
+    std::optional<StageAhead> trash;
+    if (stages.size() > 1 && std::find(stages.begin(), stages.end(), CleanerModule::trash) != stages.end())
+        trash.emplace(&trashItems);
     const auto report = [&progress](const char* text, double fraction) {
         if (progress)
             progress({L::tr(QString::fromUtf8(text)), std::min(fraction, 0.96)});
@@ -89,14 +144,15 @@ ScanSnapshot scan(CleanerModule module, const std::function<void(const ScanProgr
     snapshot.memoryApps = memoryApps();
     snapshot.startupItems = startupItems();
 
-    const auto stages = scanStages(module);
     const double steps = double(stages.size() + 2);
     int done = 0;
     for (const CleanerModule stage : stages) {
         platform::throwIfCancelled();
         const ModuleRow& row = moduleRow(stage);
         report(row.stageStart, done / steps);
-        auto items = row.scan ? row.scan(snapshot.memorySnapshot) : std::vector<CleanupItem>();
+        auto items = stage == CleanerModule::trash && trash && trash->started() ? trash->take()
+                     : row.scan ? row.scan(snapshot.memorySnapshot)
+                                : std::vector<CleanupItem>();
         snapshot.cleanupItems.insert(snapshot.cleanupItems.end(), std::make_move_iterator(items.begin()),
                                      std::make_move_iterator(items.end()));
         ++done;

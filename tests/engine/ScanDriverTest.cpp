@@ -6,10 +6,14 @@
 #include "engine/Scanners.h"
 #include "platform/Cancellation.h"
 #include "support/FakeProcessRunner.h"
+#include "support/IdentityFixtures.h"
 #include "support/TemporaryHome.h"
 
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <stop_token>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -404,6 +408,93 @@ private slots:
             }
             QCOMPARE(shown, names);
         }
+    }
+
+    // The smart scan reads the Trash beside its other stages; what it shows is what the Trash's own
+    // stage gives, in the Trash's place, whether or not a thread could be started for it.
+    void trashReadBesideTheOtherStages_data()
+    {
+        QTest::addColumn<bool>("threadStarts");
+        QTest::newRow("on a thread of its own") << true;
+        QTest::newRow("in its turn, no thread being given") << false;
+    }
+
+    void trashReadBesideTheOtherStages()
+    {
+        QFETCH(bool, threadStarts);
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        home.writeFile("Library/Caches/app/data", QByteArray(4000, 'c'));
+        home.writeFile(".Trash/report.pdf", QByteArray(5000, 'r'));
+        home.writeFile(".Trash/Old Project/a.txt", "a");
+        home.writeFile(".Trash/.hidden", "h");
+        std::atomic<int> started{0};
+        home.services().startThread = [&started, threadStarts, real = home.services().startThread](
+                                          std::function<void(std::stop_token)> body) {
+            if (!threadStarts)
+                return std::optional<std::jthread>();
+            ++started;
+            return real(std::move(body));
+        };
+
+        const ScanSnapshot snapshot = CleanerService::scan(CleanerModule::smartScan, {});
+        const std::vector<CleanupItem> expected = CleanerService::trashItems();
+        QCOMPARE(expected.size(), size_t(1));
+        // One Trash item, after the other stages' items.
+        QVERIFY(snapshot.cleanupItems.size() > 1);
+        QCOMPARE(std::count_if(snapshot.cleanupItems.begin(), snapshot.cleanupItems.end(),
+                               [](const CleanupItem& item) { return item.module == CleanerModule::trash; }),
+                 1);
+        const CleanupItem& item = snapshot.cleanupItems.back();
+        QCOMPARE(item.module, CleanerModule::trash);
+        QCOMPARE(item.title, expected[0].title);
+        QCOMPARE(item.bytes, expected[0].bytes);
+        QCOMPARE(item.files, expected[0].files);
+        QCOMPARE(item.targets.size(), expected[0].targets.size());
+        for (size_t i = 0; i < item.targets.size(); ++i) {
+            QCOMPARE(item.targets[i].url, expected[0].targets[i].url);
+            QCOMPARE(item.targets[i].bytes, expected[0].targets[i].bytes);
+            QVERIFY(identical(*item.targets[i].identity, *expected[0].targets[i].identity));
+        }
+        QVERIFY(threadStarts ? started > 0 : started == 0);
+    }
+
+    // A cancelled scan stops the Trash it reads beside its stages at once, rather than when it leaves.
+    void cancellingTheScanStopsTheTrashBesideIt()
+    {
+        TemporaryHome home;
+        FakeProcessRunner runner;
+        isolate(home, runner);
+        const fs::path trash = home.makeFolder(".Trash");
+        home.writeFile(".Trash/report.pdf");
+        // The Trash's reading waits here until it is told to stop, or gives up after a while.
+        std::atomic<bool> trashStopped{false};
+        home.services().isReadable = [&trashStopped, trash](const fs::path& path) {
+            if (path == trash) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!platform::isCancelled() && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                trashStopped = platform::isCancelled();
+            }
+            return true;
+        };
+        std::stop_source source;
+        platform::CancellationScope scope(source.get_token());
+
+        bool stoppedWhileScanning = false;
+        QVERIFY_THROWS_EXCEPTION(
+            platform::CancellationError,
+            CleanerService::scan(CleanerModule::smartScan, [&](const ScanProgressUpdate& update) {
+                if (update.fraction > 0.01 || source.stop_requested())
+                    return;
+                source.request_stop();
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!trashStopped && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                stoppedWhileScanning = trashStopped;
+            }));
+        QVERIFY(stoppedWhileScanning);
     }
 
     void counters()
