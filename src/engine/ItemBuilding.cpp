@@ -3,14 +3,18 @@
 #include "engine/PathCover.h"
 #include "engine/ScanRules.h"
 #include "platform/Allocator.h"
+#include "platform/Cancellation.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FolderDescriptor.h"
 #include "platform/RealPaths.h"
+#include "platform/Services.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <thread>
 
 namespace CleanerService {
 
@@ -135,13 +139,11 @@ struct Pending
     bool isListed() const { return standardized == listed; }
 };
 
-// The target of an entry read through the folder holding it: what target() gives for it, from the one
-// lstat already made.
-CleanupTarget listedTarget(std::string path, std::string_view name, const QString& location,
-                           const platform::EntryStatus& status, bool selected,
-                           const detail::DateSetting& dates)
+// Makes result the target of an entry read through the folder holding it: what target() gives for it,
+// from the one lstat already made. result is a fresh target, filled where it lies.
+void fillListedTarget(CleanupTarget& result, std::string path, std::string_view name, const QString& location,
+                      const platform::EntryStatus& status, bool selected, const detail::DateSetting& dates)
 {
-    CleanupTarget result;
     result.id = newIdentifier();
     result.url = CompactPath(std::move(path));
     result.identity = status.identity();
@@ -153,7 +155,6 @@ CleanupTarget listedTarget(std::string path, std::string_view name, const QStrin
     result.modified = detail::relativeDate(result.modifiedAt, dates);
     result.symbol = detail::symbolFor(name, [&status] { return status; });
     result.isSelected = selected;
-    return result;
 }
 
 // The item's figures, texts and flags around its finished targets.
@@ -219,8 +220,8 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
                             !platform::pathExistsAt(folder.descriptor(), name)))
                 continue;
             root.type = status->type;
-            targets.push_back(
-                listedTarget(folder.pathOf(name), name, folder.location(), *status, targetSelected, dates));
+            fillListedTarget(targets.emplace_back(), folder.pathOf(name), name, folder.location(), *status,
+                             targetSelected, dates);
         } else {
             const std::filesystem::path path(text);
             if (!platform::pathExists(path))
@@ -348,7 +349,14 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
             std::sort(found.entries.begin(), found.entries.end(), byPosition);
         listed += found.entries.size();
     }
-    const auto next = [&perWorker]() -> Found* {
+    // The thread holding the next entry in listing order. Places are never shared, so an entry that
+    // follows the last one taken without a gap is the next whichever thread holds it: mostly one thread's
+    // entries run on, and the others are looked at only where a run ends.
+    Found* last = nullptr;
+    uint32_t lastPosition = 0;
+    const auto next = [&]() -> Found* {
+        if (last && !last->entries.empty() && last->entries.front().position == lastPosition + 1)
+            return last;
         Found* first = nullptr;
         for (Found& found : perWorker) {
             if (!found.entries.empty() &&
@@ -368,8 +376,8 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         return path;
     };
 
-    // Folders are measured in one walk, before the targets are made: what that walk holds then comes
-    // beside the listing, which takes far less than the targets.
+    // Folders are measured in one walk, on a thread of its own beside the making of the targets where
+    // one can be started, and their sums written in once both are done.
     std::vector<std::pair<uint32_t, std::string>> folders; // place in the listing and path
     for (const Found& found : perWorker) {
         for (const Listed& entry : found.entries) {
@@ -381,34 +389,57 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     }
     std::sort(folders.begin(), folders.end());
     std::vector<PathStats> measured;
-    {
-        const std::vector<std::optional<platform::EntryStatus>> statuses(
-            folders.size(), platform::EntryStatus{platform::EntryType::directory});
-        measured = detail::sumsOf(statuses, [&](size_t i) { return folders[i].second; }, {});
-    }
+    std::exception_ptr measureFailed;
+    const auto measure = [&folders, &measured, &measureFailed, token = platform::currentStopToken()] {
+        const platform::CancellationScope scope(token);
+        try {
+            const std::vector<std::optional<platform::EntryStatus>> statuses(
+                folders.size(), platform::EntryStatus{platform::EntryType::directory});
+            measured = detail::sumsOf(statuses, [&](size_t i) { return folders[i].second; }, {});
+        } catch (...) {
+            measureFailed = std::current_exception();
+        }
+    };
+    std::optional<std::jthread> measuring;
+    if (!folders.empty())
+        measuring = platform::services().startThread([&measure](std::stop_token) { measure(); });
+    if (!measuring)
+        measure();
 
     const QString location = displayPath(*real);
     const auto dates = detail::DateSetting::current();
     std::vector<CleanupTarget> targets;
     targets.reserve(listed);
+    std::vector<size_t> folderTargets; // the targets of folders, in the order of folders
+    folderTargets.reserve(folders.size());
     size_t nextFolder = 0; // of folders, met in the same order
     while (Found* found = next()) {
         const Listed entry = found->entries.front();
         found->entries.pop_front();
+        last = found;
+        lastPosition = entry.position;
         // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
         const std::string_view name(found->names.data() + entry.nameStart, entry.nameLength);
         std::string path = pathOf(name);
         if (!entry.examined ||
             (entry.status.type == platform::EntryType::symlink && !platform::pathExists(path)))
             continue;
-        targets.push_back(listedTarget(std::move(path), name, location, entry.status, targetSelected, dates));
+        fillListedTarget(targets.emplace_back(), std::move(path), name, location, entry.status,
+                         targetSelected, dates);
         if (nextFolder < folders.size() && folders[nextFolder].first == entry.position) {
-            targets.back().bytes = measured[nextFolder].bytes;
-            targets.back().files = measured[nextFolder].files;
+            folderTargets.push_back(targets.size() - 1);
             ++nextFolder;
         }
         if (targets.size() % targetsPerReturn == 0)
             returnFreedPages();
+    }
+    if (measuring)
+        measuring->join();
+    if (measureFailed)
+        std::rethrow_exception(measureFailed);
+    for (size_t j = 0; j < folderTargets.size(); ++j) {
+        targets[folderTargets[j]].bytes = measured[j].bytes;
+        targets[folderTargets[j]].files = measured[j].files;
     }
     perWorker = {};
     folders = {};

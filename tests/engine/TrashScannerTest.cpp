@@ -28,6 +28,36 @@ class TrashScannerTest : public QObject
 {
     Q_OBJECT
 
+    // The Trash's item against the one the item builder makes from the folder's listing, target by
+    // target.
+    static void compareWithTheListingsItem(const TemporaryHome& home, const CleanupItem& item)
+    {
+        auto listing = platform::listPaths(home / ".Trash", true);
+        QVERIFY(listing);
+        const CleanupItem expected = CleanerService::detail::categoryItemOfTexts(
+            CleanerModule::trash, item.title, item.description, std::move(*listing), "trash", Tint::red,
+            CleanupRisk::safe, {.cleanable = true, .selected = true});
+        QCOMPARE(item.targets.size(), expected.targets.size());
+        for (size_t i = 0; i < item.targets.size(); ++i) {
+            const CleanupTarget& got = item.targets[i];
+            const CleanupTarget& want = expected.targets[i];
+            QCOMPARE(got.url, want.url);
+            QCOMPARE(got.name, want.name);
+            QCOMPARE(got.location, want.location);
+            QCOMPARE(got.bytes, want.bytes);
+            QCOMPARE(got.files, want.files);
+            QCOMPARE(got.modifiedAt, want.modifiedAt);
+            QCOMPARE(got.modified, want.modified);
+            QCOMPARE(got.symbol, want.symbol);
+            QCOMPARE(got.isSelected, want.isSelected);
+            QVERIFY(got.identity && want.identity && identical(*got.identity, *want.identity));
+        }
+        QCOMPARE(item.bytes, expected.bytes);
+        QCOMPARE(item.files, expected.files);
+        QCOMPARE(item.isSelected, expected.isSelected);
+        QCOMPARE(item.isCleanable, expected.isCleanable);
+    }
+
 private slots:
     void init() { L::setCurrent(AppLanguage::chinese); }
 
@@ -156,32 +186,31 @@ private slots:
 
         const auto items = CleanerService::trashItems();
         QCOMPARE(items.size(), size_t(1));
-        auto listing = platform::listPaths(home / ".Trash", true);
-        QVERIFY(listing);
-        const CleanupItem expected = CleanerService::detail::categoryItemOfTexts(
-            CleanerModule::trash, items[0].title, items[0].description, std::move(*listing), "trash",
-            Tint::red, CleanupRisk::safe, {.cleanable = true, .selected = true});
-        const CleanupItem& item = items[0];
-        QCOMPARE(item.targets.size(), size_t(8)); // the dangling link is no entry
-        QCOMPARE(item.targets.size(), expected.targets.size());
-        for (size_t i = 0; i < item.targets.size(); ++i) {
-            const CleanupTarget& got = item.targets[i];
-            const CleanupTarget& want = expected.targets[i];
-            QCOMPARE(got.url, want.url);
-            QCOMPARE(got.name, want.name);
-            QCOMPARE(got.location, want.location);
-            QCOMPARE(got.bytes, want.bytes);
-            QCOMPARE(got.files, want.files);
-            QCOMPARE(got.modifiedAt, want.modifiedAt);
-            QCOMPARE(got.modified, want.modified);
-            QCOMPARE(got.symbol, want.symbol);
-            QCOMPARE(got.isSelected, want.isSelected);
-            QVERIFY(got.identity && want.identity && identical(*got.identity, *want.identity));
+        QCOMPARE(items[0].targets.size(), size_t(8)); // the dangling link is no entry
+        compareWithTheListingsItem(home, items[0]);
+    }
+
+    // A listing long enough to be shared out over the walk's threads, folders among its entries: its
+    // targets still come in listing order, each folder with its own sums.
+    void aLongListingKeepsItsOrder()
+    {
+        TemporaryHome home;
+        setVolumes(home, {});
+        for (int i = 0; i < 6000; ++i) {
+            const std::string name = ".Trash/entry" + std::to_string(i);
+            if (i % 500 == 7) {
+                home.writeFile(name + "/a", QByteArray(i, 'a'));
+                home.writeFile(name + "/b", "b");
+            } else if (i % 1000 == 3) {
+                home.makeSymlink(name, home / "nowhere");
+            } else {
+                home.writeFile(name, QByteArray(i % 3 == 0 ? 5000 : 0, 'f'));
+            }
         }
-        QCOMPARE(item.bytes, expected.bytes);
-        QCOMPARE(item.files, expected.files);
-        QCOMPARE(item.isSelected, expected.isSelected);
-        QCOMPARE(item.isCleanable, expected.isCleanable);
+        const auto items = CleanerService::trashItems();
+        QCOMPARE(items.size(), size_t(1));
+        QCOMPARE(items[0].targets.size(), size_t(5994));
+        compareWithTheListingsItem(home, items[0]);
     }
 
     void unreadableTrashIsAccessLimited()
