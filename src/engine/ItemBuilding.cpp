@@ -56,8 +56,10 @@ void returnFreedPages()
 }
 
 // Targets made between two returns of the walk's freed entries: what is held beside the targets stays
-// near a megabyte.
-constexpr size_t targetsPerReturn = 16384;
+// under a megabyte.
+constexpr size_t targetsPerReturn = 8192;
+// Names kept in one text: a text is freed once the targets of all its names are made.
+constexpr size_t namesPerText = 4096;
 
 // The folder holding a run of roots, resolved and opened from "/" once for the whole run: a listing
 // hands over many entries of one folder in a row, and resolving and reopening the folder for each
@@ -307,21 +309,32 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     returnFreedPages();
 
     // The listing and each entry's lstat come from one walk that goes no deeper, so the examining is
-    // spread over the walk's threads; each entry keeps its place in the listing. Names are kept in one
-    // text per thread and the entries in chunks, so that what is held until the targets are made stays
-    // a small part of what the targets take.
+    // spread over the walk's threads; each entry keeps its place in the listing. The entries are kept in
+    // chunks and their names in texts of a few thousand names each, every chunk and text freed once its
+    // entries' targets are made: what is held until then, beside the targets, stays small.
     struct Listed
     {
         platform::EntryStatus status;
         uint32_t position;
+        uint32_t names; // which text of the thread's names holds this one
         uint32_t nameStart;
         uint32_t nameLength;
         bool examined;
     };
+    struct Names
+    {
+        std::string text;
+        size_t left = 0; // names whose targets are still to be made
+    };
     struct Found
     {
         std::deque<Listed> entries;
-        std::string names;
+        std::vector<Names> names;
+
+        std::string_view nameOf(const Listed& entry) const
+        {
+            return std::string_view(names[entry.names].text).substr(entry.nameStart, entry.nameLength);
+        }
     };
     std::vector<Found> perWorker(static_cast<size_t>(platform::walkWorkers()));
     platform::WalkOptions walk;
@@ -331,11 +344,15 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     const platform::WalkResult walked =
         platform::walkTree(*real, walk, [&](const platform::WalkEntry& entry) {
             Found& found = perWorker[size_t(entry.worker)];
+            if (found.names.empty() || found.names.back().left == namesPerText)
+                found.names.emplace_back();
+            Names& names = found.names.back();
             found.entries.push_back({entry.status ? *entry.status : platform::EntryStatus{},
                                      entry.order.size() > 1 ? entry.order[1] : 0,
-                                     uint32_t(found.names.size()), uint32_t(entry.name.size()),
-                                     entry.status != nullptr});
-            found.names.append(entry.name);
+                                     uint32_t(found.names.size() - 1), uint32_t(names.text.size()),
+                                     uint32_t(entry.name.size()), entry.status != nullptr});
+            names.text.append(entry.name);
+            ++names.left;
             return platform::WalkAction::skipDescendants;
         });
     if (walked == platform::WalkResult::notWalked)
@@ -376,18 +393,22 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         return path;
     };
 
-    // Folders are measured in one walk, on a thread of its own beside the making of the targets where
-    // one can be started, and their sums written in once both are done.
     std::vector<std::pair<uint32_t, std::string>> folders; // place in the listing and path
+    size_t examined = 0;
     for (const Found& found : perWorker) {
         for (const Listed& entry : found.entries) {
+            examined += entry.examined ? 1 : 0;
             if (entry.examined && entry.status.type == platform::EntryType::directory)
-                folders.emplace_back(
-                    entry.position,
-                    pathOf(std::string_view(found.names).substr(entry.nameStart, entry.nameLength)));
+                folders.emplace_back(entry.position, pathOf(found.nameOf(entry)));
         }
     }
     std::sort(folders.begin(), folders.end());
+    std::vector<CleanupTarget> targets;
+    targets.reserve(listed);
+
+    // Folders are measured in one walk, and their sums written in once the targets are made. Where a
+    // thread can be started, both happen on it beside the making: it first makes the targets' memory
+    // present, which the making would otherwise fault in a page at a time.
     std::vector<PathStats> measured;
     std::exception_ptr measureFailed;
     const auto measure = [&folders, &measured, &measureFailed, token = platform::currentStopToken()] {
@@ -400,16 +421,17 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
             measureFailed = std::current_exception();
         }
     };
-    std::optional<std::jthread> measuring;
-    if (!folders.empty())
-        measuring = platform::services().startThread([&measure](std::stop_token) { measure(); });
-    if (!measuring)
+    std::optional<std::jthread> beside =
+        platform::services().startThread([&measure, memory = static_cast<void*>(targets.data()),
+                                          bytes = examined * sizeof(CleanupTarget)](std::stop_token) {
+            platform::populateForWriting(memory, bytes);
+            measure();
+        });
+    if (!beside)
         measure();
 
     const QString location = displayPath(*real);
     const auto dates = detail::DateSetting::current();
-    std::vector<CleanupTarget> targets;
-    targets.reserve(listed);
     std::vector<size_t> folderTargets; // the targets of folders, in the order of folders
     folderTargets.reserve(folders.size());
     size_t nextFolder = 0; // of folders, met in the same order
@@ -419,13 +441,17 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         last = found;
         lastPosition = entry.position;
         // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
-        const std::string_view name(found->names.data() + entry.nameStart, entry.nameLength);
+        const std::string_view name = found->nameOf(entry);
         std::string path = pathOf(name);
-        if (!entry.examined ||
-            (entry.status.type == platform::EntryType::symlink && !platform::pathExists(path)))
+        const bool kept = entry.examined &&
+                          (entry.status.type != platform::EntryType::symlink || platform::pathExists(path));
+        if (kept)
+            fillListedTarget(targets.emplace_back(), std::move(path), name, location, entry.status,
+                             targetSelected, dates);
+        if (Names& names = found->names[entry.names]; --names.left == 0)
+            names = {};
+        if (!kept)
             continue;
-        fillListedTarget(targets.emplace_back(), std::move(path), name, location, entry.status,
-                         targetSelected, dates);
         if (nextFolder < folders.size() && folders[nextFolder].first == entry.position) {
             folderTargets.push_back(targets.size() - 1);
             ++nextFolder;
@@ -433,8 +459,8 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         if (targets.size() % targetsPerReturn == 0)
             returnFreedPages();
     }
-    if (measuring)
-        measuring->join();
+    if (beside)
+        beside->join();
     if (measureFailed)
         std::rethrow_exception(measureFailed);
     for (size_t j = 0; j < folderTargets.size(); ++j) {

@@ -7,6 +7,7 @@
 #include "engine/ProcessListing.h"
 #include "engine/ScanRules.h"
 #include "engine/Scanners.h"
+#include "platform/Allocator.h"
 #include "platform/Cancellation.h"
 #include "platform/FileMoves.h"
 #include "platform/Services.h"
@@ -105,7 +106,13 @@ public:
 
     // False when no thread could be started: the stage then runs in its turn.
     bool started() const { return thread_.has_value(); }
-    std::vector<CleanupItem> take() { return result_.get(); }
+    std::vector<CleanupItem> take()
+    {
+        std::vector<CleanupItem> items = result_.get();
+        // What the stages before it freed in the threads' arenas would otherwise stay beside its items.
+        platform::returnFreedMemory();
+        return items;
+    }
 
 private:
     struct Stop
