@@ -19,14 +19,12 @@ PathCover targetCover(const std::vector<const CleanupTarget*>& targets)
 
 namespace {
 
-// The bytes of count targets, target i as targetAt(i) gives it, each path once.
-template <class TargetAt> int64_t distinctBytesOf(size_t count, const TargetAt& targetAt)
+// The bytes of the targets the cover was made over, target i as targetAt(i) gives it, each path once: a
+// path inside another, or named again, is already counted with the first.
+template <class TargetAt> int64_t distinctBytesOf(const PathCover& cover, const TargetAt& targetAt)
 {
-    // A path inside another, or named again, is already counted with the first.
-    const PathCover cover = PathCover::of(
-        count, [&targetAt](size_t i) -> const std::string& { return targetAt(i).url.native(); });
     int64_t sum = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < cover.size(); ++i) {
         if (!cover.isCovered(i))
             sum += std::max<int64_t>(targetAt(i).bytes, 0);
     }
@@ -37,14 +35,14 @@ template <class TargetAt> int64_t distinctBytesOf(size_t count, const TargetAt& 
 
 int64_t distinctBytes(std::vector<const CleanupTarget*> targets)
 {
-    return distinctBytesOf(targets.size(),
+    return distinctBytesOf(targetCover(targets),
                            [&targets](size_t i) -> const CleanupTarget& { return *targets[i]; });
 }
 
 int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& admits)
 {
-    // The counted items' targets are read where they lie, one run per item: a list naming each of them
-    // would add a pointer per target of a big Trash to the scan's peak.
+    // The counted items' targets are read where they lie, one run per item: neither a pointer to each
+    // nor a view of each path is held beside a big Trash's targets.
     std::vector<const std::vector<CleanupTarget>*> runs;
     std::vector<size_t> starts; // where each run begins among all the counted targets
     size_t count = 0;
@@ -56,10 +54,14 @@ int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& ad
         starts.push_back(count);
         count += item.targets.size();
     }
-    return distinctBytesOf(count, [&runs, &starts](size_t i) -> const CleanupTarget& {
+    const auto targetAt = [&runs, &starts](size_t i) -> const CleanupTarget& {
         const auto run = size_t(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
         return (*runs[run])[i - starts[run]];
-    });
+    };
+    return distinctBytesOf(
+        PathCover::ofInPlace(
+            count, [&targetAt](size_t i) -> const std::string& { return targetAt(i).url.native(); }),
+        targetAt);
 }
 
 int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& admits)

@@ -3,6 +3,7 @@
 #include "engine/ScanRules.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace CleanerService {
 
@@ -21,17 +22,16 @@ namespace {
 // The distinct paths of the list, each with the last index naming it. Open-addressed, half again as many
 // slots as paths, with part of each hash beside the index so that most probes compare no text. Over a
 // million targets the cover is built in about a third of the time std::unordered_map takes, whose nodes
-// are allocated one by one. The paths are read through pathOf(i) rather than copied in: for a big
-// Trash a list of views would take more than the table.
+// are allocated one by one. The paths are read through pathOf(i).
 template <class PathOf> class LastNamed
 {
 public:
     LastNamed(size_t count, const PathOf& pathOf) : pathOf_(pathOf), slots_(count + count / 2 + 1) {}
 
-    // Records path i as the last to name its path; gives the index named before, or none.
-    uint32_t name(uint32_t i)
+    // Records path i, which reads path, as the last to name its path; gives the index named before, or
+    // none.
+    uint32_t name(uint32_t i, std::string_view path)
     {
-        const std::string_view path = pathOf_(i);
         const uint64_t hash = hashOf(path);
         Slot& slot = find(path, hash);
         const uint32_t before = slot.index;
@@ -72,30 +72,43 @@ private:
 
 PathCover::PathCover(const std::vector<std::string_view>& paths)
 {
-    build(paths.size(), [&paths](uint32_t i) { return paths[i]; });
+    const auto pathOf = [&paths](uint32_t i) { return paths[i]; };
+    build(paths.size(), pathOf, pathOf);
 }
 
-template <class PathOf> void PathCover::build(size_t count, const PathOf& pathOf)
+template <class FirstRead, class PathOf>
+void PathCover::build(size_t count, const FirstRead& firstRead, const PathOf& pathOf)
 {
     cover_.assign(count, none);
     LastNamed<PathOf> table(count, pathOf);
-    for (uint32_t i = 0; i < uint32_t(count); ++i)
-        cover_[i] = table.name(i);
+    // Paths of one folder come in runs: where a path's folder is the one before's is noted as it is
+    // named, so that the climb to the nearest enclosing path below is made, and the path read again,
+    // once per run.
+    std::vector<bool> continuesRun(count);
+    std::optional<std::string_view> folderBefore;
+    for (uint32_t i = 0; i < uint32_t(count); ++i) {
+        const std::string_view path = firstRead(i);
+        const std::optional<std::string_view> folder = enclosingFolder(path);
+        continuesRun[i] = folder && folder == folderBefore;
+        folderBefore = folder;
+        cover_[i] = table.name(i, path);
+    }
 
-    // Paths of one folder come in runs: the climb to the nearest enclosing path is made once per run.
-    std::optional<std::string_view> lastFolder;
+    bool climbed = false; // whether lastFound is the climb's outcome for the current run
     uint32_t lastFound = none;
     for (uint32_t i = 0; i < uint32_t(count); ++i) {
+        if (!continuesRun[i])
+            climbed = false;
         if (cover_[i] != none)
             continue; // the same path named before covers it, and whatever covers that one
-        const std::optional<std::string_view> folder = enclosingFolder(pathOf(i));
-        if (!folder)
-            continue;
-        if (folder != lastFolder) {
+        if (!climbed) {
+            const std::optional<std::string_view> folder = enclosingFolder(pathOf(i));
+            if (!folder)
+                continue;
             lastFound = none;
             for (auto above = folder; above && lastFound == none; above = enclosingFolder(*above))
                 lastFound = table.lookUp(*above);
-            lastFolder = folder;
+            climbed = true;
         }
         cover_[i] = lastFound;
     }
@@ -103,25 +116,47 @@ template <class PathOf> void PathCover::build(size_t count, const PathOf& pathOf
 
 PathCover PathCover::of(size_t count, const std::function<const std::string&(size_t)>& native)
 {
-    // Most paths are standardized already and are read in place; the few others are rewritten once.
-    std::vector<std::string> rewritten;
-    std::vector<uint32_t> rewrittenAt; // ascending
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& path = native(i);
-        if (!detail::isStandardized(path)) {
-            rewrittenAt.push_back(uint32_t(i));
-            rewritten.push_back(detail::standardizedPath(path));
-        }
-    }
+    // A view of each path, made when first read: every comparison after that is one read away. Most
+    // paths are standardized already and are viewed in place; the others are rewritten once.
+    std::vector<std::string_view> views(count);
+    std::deque<std::string> rewritten; // where a text, once made, stays while the cover is built
     PathCover cover;
-    cover.build(count, [&](uint32_t i) -> std::string_view {
-        if (!rewrittenAt.empty()) {
-            const auto at = std::lower_bound(rewrittenAt.begin(), rewrittenAt.end(), i);
-            if (at != rewrittenAt.end() && *at == i)
-                return rewritten[size_t(at - rewrittenAt.begin())];
-        }
-        return native(i);
-    });
+    cover.build(
+        count,
+        [&](uint32_t i) -> std::string_view {
+            const std::string& path = native(i);
+            views[i] = detail::isStandardized(path) ? std::string_view(path)
+                                                    : rewritten.emplace_back(detail::standardizedPath(path));
+            return views[i];
+        },
+        [&views](uint32_t i) { return views[i]; });
+    return cover;
+}
+
+PathCover PathCover::ofInPlace(size_t count, const std::function<const std::string&(size_t)>& native)
+{
+    // Most paths are standardized already and are read in place; the others are rewritten when first
+    // read, in order, and found among the rewritten ones when read again.
+    std::deque<std::string> rewritten;
+    std::vector<uint32_t> rewrittenAt; // ascending
+    PathCover cover;
+    cover.build(
+        count,
+        [&](uint32_t i) -> std::string_view {
+            const std::string& path = native(i);
+            if (detail::isStandardized(path))
+                return path;
+            rewrittenAt.push_back(i);
+            return rewritten.emplace_back(detail::standardizedPath(path));
+        },
+        [&](uint32_t i) -> std::string_view {
+            if (!rewrittenAt.empty()) {
+                const auto at = std::lower_bound(rewrittenAt.begin(), rewrittenAt.end(), i);
+                if (at != rewrittenAt.end() && *at == i)
+                    return rewritten[size_t(at - rewrittenAt.begin())];
+            }
+            return native(i);
+        });
     return cover;
 }
 

@@ -27,6 +27,10 @@ public:
     explicit PathCover(const std::vector<std::string_view>& standardized);
     // Over count paths as native(i) gives them, standardized here where they are not already.
     static PathCover of(size_t count, const std::function<const std::string&(size_t)>& native);
+    // The same, reading each path through native(i) at every comparison rather than keeping a view of
+    // it: for paths that native reads where they lie, as fast, and no list of views beside them (for a
+    // big Trash it would take more than the cover itself).
+    static PathCover ofInPlace(size_t count, const std::function<const std::string&(size_t)>& native);
 
     // The nearest path covering path i: the last same path named before it, else the last named of the
     // nearest enclosing path; none when nothing covers it. Following coverOf from there visits every path
@@ -37,8 +41,10 @@ public:
 
 private:
     PathCover() = default;
-    // Fills the cover over count paths, path i read as pathOf(i) (standardized).
-    template <class PathOf> void build(size_t count, const PathOf& pathOf);
+    // Fills the cover over count paths, each standardized: path i is read first as firstRead(i), once
+    // and in order, and then as pathOf(i).
+    template <class FirstRead, class PathOf>
+    void build(size_t count, const FirstRead& firstRead, const PathOf& pathOf);
 
     std::vector<uint32_t> cover_;
 };
