@@ -53,12 +53,14 @@ std::string rootPrefix(const std::filesystem::path& root)
     return prefix;
 }
 
+// Set once openat2 is found missing (kernels before 5.6): every opening then takes the older calls.
+std::atomic<bool> withoutOpenat2{false};
+
 // Opens the folder at `relative` below rootFd, refusing a link in any component. openat2 does it in
 // one call; kernels without it get the same rule one component at a time. Only folders whose parent's
 // descriptor was given up to keep within the walk's budget are reached this way.
 int openBelow(int rootFd, const std::string& relative)
 {
-    static std::atomic<bool> withoutOpenat2{false};
     if (!withoutOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
         how.flags = folderOpenFlags;
@@ -121,6 +123,29 @@ FileSystem fileSystemOf(int fd)
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &info) != 0)
         return {};
     return fileSystemOf(info);
+}
+
+// Opens the folder called name in parent, a folder on fileSystem, if it lies on fileSystem too; -1
+// otherwise. Where mount ids are known, the same file system is the same mount, which a folder opened
+// from its parent shares exactly when the opening crosses no mount point: openat2 refuses that crossing
+// itself, which spares a statx of every folder. Whatever it refuses, or fails to open, takes the full
+// look, so the outcome is the one the statx gives.
+int openInside(int parent, const char* name, const FileSystem& fileSystem)
+{
+    if (fileSystem.place.mount && !withoutOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = folderOpenFlags;
+        how.resolve = RESOLVE_NO_XDEV;
+        const int fd = int(::syscall(SYS_openat2, parent, name, &how, sizeof how));
+        if (fd >= 0)
+            return fd;
+        if (errno == ENOSYS)
+            withoutOpenat2.store(true, std::memory_order_relaxed);
+    }
+    FolderDescriptor opened(::openat(parent, name, folderOpenFlags));
+    if (!opened.isOpen() || !fileSystem.holds(fileSystemOf(opened.get())))
+        return -1;
+    return opened.release();
 }
 
 // Where a folder lies, as a link to its parent's: a folder handed to another thread carries one, so that
@@ -556,10 +581,12 @@ private:
         return shared;
     }
 
-    int openChild(const OpenFolder& parent, const std::string& name)
+    // The subfolder name of parent, on the root's file system alone.
+    int openChild(const OpenFolder& parent, const char* name)
     {
+        const FileSystem& fileSystem = parent.root->fileSystem;
         if (parent.fd.isOpen())
-            return ::openat(parent.fd.get(), name.c_str(), folderOpenFlags);
+            return openInside(parent.fd.get(), name, fileSystem);
         std::vector<const std::string*> names;
         for (const FolderLink* at = parent.link.get(); at && at->level > 0; at = at->up.get())
             names.push_back(&at->name);
@@ -567,7 +594,10 @@ private:
         for (auto component = names.rbegin(); component != names.rend(); ++component)
             relative.append(**component).push_back('/');
         relative += name;
-        return openBelow(parent.root->fd.get(), relative);
+        FolderDescriptor opened(openBelow(parent.root->fd.get(), relative));
+        if (!opened.isOpen() || !fileSystem.holds(fileSystemOf(opened.get())))
+            return -1;
+        return opened.release();
     }
 
     void runFolder(Piece& piece, WorkerState& worker)
@@ -590,12 +620,10 @@ private:
                 end(WalkResult::cancelled);
                 return;
             }
-            fd.reset(openChild(*piece.parent, piece.name));
+            fd.reset(openChild(*piece.parent, piece.name.c_str()));
             worker.moveTo(piece.parent->link);
             worker.descend(piece.name, piece.place);
             piece.parent.reset(); // its descriptor is no longer needed here
-            if (fd.isOpen() && !root.fileSystem.holds(fileSystemOf(fd.get())))
-                return;
         }
         // One thread goes on into the first subfolder of each folder it lists, straight from the open
         // parent: a chain of folders costs one open per level however deep it goes, and the path and
@@ -617,11 +645,11 @@ private:
             const char* name = children.names.c_str() + children.entries.front().offset;
             const uint32_t place = children.entries.front().place;
             const int parentFd = fd.isOpen() ? fd.get() : shared->fd.get();
-            FolderDescriptor next(parentFd >= 0 ? ::openat(parentFd, name, folderOpenFlags)
+            FolderDescriptor next(parentFd >= 0 ? openInside(parentFd, name, root.fileSystem)
                                                 : openChild(*shared, name));
             fd = std::move(next);
             shared.reset();
-            if (!fd.isOpen() || !root.fileSystem.holds(fileSystemOf(fd.get())))
+            if (!fd.isOpen())
                 return;
             if (token_.stop_requested()) {
                 end(WalkResult::cancelled);
