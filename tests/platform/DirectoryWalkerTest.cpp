@@ -327,7 +327,8 @@ private slots:
     }
 
     // Like du -x: what another file system mounts below a root is neither entered nor counted, whether
-    // a folder or a single file is mounted there.
+    // a folder or a single file is mounted there. A mounted folder is met as a folder; a folder inside
+    // the mount would show that it was entered.
     void staysOnTheRootsFileSystem_data()
     {
         QTest::addColumn<QString>("mount");
@@ -348,6 +349,7 @@ private slots:
         home.writeFile("tree/kept/file");
         home.writeFile("tree/after");
         const auto outside = home.writeFile("outside/bystander", QByteArray(9000, 'b'));
+        home.writeFile("outside/inner/deeper");
         std::filesystem::path point = root / "kept/mnt";
         int mounted = -1;
         if (mount == "bound file") {
@@ -366,22 +368,25 @@ private slots:
             std::filesystem::path point;
             ~Unmount() { ::umount2(point.c_str(), MNT_DETACH); }
         } unmount{point};
-        if (mount == "tmpfs")
+        if (mount == "tmpfs") {
             home.writeFile("tree/kept/mnt/on-tmpfs", QByteArray(9000, 't'));
+            home.writeFile("tree/kept/mnt/inner/deeper");
+        }
 
-        std::vector<std::string> files;
+        std::vector<std::string> names;
         std::mutex lock;
         platform::WalkOptions options;
         options.threads = threads;
         platform::walkTree(root, options, [&](const platform::WalkEntry& e) {
-            if (e.type == EntryType::regular) {
-                std::lock_guard guard(lock);
-                files.emplace_back(e.name);
-            }
+            std::lock_guard guard(lock);
+            names.emplace_back(e.name);
             return WalkAction::proceed;
         });
-        std::sort(files.begin(), files.end());
-        QCOMPARE(files, (std::vector<std::string>{"after", "file"}));
+        std::sort(names.begin(), names.end());
+        if (mount == "bound file")
+            QCOMPARE(names, (std::vector<std::string>{"after", "file", "kept"}));
+        else
+            QCOMPARE(names, (std::vector<std::string>{"after", "file", "kept", "mnt"}));
     }
 
     void cancellationReachesEveryThread()
