@@ -14,12 +14,15 @@
 #include <dirent.h>
 #include <exception>
 #include <fcntl.h>
+#include <limits>
+#include <linux/magic.h>
 #include <linux/openat2.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -168,6 +171,7 @@ struct RootFolder
     int index;
     FolderDescriptor fd;
     FileSystem fileSystem;
+    bool listingEndMarked = false;
     std::shared_ptr<const FolderLink> link;
 };
 
@@ -321,13 +325,25 @@ int descriptorBudget()
     return int(std::clamp<rlim_t>(limit.rlim_cur / 8, 4, 1024));
 }
 
+// ext4 gives the last entry of a listing's final read the end-of-directory position, the largest there
+// is, which no entry's own position reaches (its hashes leave that value out); the read after it returns
+// nothing. A walk stays on its root's file system, so the root's type holds for every folder it lists.
+bool marksListingEnd(int fd)
+{
+    struct statfs info
+    {
+    };
+    return ::fstatfs(fd, &info) == 0 && info.f_type == EXT4_SUPER_MAGIC;
+}
+
 // Reads a folder's entries straight from the kernel, a large buffer at a time: a folder of many
-// thousands of names takes a few calls, not one per 32 KB as readdir's. The buffer is the thread's own,
-// kept from walk to walk.
+// thousands of names takes a few calls, not one per 32 KB as readdir's, and where the end is marked
+// (see marksListingEnd) a small folder takes one, not two. The buffer is the thread's own, kept from
+// walk to walk.
 class Entries
 {
 public:
-    explicit Entries(int fd) : fd_(fd)
+    Entries(int fd, bool endMarked) : fd_(fd), endMarked_(endMarked)
     {
         if (!buffer)
             buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
@@ -336,6 +352,8 @@ public:
     const dirent64* next()
     {
         if (at_ >= end_) {
+            if (ended_)
+                return nullptr;
             const ssize_t read = ::getdents64(fd_, buffer.get(), bufferSize);
             if (read <= 0)
                 return nullptr;
@@ -344,6 +362,8 @@ public:
         }
         const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at_);
         at_ += entry->d_reclen;
+        if (at_ >= end_ && endMarked_ && entry->d_off == std::numeric_limits<decltype(entry->d_off)>::max())
+            ended_ = true;
         return entry;
     }
 
@@ -351,6 +371,8 @@ private:
     static constexpr size_t bufferSize = 64 * 1024;
     static thread_local std::unique_ptr<char[]> buffer;
     int fd_;
+    bool endMarked_;
+    bool ended_ = false;
     size_t at_ = 0;
     size_t end_ = 0;
 };
@@ -610,6 +632,7 @@ private:
             if (!root.fd.isOpen())
                 return;
             root.fileSystem = fileSystemOf(root.fd.get());
+            root.listingEndMarked = marksListingEnd(root.fd.get());
             opened_.store(true);
             fd.reset(::openat(root.fd.get(), ".", folderOpenFlags));
             worker.moveTo(root.link);
@@ -681,7 +704,7 @@ private:
         const size_t base = worker.path.size();
         const size_t depth = worker.order.size();
         worker.order.push_back(0);
-        Entries entries(fd.get());
+        Entries entries(fd.get(), root->listingEndMarked);
         std::unique_ptr<Batch> batch;
         std::vector<Piece> batches;
         uint32_t position = 0;
