@@ -156,11 +156,28 @@ int openInside(int parent, const char* name, const FileSystem& fileSystem)
 // path and order that differs from where it was (see WorkerState::moveTo).
 struct FolderLink
 {
-    std::shared_ptr<const FolderLink> up; // nothing for a root
-    std::string name;                     // the component; a root's prefix for a root
-    uint32_t place;                       // the folder's last place in the order; a root's index
-    uint32_t level;                       // 0 for a root
-    size_t end;                           // the length of the folder's path
+    FolderLink(std::shared_ptr<const FolderLink> up, std::string name, uint32_t place, uint32_t level,
+               size_t end)
+        : up(std::move(up)), name(std::move(name)), place(place), level(level), end(end)
+    {
+    }
+    FolderLink(const FolderLink&) = delete;
+    FolderLink& operator=(const FolderLink&) = delete;
+
+    // The last holder of a long chain frees it one link at a time: releases nested one per level would
+    // take stack in proportion to the depth, more than the pool's further threads have.
+    ~FolderLink()
+    {
+        std::shared_ptr<const FolderLink> next = std::move(up);
+        while (next && next.use_count() == 1)
+            next = std::move(next->up);
+    }
+
+    mutable std::shared_ptr<const FolderLink> up; // nothing for a root; changed only when released
+    std::string name;                             // the component; a root's prefix for a root
+    uint32_t place;                               // the folder's last place in the order; a root's index
+    uint32_t level;                               // 0 for a root
+    size_t end;                                   // the length of the folder's path
 };
 
 // A root's own folder, kept open while folders below it wait: the file system it is on bounds the
@@ -296,8 +313,8 @@ struct alignas(64) WorkerState
         for (size_t level = first; level < levels; ++level) {
             const size_t folderEnd = ends[level - first];
             const size_t start = level == 0 ? 0 : path.rfind('/', folderEnd - 1) + 1;
-            linked = std::make_shared<const FolderLink>(FolderLink{
-                linked, path.substr(start, folderEnd - start), order[level], uint32_t(level), folderEnd});
+            linked = std::make_shared<const FolderLink>(linked, path.substr(start, folderEnd - start),
+                                                        order[level], uint32_t(level), folderEnd);
         }
         return linked;
     }
@@ -396,8 +413,8 @@ public:
             auto root = std::make_shared<RootFolder>();
             root->prefix = rootPrefix(roots[i]);
             root->index = int(i);
-            root->link = std::make_shared<const FolderLink>(
-                FolderLink{nullptr, root->prefix, uint32_t(i), 0, root->prefix.size()});
+            root->link = std::make_shared<const FolderLink>(nullptr, root->prefix, uint32_t(i), 0,
+                                                            root->prefix.size());
             Piece piece;
             piece.root = std::move(root);
             pending_.push_back(std::move(piece));
