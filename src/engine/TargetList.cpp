@@ -37,10 +37,10 @@ TargetList& TargetList::operator=(TargetList&& other) noexcept
     return *this;
 }
 
-const std::vector<CleanupTarget>& TargetList::records() const
+const std::vector<CleanupTarget>& TargetList::none()
 {
-    static const std::vector<CleanupTarget> none;
-    return records_ ? *records_ : none;
+    static const std::vector<CleanupTarget> nothing;
+    return nothing;
 }
 
 void TargetList::setSelected(size_type index, bool selected)

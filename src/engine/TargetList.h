@@ -56,7 +56,8 @@ public:
     void clear();
 
 private:
-    const std::vector<CleanupTarget>& records() const;
+    const std::vector<CleanupTarget>& records() const { return records_ ? *records_ : none(); }
+    static const std::vector<CleanupTarget>& none();
     std::vector<CleanupTarget>& ownRecords();
 
     std::shared_ptr<const std::vector<CleanupTarget>> records_;
