@@ -53,9 +53,9 @@ int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& adm
             memory += item.selectedBytes();
             continue;
         }
-        for (const auto& target : item.targets) {
-            if (target.isSelected)
-                targets.push_back(&target);
+        for (size_t t = 0; t < item.targets.size(); ++t) {
+            if (item.targets.isSelected(t))
+                targets.push_back(&item.targets[t]);
         }
     }
     return distinctBytes(std::move(targets)) + memory;
@@ -69,9 +69,9 @@ std::vector<const CleanupTarget*> selectedDistinctTargets(const std::vector<Clea
         if (!item.isSelected || !item.isCleanable || item.module == CleanerModule::memoryOptimization ||
             (admits && !admits(item)))
             continue;
-        for (const auto& target : item.targets) {
-            if (target.isSelected)
-                targets.push_back(&target);
+        for (size_t t = 0; t < item.targets.size(); ++t) {
+            if (item.targets.isSelected(t))
+                targets.push_back(&item.targets[t]);
         }
     }
     const PathCover cover = targetCover(targets);
