@@ -26,14 +26,14 @@ int benchFigures(const std::vector<std::string>& arguments)
             path += "/Cache/data_" + std::to_string(i);
         else if (i % 4 == 3)
             path += " Helper";
-        targets.push_back({newIdentifier(), path, {}, {}, 1000 + i % 7, 1, {}, std::nullopt, {}, true});
+        targets.push_back({newIdentifier(), path, {}, {}, 1000 + i % 7, 1, {}, std::nullopt, {}});
     }
     std::shuffle(targets.begin(), targets.end(), std::mt19937(7));
     std::vector<CleanupItem> items(1);
     items[0].module = CleanerModule::systemJunk;
     items[0].isCleanable = true;
     items[0].isSelected = true;
-    items[0].targets = targets;
+    items[0].targets = TargetList(std::move(targets), true);
 
     const auto start = std::chrono::steady_clock::now();
     const int64_t cleanable = CleanerService::cleanableBytes(items);

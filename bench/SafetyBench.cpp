@@ -153,8 +153,7 @@ int benchClean(const std::vector<std::string>& arguments)
     for (CleanupItem& item : CleanerService::scan(*module, [](const ScanProgressUpdate&) {}).cleanupItems) {
         if (everything && item.isCleanable) {
             item.isSelected = true;
-            for (CleanupTarget& target : item.targets)
-                target.isSelected = true;
+            item.targets.setAllSelected(true);
         }
         // What the store hands to the clean: selected, cleanable items with something selected.
         if (item.isSelected && item.isCleanable && item.selectedBytes() >= 1)

@@ -54,7 +54,8 @@ int benchLeftovers(const std::vector<std::string>& arguments)
         item.targets.push_back(
             CleanupTarget{newIdentifier(), std::filesystem::path("/home/user/Library") / file.toStdString(),
                           file, QStringLiteral("~/Library"), 4096, 1, QStringLiteral("3 days ago"),
-                          std::nullopt, QStringLiteral("doc"), true});
+                          std::nullopt, QStringLiteral("doc")},
+            true);
         item.bytes += 4096;
     }
     ScanSnapshot snapshot{};

@@ -37,7 +37,8 @@ int benchPage(const std::vector<std::string>& arguments)
         trash.targets.push_back(
             CleanupTarget{newIdentifier(), std::filesystem::path("/home/user/.Trash") / file.toStdString(),
                           file, QStringLiteral("~/.Trash"), 4096, 1, QStringLiteral("3 days ago"),
-                          std::nullopt, QStringLiteral("doc"), true});
+                          std::nullopt, QStringLiteral("doc")},
+            true);
         trash.bytes += 4096;
     }
     trash.files = n;

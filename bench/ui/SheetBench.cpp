@@ -34,8 +34,7 @@ CleanupTarget target(const QString& title, int n, int64_t bytes)
                          1,
                          QStringLiteral("3 days ago"),
                          std::nullopt,
-                         QStringLiteral("doc"),
-                         true};
+                         QStringLiteral("doc")};
 }
 
 CleanupItem category(CleanerModule module, const QString& title, int paths, Tint tint)
@@ -54,7 +53,7 @@ CleanupItem category(CleanerModule module, const QString& title, int paths, Tint
                      true,
                      {}};
     for (int n = 0; n < paths; ++n) {
-        item.targets.push_back(target(title, n, 4096 * (1 + n % 97)));
+        item.targets.push_back(target(title, n, 4096 * (1 + n % 97)), true);
         item.bytes += item.targets.back().bytes;
     }
     item.files = paths;

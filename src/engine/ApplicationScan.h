@@ -43,6 +43,6 @@ inline constexpr int minimumMatchKeyLength = 4;
 std::vector<CleanupItem> applicationItems(int64_t sizeThreshold);
 ApplicationMetadata appMetadata(const std::filesystem::path& url);
 std::vector<std::filesystem::path> residualPaths(const ApplicationMetadata& metadata); // throws
-std::vector<CleanupTarget> appTargets(const ApplicationScan& scan, bool selected);
+TargetList appTargets(const ApplicationScan& scan, bool selected);
 
 } // namespace CleanerService

@@ -132,17 +132,16 @@ std::vector<std::filesystem::path> residualPaths(const ApplicationMetadata& meta
     return residuals;
 }
 
-std::vector<CleanupTarget> appTargets(const ApplicationScan& scan, bool selected)
+TargetList appTargets(const ApplicationScan& scan, bool selected)
 {
     std::vector<CleanupTarget> targets;
     targets.reserve(scan.residualURLs.size() + 1);
-    targets.push_back(target(scan.appURL, scan.appStats, selected));
+    targets.push_back(target(scan.appURL, scan.appStats));
     const bool measured = scan.residualMeasures.size() == scan.residualURLs.size();
     for (size_t i = 0; i < scan.residualURLs.size(); ++i)
-        targets.push_back(target(scan.residualURLs[i],
-                                 measured ? std::optional(scan.residualMeasures[i]) : std::nullopt,
-                                 selected));
-    return targets;
+        targets.push_back(
+            target(scan.residualURLs[i], measured ? std::optional(scan.residualMeasures[i]) : std::nullopt));
+    return TargetList(std::move(targets), selected);
 }
 
 std::vector<CleanupItem> applicationItems(int64_t sizeThreshold)

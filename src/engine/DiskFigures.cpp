@@ -43,14 +43,14 @@ int64_t cleanableBytes(const std::vector<CleanupItem>& items, const ItemTest& ad
 {
     // The counted items' targets are read where they lie, one run per item: neither a pointer to each
     // nor a view of each path is held beside a big Trash's targets.
-    std::vector<const std::vector<CleanupTarget>*> runs;
+    std::vector<const TargetList*> runs;
     std::vector<size_t> starts; // where each run begins among all the counted targets
     size_t count = 0;
     for (const auto& item : items) {
         if (!item.isCleanable || item.module == CleanerModule::memoryOptimization ||
             (admits && !admits(item)) || item.targets.empty())
             continue;
-        runs.push_back(&item.targets.values());
+        runs.push_back(&item.targets);
         starts.push_back(count);
         count += item.targets.size();
     }
@@ -75,9 +75,9 @@ int64_t selectedBytes(const std::vector<CleanupItem>& items, const ItemTest& adm
             memory += item.selectedBytes();
             continue;
         }
-        for (const auto& target : item.targets) {
-            if (target.isSelected)
-                targets.push_back(&target);
+        for (size_t t = 0; t < item.targets.size(); ++t) {
+            if (item.targets.isSelected(t))
+                targets.push_back(&item.targets[t]);
         }
     }
     return distinctBytes(std::move(targets)) + memory;
@@ -91,9 +91,9 @@ std::vector<const CleanupTarget*> selectedDistinctTargets(const std::vector<Clea
         if (!item.isSelected || !item.isCleanable || item.module == CleanerModule::memoryOptimization ||
             (admits && !admits(item)))
             continue;
-        for (const auto& target : item.targets) {
-            if (target.isSelected)
-                targets.push_back(&target);
+        for (size_t t = 0; t < item.targets.size(); ++t) {
+            if (item.targets.isSelected(t))
+                targets.push_back(&item.targets[t]);
         }
     }
     const PathCover cover = targetCover(targets);

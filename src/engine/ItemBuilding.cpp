@@ -18,7 +18,7 @@
 
 namespace CleanerService {
 
-CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats> measured, bool selected)
+CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats> measured)
 {
     // Handed out in its real folder, so that acting on it later never needs to follow a link.
     const std::filesystem::path url = platform::realLocation(given).value_or(given);
@@ -41,7 +41,6 @@ CleanupTarget target(const std::filesystem::path& given, std::optional<PathStats
         result.modifiedAt = detail::modificationTime(*status);
     result.modified = relativeDate(result.modifiedAt);
     result.symbol = detail::symbolFor(clean.filename().native(), [&status] { return status; });
-    result.isSelected = selected;
     return result;
 }
 
@@ -144,7 +143,7 @@ struct Pending
 // Makes result the target of an entry read through the folder holding it: what target() gives for it,
 // from the one lstat already made. result is a fresh target, filled where it lies.
 void fillListedTarget(CleanupTarget& result, std::string path, std::string_view name, const QString& location,
-                      const platform::EntryStatus& status, bool selected, const detail::DateSetting& dates)
+                      const platform::EntryStatus& status, const detail::DateSetting& dates)
 {
     result.id = newIdentifier();
     result.url = CompactPath(std::move(path));
@@ -156,7 +155,6 @@ void fillListedTarget(CleanupTarget& result, std::string path, std::string_view 
     result.modifiedAt = detail::modificationTime(status);
     result.modified = detail::relativeDate(result.modifiedAt, dates);
     result.symbol = detail::symbolFor(name, [&status] { return status; });
-    result.isSelected = selected;
 }
 
 // The item's figures, texts and flags around its finished targets.
@@ -175,13 +173,14 @@ CleanupItem itemOf(CleanerModule module, const QString& title, const QString& de
         item.files += made.files;
     }
     const bool any = !targets.empty();
-    item.targets = std::move(targets);
+    const bool ticked = options.cleanable && options.selected && risk == CleanupRisk::safe;
+    item.targets = TargetList(std::move(targets), ticked);
     item.description = any ? description : L::tr(QStringLiteral("%@；未发现可处理项目"), {description});
     item.symbol = symbol;
     item.tint = tint;
     item.risk = options.cleanable ? risk : CleanupRisk::previewOnly;
     item.isCleanable = options.cleanable && any;
-    item.isSelected = any && options.cleanable && options.selected && risk == CleanupRisk::safe;
+    item.isSelected = any && ticked;
     return item;
 }
 
@@ -204,7 +203,6 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
                                         const QString& symbol, Tint tint, CleanupRisk risk,
                                         ItemOptions options)
 {
-    const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
     // Targets are made as the roots are read, so that at no point a second copy of every path is held.
     std::vector<CleanupTarget> targets;
     std::vector<Pending> pending;
@@ -223,7 +221,7 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
                 continue;
             root.type = status->type;
             fillListedTarget(targets.emplace_back(), folder.pathOf(name), name, folder.location(), *status,
-                             targetSelected, dates);
+                             dates);
         } else {
             const std::filesystem::path path(text);
             if (!platform::pathExists(path))
@@ -289,7 +287,7 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
             targets[i].bytes = measured[j].bytes;
             targets[i].files = measured[j].files;
         } else {
-            targets[i] = target(targets[i].url.path(), measured[j], targetSelected);
+            targets[i] = target(targets[i].url.path(), measured[j]);
         }
     }
     return itemOf(module, title, description, std::move(targets), symbol, tint, risk, options);
@@ -383,7 +381,6 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         return first;
     };
 
-    const bool targetSelected = options.cleanable && options.selected && risk == CleanupRisk::safe;
     const std::string prefix = real->native() == "/" ? real->native() : real->native() + '/';
     const auto pathOf = [&prefix](std::string_view name) {
         // Sized to fit: the text is kept as the target's url.
@@ -446,8 +443,7 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         const bool kept = entry.examined &&
                           (entry.status.type != platform::EntryType::symlink || platform::pathExists(path));
         if (kept)
-            fillListedTarget(targets.emplace_back(), std::move(path), name, location, entry.status,
-                             targetSelected, dates);
+            fillListedTarget(targets.emplace_back(), std::move(path), name, location, entry.status, dates);
         if (Names& names = found->names[entry.names]; --names.left == 0)
             names = {};
         if (!kept)

@@ -100,7 +100,7 @@ std::vector<CleanupItem> largeFileItems(int64_t threshold)
         item.risk = CleanupRisk::cautious;
         item.isCleanable = true;
         item.isSelected = false;
-        item.targets.push_back(target(file.url, PathStats{file.bytes, file.files}, false));
+        item.targets.push_back(target(file.url, PathStats{file.bytes, file.files}), false);
         item.title = item.targets.front().name;
         items.push_back(std::move(item));
     }

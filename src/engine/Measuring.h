@@ -35,7 +35,7 @@ PathStats stats(const std::filesystem::path& url);
 // The stats of each url, measured together in one walk: the same figures as one stats() per url.
 std::vector<PathStats> stats(const std::vector<std::filesystem::path>& urls);
 bool shouldSkipDuringDeepScan(const std::filesystem::path& url);
-CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> stats, bool selected);
+CleanupTarget target(const std::filesystem::path& url, std::optional<PathStats> stats);
 CleanupItem categoryItem(CleanerModule module, const QString& title, const QString& description,
                          const std::vector<std::filesystem::path>& roots, const QString& symbol, Tint tint,
                          CleanupRisk risk, ItemOptions options);

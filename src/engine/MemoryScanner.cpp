@@ -329,22 +329,11 @@ std::vector<CleanupItem> memoryItems(const MemorySnapshot& snapshot)
     const bool on = snapshot.reclaimableBytes > 0;
     const QString title = L::tr("预计可释放内存");
     const QString symbol = QStringLiteral("memorychip");
-    CleanupTarget placeholder{newIdentifier(), "/dev/null", title,         L::tr("内存压力整理"),
-                              releasable,      1,           L::tr("实时"), std::nullopt,
-                              symbol,          on};
-    return {CleanupItem{newIdentifier(),
-                        CleanerModule::memoryOptimization,
-                        title,
-                        L::tr("释放文件缓存并请求 macOS 整理内存压力"),
-                        releasable,
-                        1,
-                        symbol,
-                        Tint::mint,
-                        CleanupRisk::safe,
-                        on,
-                        std::nullopt,
-                        on,
-                        {placeholder}}};
+    CleanupTarget placeholder{newIdentifier(), "/dev/null",  title, L::tr("内存压力整理"), releasable, 1,
+                              L::tr("实时"),   std::nullopt, symbol};
+    return {CleanupItem{newIdentifier(), CleanerModule::memoryOptimization, title,
+                        L::tr("释放文件缓存并请求 macOS 整理内存压力"), releasable, 1, symbol, Tint::mint,
+                        CleanupRisk::safe, on, std::nullopt, on, TargetList({placeholder}, on)}};
 }
 
 } // namespace CleanerService

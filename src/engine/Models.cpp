@@ -3,12 +3,9 @@
 #include "engine/Localization.h"
 #include "engine/ModuleTable.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <random>
 
 namespace {
 template <typename E, std::size_t N> std::optional<E> fromRaw(const std::array<E, N>& all, const QString& raw)
@@ -93,25 +90,6 @@ std::optional<CleanupFilter> filterFromRaw(const QString& raw)
 }
 } // namespace Enums
 
-// QUuid::createUuid() draws every identifier from the system's random source, which costs about a
-// microsecond each here and adds up over a trash of many entries. A generator per thread, seeded once
-// from that source, is as unique for identifiers that never leave the process.
-Identifier newIdentifier()
-{
-    thread_local std::mt19937_64 generator = [] {
-        std::array<quint32, 8> seed;
-        QRandomGenerator::system()->fillRange(seed.data(), qsizetype(seed.size()));
-        std::seed_seq sequence(seed.begin(), seed.end());
-        return std::mt19937_64(sequence);
-    }();
-    const std::array<uint64_t, 2> words{generator(), generator()};
-    std::array<char, 16> bytes;
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    bytes[6] = char((bytes[6] & 0x0f) | 0x40); // version 4: random
-    bytes[8] = char((bytes[8] & 0x3f) | 0x80); // the RFC 4122 variant
-    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-}
-
 QString title(CleanerModule module)
 {
     return L::tr(moduleRow(module).title);
@@ -125,17 +103,16 @@ QString subtitle(CleanerModule module)
 std::vector<CleanupTarget> CleanupItem::selectedTargets() const
 {
     std::vector<CleanupTarget> result;
-    for (const auto& target : targets) {
-        if (target.isSelected)
-            result.push_back(target);
+    for (size_t t = 0; t < targets.size(); ++t) {
+        if (targets.isSelected(t))
+            result.push_back(targets[t]);
     }
     return result;
 }
 
 bool CleanupItem::hasSelectedTarget() const
 {
-    return std::any_of(targets.begin(), targets.end(),
-                       [](const CleanupTarget& target) { return target.isSelected; });
+    return targets.anySelected();
 }
 
 int64_t CleanupItem::selectedBytes() const
@@ -143,9 +120,9 @@ int64_t CleanupItem::selectedBytes() const
     if (!isSelected || !isCleanable)
         return 0;
     int64_t sum = 0;
-    for (const auto& target : targets) {
-        if (target.isSelected)
-            sum += target.bytes;
+    for (size_t t = 0; t < targets.size(); ++t) {
+        if (targets.isSelected(t))
+            sum += targets[t].bytes;
     }
     return sum;
 }
@@ -155,9 +132,9 @@ int64_t CleanupItem::selectedFiles() const
     if (!isSelected || !isCleanable)
         return 0;
     int64_t sum = 0;
-    for (const auto& target : targets) {
-        if (target.isSelected)
-            sum += std::max<int64_t>(target.files, 1);
+    for (size_t t = 0; t < targets.size(); ++t) {
+        if (targets.isSelected(t))
+            sum += std::max<int64_t>(targets[t].files, 1);
     }
     return sum;
 }

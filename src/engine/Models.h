@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/CompactPath.h"
-#include "engine/SharedList.h"
-#include "platform/FileIdentity.h"
+#include "engine/CleanupTarget.h"
+#include "engine/Identifier.h"
+#include "engine/TargetList.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QUuid>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,10 +13,6 @@
 #include <vector>
 
 // Value records and enumerations handed between the engine, the store and the views.
-
-using Identifier = QUuid;
-// A random (version 4) identifier, unique for all practical purposes.
-Identifier newIdentifier();
 
 enum class CleanerModule {
     smartScan,
@@ -56,22 +51,6 @@ std::optional<CleanupFilter> filterFromRaw(const QString& raw);
 QString title(CleanerModule module);
 QString subtitle(CleanerModule module);
 
-struct CleanupTarget
-{
-    Identifier id;
-    CompactPath url;
-    QString name;
-    QString location;
-    int64_t bytes;
-    int64_t files;
-    QString modified;
-    std::optional<QDateTime> modifiedAt;
-    QString symbol;
-    bool isSelected;
-    // The object the scan saw at url; a clean acts on that object only, and on nothing without one.
-    std::optional<platform::FileIdentity> identity = std::nullopt;
-};
-
 struct AppCleanupInfo
 {
     std::optional<QString> bundleIdentifier;
@@ -96,8 +75,9 @@ struct CleanupItem
     bool isCleanable;
     std::optional<AppCleanupInfo> appInfo;
     bool isSelected;
-    // Shared with the copies of the item (the smart scan's record and the module's page) until written.
-    SharedList<CleanupTarget> targets;
+    // The records are shared with the copies of the item (the smart scan's record and the module's
+    // page); the flags are this copy's own.
+    TargetList targets;
 
     std::vector<CleanupTarget> selectedTargets() const;
     bool hasSelectedTarget() const;

@@ -24,20 +24,46 @@ std::string standardizedPath(const std::filesystem::path& url)
     return text;
 }
 
+namespace {
+
+constexpr std::string_view trashFolder = "/.Trash/";
+constexpr std::string_view volumeTrashes = "/.Trashes/";
+constexpr std::string_view mobileDocuments = "/Library/Mobile Documents/";
+constexpr std::string_view cloudStorage = "/Library/CloudStorage/";
+
+// Whether path holds a cloud folder's substring (with cloud) or a Trash's (with trash), all looked for in
+// one pass over the path: walks ask this of every entry they meet, and a deep path is mostly separators,
+// each of which would start a search of its own for every substring. Each substring begins with a
+// separator, and the character after it rules most separators out.
+bool holdsAny(std::string_view path, bool cloud, bool trash)
+{
+    const auto startsWith = [](std::string_view rest, std::string_view needle) {
+        return rest[1] == needle[1] && rest.starts_with(needle);
+    };
+    for (size_t at = 0; at + 1 < path.size(); ++at) {
+        if (path[at] != '/')
+            continue;
+        const std::string_view rest = path.substr(at);
+        if (cloud && (startsWith(rest, mobileDocuments) || startsWith(rest, cloudStorage)))
+            return true;
+        if (trash && (startsWith(rest, trashFolder) || startsWith(rest, volumeTrashes)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool liesInTrash(std::string_view standardized)
 {
-    return standardized.find("/.Trash/") != std::string_view::npos ||
-           standardized.find("/.Trashes/") != std::string_view::npos;
+    return holdsAny(standardized, false, true);
 }
 
 bool skipsDuringDeepScan(std::string_view standardized, std::string_view name, bool trashRules)
 {
     if (name == "node_modules" || name == ".git")
         return true;
-    if (standardized.find("/Library/Mobile Documents/") != std::string_view::npos ||
-        standardized.find("/Library/CloudStorage/") != std::string_view::npos)
-        return true;
-    return trashRules && liesInTrash(standardized);
+    return holdsAny(standardized, true, trashRules);
 }
 
 } // namespace detail

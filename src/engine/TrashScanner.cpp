@@ -29,7 +29,7 @@ CleanupItem accessLimitedItem(const TrashSource& source)
                        L::tr("访问受限"),
                        std::nullopt,
                        QStringLiteral("lock"),
-                       false};
+                       std::nullopt};
     return CleanupItem{newIdentifier(),
                        CleanerModule::trash,
                        L::tr("%@访问受限", {source.title}),
@@ -42,7 +42,7 @@ CleanupItem accessLimitedItem(const TrashSource& source)
                        false,
                        std::nullopt,
                        false,
-                       {lock}};
+                       TargetList{{lock}, false}};
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include <dirent.h>
 #include <exception>
 #include <fcntl.h>
+#include <limits>
+#include <linux/magic.h>
 #include <linux/openat2.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -53,12 +56,14 @@ std::string rootPrefix(const std::filesystem::path& root)
     return prefix;
 }
 
+// Set once openat2 is found missing (kernels before 5.6): every opening then takes the older calls.
+std::atomic<bool> withoutOpenat2{false};
+
 // Opens the folder at `relative` below rootFd, refusing a link in any component. openat2 does it in
 // one call; kernels without it get the same rule one component at a time. Only folders whose parent's
 // descriptor was given up to keep within the walk's budget are reached this way.
 int openBelow(int rootFd, const std::string& relative)
 {
-    static std::atomic<bool> withoutOpenat2{false};
     if (!withoutOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
         how.flags = folderOpenFlags;
@@ -123,16 +128,56 @@ FileSystem fileSystemOf(int fd)
     return fileSystemOf(info);
 }
 
+// Opens the folder called name in parent, a folder on fileSystem, if it lies on fileSystem too; -1
+// otherwise. Where mount ids are known, the same file system is the same mount, which a folder opened
+// from its parent shares exactly when the opening crosses no mount point: openat2 refuses that crossing
+// itself, which spares a statx of every folder. Whatever it refuses, or fails to open, takes the full
+// look, so the outcome is the one the statx gives.
+int openInside(int parent, const char* name, const FileSystem& fileSystem)
+{
+    if (fileSystem.place.mount && !withoutOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = folderOpenFlags;
+        how.resolve = RESOLVE_NO_XDEV;
+        const int fd = int(::syscall(SYS_openat2, parent, name, &how, sizeof how));
+        if (fd >= 0)
+            return fd;
+        if (errno == ENOSYS)
+            withoutOpenat2.store(true, std::memory_order_relaxed);
+    }
+    FolderDescriptor opened(::openat(parent, name, folderOpenFlags));
+    if (!opened.isOpen() || !fileSystem.holds(fileSystemOf(opened.get())))
+        return -1;
+    return opened.release();
+}
+
 // Where a folder lies, as a link to its parent's: a folder handed to another thread carries one, so that
 // handing it over costs the same at any depth. The thread that takes it rebuilds only the part of the
 // path and order that differs from where it was (see WorkerState::moveTo).
 struct FolderLink
 {
-    std::shared_ptr<const FolderLink> up; // nothing for a root
-    std::string name;                     // the component; a root's prefix for a root
-    uint32_t place;                       // the folder's last place in the order; a root's index
-    uint32_t level;                       // 0 for a root
-    size_t end;                           // the length of the folder's path
+    FolderLink(std::shared_ptr<const FolderLink> up, std::string name, uint32_t place, uint32_t level,
+               size_t end)
+        : up(std::move(up)), name(std::move(name)), place(place), level(level), end(end)
+    {
+    }
+    FolderLink(const FolderLink&) = delete;
+    FolderLink& operator=(const FolderLink&) = delete;
+
+    // The last holder of a long chain frees it one link at a time: releases nested one per level would
+    // take stack in proportion to the depth, more than the pool's further threads have.
+    ~FolderLink()
+    {
+        std::shared_ptr<const FolderLink> next = std::move(up);
+        while (next && next.use_count() == 1)
+            next = std::move(next->up);
+    }
+
+    mutable std::shared_ptr<const FolderLink> up; // nothing for a root; changed only when released
+    std::string name;                             // the component; a root's prefix for a root
+    uint32_t place;                               // the folder's last place in the order; a root's index
+    uint32_t level;                               // 0 for a root
+    size_t end;                                   // the length of the folder's path
 };
 
 // A root's own folder, kept open while folders below it wait: the file system it is on bounds the
@@ -143,6 +188,7 @@ struct RootFolder
     int index;
     FolderDescriptor fd;
     FileSystem fileSystem;
+    bool listingEndMarked = false;
     std::shared_ptr<const FolderLink> link;
 };
 
@@ -267,8 +313,8 @@ struct alignas(64) WorkerState
         for (size_t level = first; level < levels; ++level) {
             const size_t folderEnd = ends[level - first];
             const size_t start = level == 0 ? 0 : path.rfind('/', folderEnd - 1) + 1;
-            linked = std::make_shared<const FolderLink>(FolderLink{
-                linked, path.substr(start, folderEnd - start), order[level], uint32_t(level), folderEnd});
+            linked = std::make_shared<const FolderLink>(linked, path.substr(start, folderEnd - start),
+                                                        order[level], uint32_t(level), folderEnd);
         }
         return linked;
     }
@@ -296,13 +342,25 @@ int descriptorBudget()
     return int(std::clamp<rlim_t>(limit.rlim_cur / 8, 4, 1024));
 }
 
+// ext4 gives the last entry of a listing's final read the end-of-directory position, the largest there
+// is, which no entry's own position reaches (its hashes leave that value out); the read after it returns
+// nothing. A walk stays on its root's file system, so the root's type holds for every folder it lists.
+bool marksListingEnd(int fd)
+{
+    struct statfs info
+    {
+    };
+    return ::fstatfs(fd, &info) == 0 && info.f_type == EXT4_SUPER_MAGIC;
+}
+
 // Reads a folder's entries straight from the kernel, a large buffer at a time: a folder of many
-// thousands of names takes a few calls, not one per 32 KB as readdir's. The buffer is the thread's own,
-// kept from walk to walk.
+// thousands of names takes a few calls, not one per 32 KB as readdir's, and where the end is marked
+// (see marksListingEnd) a small folder takes one, not two. The buffer is the thread's own, kept from
+// walk to walk.
 class Entries
 {
 public:
-    explicit Entries(int fd) : fd_(fd)
+    Entries(int fd, bool endMarked) : fd_(fd), endMarked_(endMarked)
     {
         if (!buffer)
             buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
@@ -311,6 +369,8 @@ public:
     const dirent64* next()
     {
         if (at_ >= end_) {
+            if (ended_)
+                return nullptr;
             const ssize_t read = ::getdents64(fd_, buffer.get(), bufferSize);
             if (read <= 0)
                 return nullptr;
@@ -319,6 +379,8 @@ public:
         }
         const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at_);
         at_ += entry->d_reclen;
+        if (at_ >= end_ && endMarked_ && entry->d_off == std::numeric_limits<decltype(entry->d_off)>::max())
+            ended_ = true;
         return entry;
     }
 
@@ -326,6 +388,8 @@ private:
     static constexpr size_t bufferSize = 64 * 1024;
     static thread_local std::unique_ptr<char[]> buffer;
     int fd_;
+    bool endMarked_;
+    bool ended_ = false;
     size_t at_ = 0;
     size_t end_ = 0;
 };
@@ -349,8 +413,8 @@ public:
             auto root = std::make_shared<RootFolder>();
             root->prefix = rootPrefix(roots[i]);
             root->index = int(i);
-            root->link = std::make_shared<const FolderLink>(
-                FolderLink{nullptr, root->prefix, uint32_t(i), 0, root->prefix.size()});
+            root->link = std::make_shared<const FolderLink>(nullptr, root->prefix, uint32_t(i), 0,
+                                                            root->prefix.size());
             Piece piece;
             piece.root = std::move(root);
             pending_.push_back(std::move(piece));
@@ -556,10 +620,12 @@ private:
         return shared;
     }
 
-    int openChild(const OpenFolder& parent, const std::string& name)
+    // The subfolder name of parent, on the root's file system alone.
+    int openChild(const OpenFolder& parent, const char* name)
     {
+        const FileSystem& fileSystem = parent.root->fileSystem;
         if (parent.fd.isOpen())
-            return ::openat(parent.fd.get(), name.c_str(), folderOpenFlags);
+            return openInside(parent.fd.get(), name, fileSystem);
         std::vector<const std::string*> names;
         for (const FolderLink* at = parent.link.get(); at && at->level > 0; at = at->up.get())
             names.push_back(&at->name);
@@ -567,7 +633,10 @@ private:
         for (auto component = names.rbegin(); component != names.rend(); ++component)
             relative.append(**component).push_back('/');
         relative += name;
-        return openBelow(parent.root->fd.get(), relative);
+        FolderDescriptor opened(openBelow(parent.root->fd.get(), relative));
+        if (!opened.isOpen() || !fileSystem.holds(fileSystemOf(opened.get())))
+            return -1;
+        return opened.release();
     }
 
     void runFolder(Piece& piece, WorkerState& worker)
@@ -580,6 +649,7 @@ private:
             if (!root.fd.isOpen())
                 return;
             root.fileSystem = fileSystemOf(root.fd.get());
+            root.listingEndMarked = marksListingEnd(root.fd.get());
             opened_.store(true);
             fd.reset(::openat(root.fd.get(), ".", folderOpenFlags));
             worker.moveTo(root.link);
@@ -590,12 +660,10 @@ private:
                 end(WalkResult::cancelled);
                 return;
             }
-            fd.reset(openChild(*piece.parent, piece.name));
+            fd.reset(openChild(*piece.parent, piece.name.c_str()));
             worker.moveTo(piece.parent->link);
             worker.descend(piece.name, piece.place);
             piece.parent.reset(); // its descriptor is no longer needed here
-            if (fd.isOpen() && !root.fileSystem.holds(fileSystemOf(fd.get())))
-                return;
         }
         // One thread goes on into the first subfolder of each folder it lists, straight from the open
         // parent: a chain of folders costs one open per level however deep it goes, and the path and
@@ -617,11 +685,11 @@ private:
             const char* name = children.names.c_str() + children.entries.front().offset;
             const uint32_t place = children.entries.front().place;
             const int parentFd = fd.isOpen() ? fd.get() : shared->fd.get();
-            FolderDescriptor next(parentFd >= 0 ? ::openat(parentFd, name, folderOpenFlags)
+            FolderDescriptor next(parentFd >= 0 ? openInside(parentFd, name, root.fileSystem)
                                                 : openChild(*shared, name));
             fd = std::move(next);
             shared.reset();
-            if (!fd.isOpen() || !root.fileSystem.holds(fileSystemOf(fd.get())))
+            if (!fd.isOpen())
                 return;
             if (token_.stop_requested()) {
                 end(WalkResult::cancelled);
@@ -653,7 +721,7 @@ private:
         const size_t base = worker.path.size();
         const size_t depth = worker.order.size();
         worker.order.push_back(0);
-        Entries entries(fd.get());
+        Entries entries(fd.get(), root->listingEndMarked);
         std::unique_ptr<Batch> batch;
         std::vector<Piece> batches;
         uint32_t position = 0;

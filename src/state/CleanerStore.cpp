@@ -120,14 +120,7 @@ bool CleanerStore::setItemsSelected(const std::vector<Identifier>& itemIds, bool
             continue;
         found = true;
         CleanupItem& item = items[size_t(index)];
-        const auto& targets = std::as_const(item.targets);
-        const bool targetsChange =
-            std::any_of(targets.begin(), targets.end(),
-                        [selected](const CleanupTarget& t) { return t.isSelected != selected; });
-        // Only a write makes the item's targets its own (a smart scan's record shares them).
-        if (targetsChange)
-            for (auto& target : item.targets.edit())
-                target.isSelected = selected;
+        const bool targetsChange = item.targets.setAllSelected(selected);
         if (targetsChange || item.isSelected != selected)
             change.items.push_back(index);
         item.isSelected = selected;
@@ -148,15 +141,14 @@ bool CleanerStore::setTargetSelected(const Identifier& itemId, const Identifier&
         return false;
     std::vector<CleanupItem>& items = shown_->results.cleanupItems;
     CleanupItem& item = items[size_t(index)];
-    const auto& targets = std::as_const(item.targets);
-    const auto found = std::find_if(targets.begin(), targets.end(),
+    const auto found = std::find_if(item.targets.begin(), item.targets.end(),
                                     [&targetId](const CleanupTarget& t) { return t.id == targetId; });
-    if (found == targets.end())
+    if (found == item.targets.end())
         return false;
-    if (found->isSelected == selected)
+    const size_t position = size_t(found - item.targets.begin());
+    if (item.targets.isSelected(position) == selected)
         return true;
-    const size_t position = size_t(found - targets.begin());
-    item.targets[position].isSelected = selected;
+    item.targets.setSelected(position, selected);
     // The item's flag follows whether any target is ticked: a tick sets it, and only the last untick can
     // clear it.
     const bool itemSelected = selected || item.hasSelectedTarget();

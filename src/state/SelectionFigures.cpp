@@ -118,9 +118,10 @@ SelectionFigures::SelectionFigures(const std::vector<CleanupItem>& items)
 SelectionFigures::ItemFigures SelectionFigures::ItemFigures::of(const CleanupItem& item)
 {
     ItemFigures figures;
-    for (const auto& target : item.targets) {
-        if (!target.isSelected)
+    for (size_t t = 0; t < item.targets.size(); ++t) {
+        if (!item.targets.isSelected(t))
             continue;
+        const CleanupTarget& target = item.targets[t];
         figures.tickedBytes += target.bytes;
         ++figures.tickedTargets;
         figures.tickedFiles += std::max<int64_t>(target.files, 1);
@@ -168,7 +169,7 @@ void SelectionFigures::recount(const std::vector<CleanupItem>& items)
         if (!onDisk(item))
             continue;
         for (size_t t = 0; t < item.targets.size(); ++t) {
-            if (!item.targets[t].isSelected)
+            if (!item.targets.isSelected(t))
                 continue;
             const uint32_t node = c.offsets[i] + uint32_t(t);
             part_[node] = uint8_t((state.chosen ? 1 : 0) | (state.counted ? 2 : 0));
@@ -259,9 +260,10 @@ void SelectionFigures::targetChanged(const std::vector<CleanupItem>& items, size
         return;
     const CleanupItem& item = items[i];
     const CleanupTarget& target = item.targets[t];
+    const bool ticked = item.targets.isSelected(t);
     const ItemState before = itemStates_[i];
     ItemState after = before;
-    const int sign = target.isSelected ? 1 : -1;
+    const int sign = ticked ? 1 : -1;
     after.figures.tickedBytes += sign * target.bytes;
     after.figures.tickedTargets += sign;
     after.figures.tickedFiles += sign * std::max<int64_t>(target.files, 1);
@@ -278,6 +280,6 @@ void SelectionFigures::targetChanged(const std::vector<CleanupItem>& items, size
     if (!onDisk(item))
         return;
     const uint32_t node = cover_->offsets[i] + uint32_t(t);
-    changeNode(node, bytesNotion, after.chosen && target.isSelected);
-    changeNode(node, pathsNotion, after.counted && target.isSelected);
+    changeNode(node, bytesNotion, after.chosen && ticked);
+    changeNode(node, pathsNotion, after.counted && ticked);
 }

@@ -154,8 +154,7 @@ private slots:
         QCOMPARE(item.targets[0].bytes, appStats.bytes);
         std::set<fs::path> leftovers{item.targets[1].url.path(), item.targets[2].url.path()};
         QCOMPARE(leftovers, (std::set<fs::path>{support.parent_path(), prefs}));
-        for (const auto& target : item.targets)
-            QVERIFY(!target.isSelected);
+        QCOMPARE(item.targets.flags(), std::vector<bool>(3, false));
 
         L::setCurrent(AppLanguage::english);
         QCOMPARE(CleanerService::applicationItems(0).front().description,

@@ -278,10 +278,8 @@ Scan scanAndSelectAll(const std::vector<CleanerModule>& modules)
             if (!item.isCleanable)
                 continue;
             item.isSelected = true;
-            for (CleanupTarget& target : item.targets) {
-                target.isSelected = true;
-                scan.targets.push_back(target);
-            }
+            item.targets.setAllSelected(true);
+            scan.targets.insert(scan.targets.end(), item.targets.begin(), item.targets.end());
             scan.items.push_back(std::move(item));
         }
     }
@@ -1038,19 +1036,20 @@ private slots:
         const auto found = CleanerService::detail::largeFiles(12, 1);
         QCOMPARE(found.size(), size_t(1));
         QCOMPARE(found.front().url, deep / "far.bin");
-        CleanupItem item{newIdentifier(),
-                         CleanerModule::largeFiles,
-                         "t",
-                         "d",
-                         3,
-                         1,
-                         "s",
-                         Tint::blue,
-                         CleanupRisk::safe,
-                         true,
-                         std::nullopt,
-                         true,
-                         {CleanerService::target(found.front().url, CleanerService::PathStats{3, 1}, true)}};
+        CleanupItem item{
+            newIdentifier(),
+            CleanerModule::largeFiles,
+            "t",
+            "d",
+            3,
+            1,
+            "s",
+            Tint::blue,
+            CleanupRisk::safe,
+            true,
+            std::nullopt,
+            true,
+            TargetList{{CleanerService::target(found.front().url, CleanerService::PathStats{3, 1})}, true}};
         QVERIFY(item.targets.front().identity);
         const auto report = CleanerService::clean({item});
         QCOMPARE(report.removedCount, int64_t(1));
@@ -1236,10 +1235,10 @@ private slots:
         Scan scan = scanAndSelectAll(junk);
         std::vector<CleanupTarget> selected;
         for (CleanupItem& item : scan.items) {
-            for (CleanupTarget& candidate : item.targets) {
-                candidate.isSelected = candidate.url == chosen;
-                if (candidate.isSelected)
-                    selected.push_back(candidate);
+            for (size_t t = 0; t < item.targets.size(); ++t) {
+                item.targets.setSelected(t, item.targets[t].url == chosen);
+                if (item.targets.isSelected(t))
+                    selected.push_back(item.targets[t]);
             }
         }
         QCOMPARE(selected.size(), size_t(1));

@@ -4,6 +4,7 @@
 #include "engine/Localization.h"
 #include "platform/DirectoryWalker.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FlaggedTarget.h"
 #include "support/TemporaryHome.h"
 
 #include <QtTest>
@@ -27,18 +28,19 @@ bool existsAsEntry(const fs::path& path)
 }
 
 // A target as the scan records it, with the identity of whatever is at url now.
-CleanupTarget makeTarget(const fs::path& url, int64_t bytes, bool selected = true)
+FlaggedTarget makeTarget(const fs::path& url, int64_t bytes, bool selected = true)
 {
     CleanupTarget target{newIdentifier(), url,          QString(), QString(), bytes, 1,
-                         QString(),       std::nullopt, QString(), selected};
+                         QString(),       std::nullopt, QString()};
     if (const auto status = platform::entryStatus(url))
         target.identity = status->identity();
-    return target;
+    return {target, selected};
 }
 
-CleanupItem makeItem(CleanerModule module, std::vector<CleanupTarget> targets, bool selected = true,
+CleanupItem makeItem(CleanerModule module, std::vector<FlaggedTarget> flagged, bool selected = true,
                      bool cleanable = true)
 {
+    TargetList targets = targetList(std::move(flagged));
     int64_t bytes = 0;
     for (const auto& t : targets)
         bytes += t.bytes;
@@ -199,7 +201,7 @@ private slots:
     {
         TemporaryHome home;
         home.writeFile(".Trash", "a file where the Trash folder should be");
-        std::vector<CleanupTarget> targets;
+        std::vector<FlaggedTarget> targets;
         for (int i = 1; i <= 7; ++i)
             targets.push_back(makeTarget(home.writeFile("Downloads/f" + std::to_string(i), "x"), 10));
 
@@ -236,8 +238,7 @@ private slots:
             << "/usr/sbin/purge" << 3 << "" << -2 << "" << false << "内存整理失败，purge 返回状态码 3。";
         QTest::newRow("two lines") << "/usr/sbin/purge" << 2 << "  first line\nsecond line\n"
                                    << -2 << "" << false << "first line second line";
-        QTest::newRow("not started") << "/usr/sbin/purge" << -1 << "" << -2 << "" << false
-                                     << "项目已不存在";
+        QTest::newRow("not started") << "/usr/sbin/purge" << -1 << "" << -2 << "" << false << "项目已不存在";
         QTest::newRow("admin granted")
             << "/usr/sbin/purge" << 1 << "Operation NOT permitted\n"
             << 0 << "" << true << "已通过管理员授权请求 macOS 释放预计可释放的文件缓存。";
@@ -397,7 +398,7 @@ private slots:
         runner.answer(kPurge, {}, purgeStatus, "");
         const auto file = home.writeFile("Library/Caches/x", "x");
         auto deselectedPlaceholder = memoryItem(5000);
-        deselectedPlaceholder.targets.front().isSelected = false;
+        deselectedPlaceholder.targets.setSelected(0, false);
 
         const auto report =
             CleanerService::clean({makeItem(CleanerModule::systemJunk, {makeTarget(file, 10)}),

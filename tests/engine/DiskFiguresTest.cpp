@@ -3,6 +3,7 @@
 #include "engine/CleanerService.h"
 #include "engine/Localization.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FlaggedTarget.h"
 #include "support/TemporaryHome.h"
 
 #include <QtTest>
@@ -13,15 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CleanupTarget makeTarget(const fs::path& url, int64_t bytes, bool selected = true)
+FlaggedTarget makeTarget(const fs::path& url, int64_t bytes, bool selected = true)
 {
-    return {newIdentifier(), url,          QString(), QString(), bytes, 1,
-            QString(),       std::nullopt, QString(), selected};
+    return {{newIdentifier(), url, QString(), QString(), bytes, 1, QString(), std::nullopt, QString()},
+            selected};
 }
 
-CleanupItem makeItem(CleanerModule module, std::vector<CleanupTarget> targets, bool cleanable = true,
+CleanupItem makeItem(CleanerModule module, std::vector<FlaggedTarget> flagged, bool cleanable = true,
                      bool selected = true)
 {
+    TargetList targets = targetList(std::move(flagged));
     int64_t bytes = 0;
     for (const auto& target : targets)
         bytes += target.bytes;
@@ -105,7 +107,7 @@ private slots:
         QFETCH(qint64, expected);
         std::vector<CleanupTarget> targets;
         for (int i = 0; i < paths.size(); ++i)
-            targets.push_back(makeTarget(paths[i].toStdString(), bytes[i]));
+            targets.push_back(makeTarget(paths[i].toStdString(), bytes[i]).record);
         std::vector<const CleanupTarget*> pointers;
         for (const auto& target : targets)
             pointers.push_back(&target);
@@ -140,7 +142,7 @@ private slots:
         QCOMPARE(paths(items), 3);
 
         auto withFolder = items;
-        withFolder[0].targets[1].isSelected = true;
+        withFolder[0].targets.setSelected(1, true);
         QCOMPARE(CleanerService::selectedBytes(withFolder), 100 + 50 + 1000 + 7000);
         QCOMPARE(paths(withFolder), 3); // the browser cache goes with its folder
         withFolder[5].isSelected = false;
@@ -159,8 +161,8 @@ private slots:
         targets.reserve(100'000);
         for (int i = 0; i < 50'000; ++i) {
             const std::string folder = "/h/Caches/app" + std::to_string(i);
-            targets.push_back(makeTarget(folder + "/inner", 1));
-            targets.push_back(makeTarget(folder, 3));
+            targets.push_back(makeTarget(folder + "/inner", 1).record);
+            targets.push_back(makeTarget(folder, 3).record);
         }
         std::vector<const CleanupTarget*> pointers;
         for (const auto& target : targets)

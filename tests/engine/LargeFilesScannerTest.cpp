@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(item.targets[0].url, file);
         QCOMPARE(item.targets[0].bytes, item.bytes);
         QCOMPARE(item.targets[0].location, QString("~/Downloads"));
-        QVERIFY(!item.targets[0].isSelected);
+        QVERIFY(!item.targets.isSelected(0));
         QVERIFY(item.targets[0].modifiedAt);
     }
 

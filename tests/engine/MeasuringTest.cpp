@@ -253,8 +253,7 @@ private slots:
         QCOMPARE(item.isCleanable, cleanable);
         QCOMPARE(item.isSelected, itemSelected);
         QCOMPARE(int(item.risk), expectedRisk);
-        for (const auto& t : item.targets)
-            QCOMPARE(t.isSelected, itemSelected);
+        QCOMPARE(item.targets.flags(), std::vector<bool>(2, itemSelected));
         QVERIFY(!item.appInfo);
         QCOMPARE(item.module, CleanerModule::systemJunk);
         QCOMPARE(item.tint, Tint::teal);
@@ -317,7 +316,7 @@ private slots:
         home.services().now = [now] { return now; };
         LanguageScope english(AppLanguage::english);
 
-        const auto measured = target(file, std::nullopt, true);
+        const auto measured = target(file, std::nullopt);
         QCOMPARE(measured.url, file);
         QCOMPARE(measured.name, QString("Setup.DMG"));
         QCOMPARE(measured.location, QString("~/Downloads"));
@@ -326,18 +325,16 @@ private slots:
         QCOMPARE(measured.symbol, QString("opticaldiscdrive"));
         QVERIFY(measured.modifiedAt);
         QCOMPARE(measured.modified, QString("3 days ago"));
-        QVERIFY(measured.isSelected);
 
-        const auto given = target(file, PathStats{42, 7}, false);
+        const auto given = target(file, PathStats{42, 7});
         QCOMPARE(given.bytes, int64_t(42));
         QCOMPARE(given.files, int64_t(7));
-        QVERIFY(!given.isSelected);
         QVERIFY(given.id != measured.id);
 
-        const auto missing = target(home / "gone", std::nullopt, false);
+        const auto missing = target(home / "gone", std::nullopt);
         QCOMPARE(missing.modified, QString("Unknown"));
         QCOMPARE(missing.bytes, int64_t(0));
-        QCOMPARE(target("/", PathStats{}, false).name, QString("/"));
+        QCOMPARE(target("/", PathStats{}).name, QString("/"));
     }
 
     // A target lies in its real folder, whatever links led to it, and keeps what the scan saw there;
@@ -349,14 +346,14 @@ private slots:
         const auto link = home.makeSymlink("Elsewhere/Caches/link", home / "Documents");
         home.makeSymlink("Library/Caches", home / "Elsewhere/Caches");
 
-        const auto viaLink = target(home / "Library/Caches/app", std::nullopt, true);
+        const auto viaLink = target(home / "Library/Caches/app", std::nullopt);
         QCOMPARE(viaLink.url, file.parent_path());
         QCOMPARE(viaLink.files, int64_t(1));
         QVERIFY(viaLink.identity);
         QVERIFY(identical(*viaLink.identity, platform::entryStatus(file.parent_path())->identity()));
         QCOMPARE(viaLink.identity->type, platform::EntryType::directory);
 
-        const auto linkItself = target(home / "Library/Caches/link", std::nullopt, true);
+        const auto linkItself = target(home / "Library/Caches/link", std::nullopt);
         QCOMPARE(linkItself.url, link);
         QCOMPARE(linkItself.identity->type, platform::EntryType::symlink);
 
@@ -365,7 +362,7 @@ private slots:
                          CleanupRisk::safe, {.cleanable = true, .selected = true});
         QCOMPARE(item.targets.size(), size_t(1));
         QCOMPARE(item.targets.front().url, file.parent_path());
-        QVERIFY(!target(home / "missing", std::nullopt, true).identity);
+        QVERIFY(!target(home / "missing", std::nullopt).identity);
     }
 
     // Roots of one folder are read together through that folder; each target must still be the one
@@ -396,7 +393,7 @@ private slots:
         QCOMPARE(item.targets.size(), kept.size());
         int64_t bytes = 0;
         for (size_t i = 0; i < kept.size(); ++i) {
-            const auto expected = target(kept[i], std::nullopt, true);
+            const auto expected = target(kept[i], std::nullopt);
             const auto& made = item.targets[i];
             QCOMPARE(made.url, expected.url);
             QCOMPARE(made.url.parent_path(), home / "Bin");
@@ -410,7 +407,7 @@ private slots:
             QCOMPARE(made.modified, expected.modified);
             QCOMPARE(made.modifiedAt, expected.modifiedAt);
             QCOMPARE(made.symbol, expected.symbol);
-            QVERIFY(made.isSelected);
+            QVERIFY(item.targets.isSelected(i));
             bytes += made.bytes;
         }
         QCOMPARE(item.targets[3].identity->type, platform::EntryType::symlink);

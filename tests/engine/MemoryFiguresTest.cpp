@@ -550,7 +550,7 @@ private slots:
         QCOMPARE(target.files, 1);
         QCOMPARE(target.modified, QStringLiteral("实时"));
         QVERIFY(!target.modifiedAt);
-        QCOMPARE(target.isSelected, on);
+        QCOMPARE(item.targets.isSelected(0), on);
         QVERIFY(target.id != item.id);
         QCOMPARE(item.selectedBytes(), on ? bytes : 0);
     }

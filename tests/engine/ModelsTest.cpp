@@ -1,17 +1,18 @@
 #include "engine/Models.h"
 
 #include "engine/Localization.h"
+#include "support/FlaggedTarget.h"
 
 #include <QtTest>
 
 namespace {
-CleanupTarget makeTarget(int64_t bytes, int64_t files, bool selected)
+FlaggedTarget makeTarget(int64_t bytes, int64_t files, bool selected)
 {
-    return CleanupTarget{newIdentifier(), "/tmp/x", "x",          "/tmp", bytes,
-                         files,           {},       std::nullopt, "doc",  selected};
+    return {CleanupTarget{newIdentifier(), "/tmp/x", "x", "/tmp", bytes, files, {}, std::nullopt, "doc"},
+            selected};
 }
 
-CleanupItem makeItem(bool selected, bool cleanable, std::vector<CleanupTarget> targets)
+CleanupItem makeItem(bool selected, bool cleanable, std::vector<FlaggedTarget> targets)
 {
     return CleanupItem{newIdentifier(),
                        CleanerModule::systemJunk,
@@ -25,7 +26,7 @@ CleanupItem makeItem(bool selected, bool cleanable, std::vector<CleanupTarget> t
                        cleanable,
                        std::nullopt,
                        selected,
-                       std::move(targets)};
+                       targetList(std::move(targets))};
 }
 } // namespace
 

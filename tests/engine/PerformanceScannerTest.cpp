@@ -49,10 +49,9 @@ private slots:
         QCOMPARE(agents.risk, CleanupRisk::previewOnly);
         QCOMPARE(agents.symbol, QString("power"));
         QCOMPARE(agents.tint, Tint::green);
-        for (const auto& t : agents.targets) {
-            QVERIFY(!t.isSelected);
+        QCOMPARE(agents.targets.flags(), std::vector<bool>(3, false));
+        for (const auto& t : agents.targets)
             QVERIFY(t.name != ".hidden.plist");
-        }
     }
 
     void savedStateWithoutBytesIsLeftOut()
@@ -80,8 +79,7 @@ private slots:
         QCOMPARE(state.tint, Tint::cyan);
         QCOMPARE(state.targets.size(), size_t(2));
         QCOMPARE(state.files, int64_t(2));
-        for (const auto& t : state.targets)
-            QVERIFY(!t.isSelected);
+        QCOMPARE(state.targets.flags(), std::vector<bool>(2, false));
     }
 };
 

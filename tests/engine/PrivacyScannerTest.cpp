@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(item.symbol, QStringLiteral("safari"));
         QCOMPARE(item.tint, Tint::pink);
         QCOMPARE(item.description, QStringLiteral("历史数据库和临时日志，默认不勾选"));
-        QVERIFY(!item.targets.front().isSelected);
+        QVERIFY(!item.targets.isSelected(0));
     }
 
     void itemsComeInBrowserAndCategoryOrder()

@@ -147,9 +147,10 @@ private slots:
                 expectedFailed = 1; // no purge tool here
                 continue;
             }
-            for (const auto& target : item.targets) {
-                if (!target.isSelected)
+            for (size_t t = 0; t < item.targets.size(); ++t) {
+                if (!item.targets.isSelected(t))
                     continue;
+                const CleanupTarget& target = item.targets[t];
                 selected.push_back(&target);
                 const bool gone =
                     std::any_of(removedSoFar.begin(), removedSoFar.end(), [&](const fs::path& p) {

@@ -47,16 +47,25 @@ CleanupTarget makeTarget(const fs::path& url, int64_t bytes)
             1,
             QString(),
             std::nullopt,
-            QString(),
-            true};
+            QString()};
 }
 
 CleanupItem makeItem(CleanerModule module, int64_t bytes, int64_t files, bool cleanable, bool selected,
                      std::vector<CleanupTarget> targets = {})
 {
-    return {newIdentifier(),   module,     QStringLiteral("item"), QString(), bytes,        files,
-            QString(),         Tint::blue, CleanupRisk::safe,      cleanable, std::nullopt, selected,
-            std::move(targets)};
+    return {newIdentifier(),
+            module,
+            QStringLiteral("item"),
+            QString(),
+            bytes,
+            files,
+            QString(),
+            Tint::blue,
+            CleanupRisk::safe,
+            cleanable,
+            std::nullopt,
+            selected,
+            TargetList(std::move(targets), true)};
 }
 
 using Expected = std::vector<std::pair<QString, double>>;

@@ -84,20 +84,20 @@ private slots:
         QCOMPARE(caches.targets[0].url, home / "Library/Caches/com.app");
         QCOMPARE(caches.symbol, QString("externaldrive.badge.timemachine"));
         QCOMPARE(caches.tint, Tint::teal);
-        QVERIFY(caches.isSelected && caches.targets[0].isSelected);
-        QVERIFY(items[1].isSelected && items[1].targets[0].isSelected);
+        QVERIFY(caches.isSelected && caches.targets.isSelected(0));
+        QVERIFY(items[1].isSelected && items[1].targets.isSelected(0));
 
         const CleanupItem& developer = items[2];
         QCOMPARE(developer.targets.size(), size_t(2));
         QCOMPARE(developer.targets[0].url, home / "Library/Developer/Xcode/DerivedData");
         QCOMPARE(developer.targets[1].url, home / "Library/Developer/Xcode/Archives");
-        QVERIFY(developer.isCleanable && !developer.isSelected && !developer.targets[0].isSelected);
+        QVERIFY(developer.isCleanable && !developer.isSelected && !developer.targets.isSelected(0));
         QCOMPARE(developer.tint, Tint::indigo);
 
         const CleanupItem& downloads = items[3];
         QCOMPARE(downloads.targets.size(), size_t(1));
         QCOMPARE(downloads.bytes, allocatedBytes(old));
-        QVERIFY(downloads.isCleanable && !downloads.isSelected && !downloads.targets[0].isSelected);
+        QVERIFY(downloads.isCleanable && !downloads.isSelected && !downloads.targets.isSelected(0));
         QCOMPARE(downloads.symbol, QString("arrow.down.doc"));
     }
 

@@ -38,6 +38,7 @@ class TrashScannerTest : public QObject
             CleanerModule::trash, item.title, item.description, std::move(*listing), "trash", Tint::red,
             CleanupRisk::safe, {.cleanable = true, .selected = true});
         QCOMPARE(item.targets.size(), expected.targets.size());
+        QCOMPARE(item.targets.flags(), expected.targets.flags());
         for (size_t i = 0; i < item.targets.size(); ++i) {
             const CleanupTarget& got = item.targets[i];
             const CleanupTarget& want = expected.targets[i];
@@ -49,7 +50,6 @@ class TrashScannerTest : public QObject
             QCOMPARE(got.modifiedAt, want.modifiedAt);
             QCOMPARE(got.modified, want.modified);
             QCOMPARE(got.symbol, want.symbol);
-            QCOMPARE(got.isSelected, want.isSelected);
             QVERIFY(got.identity && want.identity && identical(*got.identity, *want.identity));
         }
         QCOMPARE(item.bytes, expected.bytes);
@@ -119,9 +119,9 @@ private slots:
         QVERIFY(item.isSelected);
         QCOMPARE(item.targets.size(), size_t(3));
         QStringList names;
+        QCOMPARE(item.targets.flags(), std::vector<bool>(3, true));
         for (const auto& target : item.targets) {
             names << target.name;
-            QVERIFY(target.isSelected);
             QCOMPARE(target.location, QStringLiteral("~/.Trash"));
             // Cleaning acts only on the object the scan saw.
             QVERIFY(target.identity);
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(lock.modified, QStringLiteral("访问受限"));
         QVERIFY(!lock.modifiedAt);
         QCOMPARE(lock.symbol, QStringLiteral("lock"));
-        QVERIFY(!lock.isSelected);
+        QVERIFY(!item.targets.isSelected(0));
 
         L::setCurrent(AppLanguage::english);
         QCOMPARE(CleanerService::trashItems().front().title, QStringLiteral("User Trash access limited"));

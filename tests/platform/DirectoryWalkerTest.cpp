@@ -1,6 +1,7 @@
 #include "platform/DirectoryWalker.h"
 
 #include "platform/Cancellation.h"
+#include "platform/FolderWorkPool.h"
 #include "support/OtherUser.h"
 #include "support/TemporaryHome.h"
 #include "support/WalkFixtures.h"
@@ -10,13 +11,18 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::EntryType;
 using platform::WalkAction;
@@ -327,7 +333,8 @@ private slots:
     }
 
     // Like du -x: what another file system mounts below a root is neither entered nor counted, whether
-    // a folder or a single file is mounted there.
+    // a folder or a single file is mounted there. A mounted folder is met as a folder; a folder inside
+    // the mount would show that it was entered.
     void staysOnTheRootsFileSystem_data()
     {
         QTest::addColumn<QString>("mount");
@@ -348,6 +355,7 @@ private slots:
         home.writeFile("tree/kept/file");
         home.writeFile("tree/after");
         const auto outside = home.writeFile("outside/bystander", QByteArray(9000, 'b'));
+        home.writeFile("outside/inner/deeper");
         std::filesystem::path point = root / "kept/mnt";
         int mounted = -1;
         if (mount == "bound file") {
@@ -366,22 +374,25 @@ private slots:
             std::filesystem::path point;
             ~Unmount() { ::umount2(point.c_str(), MNT_DETACH); }
         } unmount{point};
-        if (mount == "tmpfs")
+        if (mount == "tmpfs") {
             home.writeFile("tree/kept/mnt/on-tmpfs", QByteArray(9000, 't'));
+            home.writeFile("tree/kept/mnt/inner/deeper");
+        }
 
-        std::vector<std::string> files;
+        std::vector<std::string> names;
         std::mutex lock;
         platform::WalkOptions options;
         options.threads = threads;
         platform::walkTree(root, options, [&](const platform::WalkEntry& e) {
-            if (e.type == EntryType::regular) {
-                std::lock_guard guard(lock);
-                files.emplace_back(e.name);
-            }
+            std::lock_guard guard(lock);
+            names.emplace_back(e.name);
             return WalkAction::proceed;
         });
-        std::sort(files.begin(), files.end());
-        QCOMPARE(files, (std::vector<std::string>{"after", "file"}));
+        std::sort(names.begin(), names.end());
+        if (mount == "bound file")
+            QCOMPARE(names, (std::vector<std::string>{"after", "file", "kept"}));
+        else
+            QCOMPARE(names, (std::vector<std::string>{"after", "file", "kept", "mnt"}));
     }
 
     void cancellationReachesEveryThread()
@@ -410,6 +421,49 @@ private slots:
         QVERIFY(visits.load() < 64 * 301);
         for (const int64_t late : afterStop)
             QVERIFY2(late < 100, qPrintable(QString::number(late)));
+    }
+
+    // Ending a walk takes no stack in proportion to its depth: a thread with a small stack, as the pool's
+    // further threads have, walks a comb far deeper than its stack holds levels of nested calls.
+    void deepCombEndsOnASmallStack()
+    {
+        constexpr int levels = 4000;
+        TemporaryHome home;
+        const auto root = home.makeFolder("tree");
+        // An empty side folder beside every level: each level is shared, and so placed by a link.
+        int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            ::mkdirat(fd, "side", 0755);
+            ::mkdirat(fd, "next", 0755);
+            const int next = ::openat(fd, "next", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+        }
+        QVERIFY(fd >= 0);
+        const auto walked = std::make_shared<std::promise<int>>();
+        std::future<int> folders = walked->get_future();
+        const bool started = platform::FolderWorkPool::startDetached(
+            [root, walked] {
+                int met = 0;
+                platform::walkTree(root, {}, [&met](const platform::WalkEntry&) {
+                    ++met;
+                    return WalkAction::proceed;
+                });
+                walked->set_value(met);
+            },
+            32 * 1024);
+        const int met = started ? folders.get() : -1;
+        // Taken down from the bottom, one descriptor at a time: the paths are longer than the system takes.
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = up;
+            ::unlinkat(fd, "side", AT_REMOVEDIR);
+            ::unlinkat(fd, "next", AT_REMOVEDIR);
+        }
+        ::close(fd);
+        QVERIFY(started);
+        QCOMPARE(met, 2 * levels);
     }
 
     void descriptorsStayFixedWhileFoldersWait()

@@ -318,15 +318,16 @@ private slots:
                  QStringLiteral("扫描完成，发现 %1 可清理空间").arg(formattedBytes(5000)));
     }
 
-    // A smart scan's Trash entries are held once, by the smart page and the Trash page together; a tick
-    // on one page stays its own, and a rescan frees the records it replaced, targets and all.
+    // A smart scan's Trash entries are held once, by the smart page and the Trash page together, whatever
+    // either page ticks; each page's ticks stay its own, and a rescan frees the records it replaced,
+    // targets and all.
     void recordsShareTargetsAndAreFreed()
     {
         StoreRig rig;
         CleanerStore& store = *rig.store;
         rig.fake.onScan = [](CleanerModule, const StoreEngine::Progress&) {
             ScanSnapshot snapshot = fixtures::snapshot(CleanerModule::systemJunk, QStringLiteral("junk"));
-            std::vector<CleanupTarget> entries;
+            std::vector<FlaggedTarget> entries;
             for (int k = 0; k < 5000; ++k) // enough to be freed off the GUI thread
                 entries.push_back(fixtures::target(QStringLiteral("entry %1").arg(k), 10));
             snapshot.cleanupItems.push_back(
@@ -340,11 +341,35 @@ private slots:
         const auto& trashEntries = trash.lock()->results.cleanupItems.back().targets;
         QVERIFY(smartEntries.sharesWith(trashEntries));
 
+        const std::vector<bool> allTicked(5000, true);
+        const auto allBut = [&allTicked](size_t t) {
+            std::vector<bool> flags = allTicked;
+            flags[t] = false;
+            return flags;
+        };
+
+        // A tick and a Select All on the Trash page write that page's flags alone.
         store.show(CleanerModule::trash);
-        const CleanupItem& shown = store.cleanupItems().back();
-        QVERIFY(store.setTargetSelected(shown.id, shown.targets[7].id, false));
-        QVERIFY(!store.cleanupItems().back().targets[7].isSelected);
-        QVERIFY(smart.lock()->results.cleanupItems.back().targets[7].isSelected);
+        const Identifier trashItem = store.cleanupItems().back().id;
+        QVERIFY(store.setTargetSelected(trashItem, trashEntries[7].id, false));
+        QCOMPARE(trashEntries.flags(), allBut(7));
+        QCOMPARE(smartEntries.flags(), allTicked);
+        QVERIFY(smartEntries.sharesWith(trashEntries));
+        QVERIFY(store.setItemsSelected({trashItem}, false));
+        QVERIFY(!trashEntries.anySelected());
+        QCOMPARE(smartEntries.flags(), allTicked);
+        QVERIFY(smartEntries.sharesWith(trashEntries));
+
+        // And the smart page's own ticks are not seen on the Trash page.
+        store.show(CleanerModule::smartScan);
+        QVERIFY(store.setTargetSelected(store.cleanupItems().back().id, smartEntries[3].id, false));
+        QCOMPARE(smartEntries.flags(), allBut(3));
+        QVERIFY(!trashEntries.anySelected());
+        store.show(CleanerModule::trash);
+        QVERIFY(store.setItemsSelected({trashItem}, true));
+        QCOMPARE(trashEntries.flags(), allTicked);
+        QCOMPARE(smartEntries.flags(), allBut(3));
+        QVERIFY(smartEntries.sharesWith(trashEntries));
 
         rig.scanNow(CleanerModule::smartScan);
         QTRY_VERIFY(smart.expired());

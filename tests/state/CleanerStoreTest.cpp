@@ -204,7 +204,7 @@ private slots:
     {
         const auto at = [](const char* path, int64_t bytes, bool selected = true) {
             auto t = target(QString::fromUtf8(path), bytes, selected);
-            t.url = path;
+            t.record.url = path;
             return t;
         };
         StoreRig rig;
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(candidates[0].size, formattedBytes(700));
         QCOMPARE(candidates[0].url, std::filesystem::path("/nowhere/b2"));
 
-        std::vector<CleanupTarget> many;
+        std::vector<FlaggedTarget> many;
         for (int i = 0; i < 12; ++i)
             many.push_back(target(QString::number(i), 10 + i));
         candidates = CleanerStore::fileCandidates({item(CleanerModule::largeFiles, "many", many)});
@@ -466,7 +466,7 @@ private slots:
         const CleanupItem fresh = rig.store->cleanupItems().at(0);
         QVERIFY(rig.store->setItemsSelected({first.id, fresh.id}, true));
         QCOMPARE(changes.count(), 1);
-        QVERIFY(rig.store->cleanupItems()[0].targets[0].isSelected);
+        QVERIFY(rig.store->cleanupItems()[0].targets.isSelected(0));
     }
 
     // A cancelled rescan of another module leaves the shown results filed under their own module.
@@ -496,7 +496,8 @@ private slots:
         QCOMPARE(other.store->statusMessage(), QStringLiteral("扫描失败：disk gone"));
         other.store->show(CleanerModule::trash);
         QVERIFY(!other.store->hasCachedState(CleanerModule::largeFiles));
-        QCOMPARE(other.store->cachedState(CleanerModule::systemJunk)->results().cleanupItems.size(), size_t(1));
+        QCOMPARE(other.store->cachedState(CleanerModule::systemJunk)->results().cleanupItems.size(),
+                 size_t(1));
     }
 
 private:

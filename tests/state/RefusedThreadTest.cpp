@@ -44,7 +44,7 @@ class RefusedThreadTest : public QObject
     static ScanSnapshot largePage(CleanerModule module)
     {
         ScanSnapshot page = fixtures::snapshot(module, QStringLiteral("large"));
-        std::vector<CleanupTarget> targets;
+        std::vector<FlaggedTarget> targets;
         for (int i = 0; i < 5000; ++i)
             targets.push_back(fixtures::target(QString::number(i), 10));
         page.cleanupItems = {fixtures::item(module, QStringLiteral("many"), std::move(targets))};

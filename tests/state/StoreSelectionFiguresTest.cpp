@@ -14,10 +14,10 @@ Q_DECLARE_METATYPE(CleanerModule)
 
 namespace {
 
-CleanupTarget at(const std::string& path, int64_t bytes, bool selected = true)
+FlaggedTarget at(const std::string& path, int64_t bytes, bool selected = true)
 {
-    CleanupTarget result = target(QString::fromStdString(path), bytes, selected);
-    result.url = path;
+    FlaggedTarget result = target(QString::fromStdString(path), bytes, selected);
+    result.record.url = path;
     return result;
 }
 
@@ -47,8 +47,7 @@ void compareWithFreshCount(const CleanerStore& store, const QString& step)
         for (const auto& item : items)
             if (inModule(item) && item.module == CleanerModule::memoryOptimization && item.isSelected &&
                 item.isCleanable)
-                paths += int64_t(std::count_if(item.targets.begin(), item.targets.end(),
-                                               [](const CleanupTarget& t) { return t.isSelected; }));
+                paths += int64_t(std::count(item.targets.flags().begin(), item.targets.flags().end(), true));
         QVERIFY2(store.selectedPathCount(module) == paths, qPrintable(where));
         int64_t cleanable = CleanerService::cleanableBytes(items, inModule);
         if (module == CleanerModule::memoryOptimization) {
@@ -241,7 +240,7 @@ private slots:
 
         store.show(CleanerModule::trash);
         QCOMPARE(store.cleanupItems().data(), shown);
-        QVERIFY(!store.cleanupItems()[0].targets[0].isSelected);
+        QVERIFY(!store.cleanupItems()[0].targets.isSelected(0));
         QCOMPARE(store.selectedBytes(CleanerModule::trash), int64_t(9));
         QCOMPARE(store.selectedPathCount(CleanerModule::trash), int64_t(1));
     }

@@ -39,8 +39,7 @@ struct ItemOwner
             if (!accepts)
                 return false;
             value.isSelected = selected;
-            for (CleanupTarget& target : value.targets)
-                target.isSelected = selected;
+            value.targets.setAllSelected(selected);
             if (show)
                 show(value);
             return true;
@@ -56,7 +55,7 @@ struct ItemOwner
             // A target that is no longer there changes nothing, as in the store.
             if (!accepts || found == value.targets.end())
                 return;
-            found->isSelected = selected;
+            value.targets.setSelected(size_t(found - value.targets.begin()), selected);
             value.isSelected = value.hasSelectedTarget();
             if (show)
                 show(value);

@@ -6,14 +6,15 @@ namespace fixtures {
 namespace {
 const QString longWords = QStringLiteral("with a rather long name that keeps going well past the edge");
 
-CleanupTarget longTarget(int index, int64_t bytes)
+FlaggedTarget longTarget(int index, int64_t bytes)
 {
-    CleanupTarget target = fixtures::target(
+    FlaggedTarget target = fixtures::target(
         QStringLiteral("Chromium Code Cache and GPU Shader Cache %1 %2.sqlite-wal").arg(index).arg(longWords),
         bytes);
-    target.location = QStringLiteral("~/Library/Application Support/Google/Chrome/Default/Service Worker/"
-                                     "CacheStorage/0123456789abcdef0123456789abcdef");
-    target.modified = QStringLiteral("3 months ago");
+    target.record.location =
+        QStringLiteral("~/Library/Application Support/Google/Chrome/Default/Service Worker/"
+                       "CacheStorage/0123456789abcdef0123456789abcdef");
+    target.record.modified = QStringLiteral("3 months ago");
     return target;
 }
 
@@ -58,7 +59,7 @@ ScanSnapshot longTextSnapshot(CleanerModule scanned)
     for (int i = 0; i < 6; ++i)
         snapshot.fileCandidates.push_back(FileCandidate{
             newIdentifier(), QStringLiteral("Virtual Machine Disk Image %1 %2.vmdk").arg(i).arg(longWords),
-            longTarget(i, 1).location, QStringLiteral("12.34 GB"), QStringLiteral("2 years ago"),
+            longTarget(i, 1).record.location, QStringLiteral("12.34 GB"), QStringLiteral("2 years ago"),
             QStringLiteral("doc"), "/nowhere/disk.vmdk"});
     snapshot.storageSegments = {
         StorageSegment{newIdentifier(), QStringLiteral("Applications and their support files"),

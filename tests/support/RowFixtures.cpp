@@ -6,7 +6,7 @@ namespace fixtures {
 
 CleanupItem itemWithTargets(bool selected, const std::vector<bool>& targetFlags, bool cleanable)
 {
-    std::vector<CleanupTarget> targets;
+    std::vector<FlaggedTarget> targets;
     for (size_t index = 0; index < targetFlags.size(); ++index)
         targets.push_back(target(QStringLiteral("t%1").arg(index), 1000, targetFlags[index]));
     return item(CleanerModule::systemJunk, QStringLiteral("Item"), std::move(targets), cleanable, selected);
@@ -14,10 +14,7 @@ CleanupItem itemWithTargets(bool selected, const std::vector<bool>& targetFlags,
 
 std::vector<bool> targetFlags(const CleanupItem& item)
 {
-    std::vector<bool> flags;
-    for (const auto& target : item.targets)
-        flags.push_back(target.isSelected);
-    return flags;
+    return item.targets.flags();
 }
 
 } // namespace fixtures

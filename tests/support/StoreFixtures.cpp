@@ -9,23 +9,18 @@
 
 namespace fixtures {
 
-CleanupTarget target(const QString& name, int64_t bytes, bool selected)
+FlaggedTarget target(const QString& name, int64_t bytes, bool selected)
 {
-    return CleanupTarget{newIdentifier(),
-                         std::filesystem::path("/nowhere") / name.toStdString(),
-                         name,
-                         QStringLiteral("~/nowhere"),
-                         bytes,
-                         1,
-                         QStringLiteral("modified ") + name,
-                         std::nullopt,
-                         QStringLiteral("doc"),
-                         selected};
+    return {CleanupTarget{newIdentifier(), std::filesystem::path("/nowhere") / name.toStdString(), name,
+                          QStringLiteral("~/nowhere"), bytes, 1, QStringLiteral("modified ") + name,
+                          std::nullopt, QStringLiteral("doc")},
+            selected};
 }
 
-CleanupItem item(CleanerModule module, const QString& title, std::vector<CleanupTarget> targets,
+CleanupItem item(CleanerModule module, const QString& title, std::vector<FlaggedTarget> flagged,
                  bool cleanable, bool selected, CleanupRisk risk)
 {
+    TargetList targets = targetList(std::move(flagged));
     int64_t bytes = 0;
     for (const auto& t : targets)
         bytes += t.bytes;

@@ -3,6 +3,7 @@
 #include "engine/Models.h"
 #include "state/CleanerStore.h"
 #include "state/StoreEngine.h"
+#include "support/FlaggedTarget.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,9 @@
 // Records for store tests, built without the engine.
 namespace fixtures {
 
-CleanupTarget target(const QString& name, int64_t bytes, bool selected = true);
+FlaggedTarget target(const QString& name, int64_t bytes, bool selected = true);
 // An item whose bytes are its targets' sum.
-CleanupItem item(CleanerModule module, const QString& title, std::vector<CleanupTarget> targets,
+CleanupItem item(CleanerModule module, const QString& title, std::vector<FlaggedTarget> targets,
                  bool cleanable = true, bool selected = true, CleanupRisk risk = CleanupRisk::safe);
 // One item of the module (for smartScan: one of systemJunk and one of largeFiles) and distinct
 // figures, so that a test can tell snapshots apart by tag.

@@ -58,7 +58,8 @@ CleanupItem application(const std::vector<bool>& flags, bool running = false, bo
     item.title = QStringLiteral("Editor");
     item.description = QStringLiteral("about Editor");
     if (!item.targets.empty())
-        item.targets.front().url = "/Applications/Editor.app";
+        item.targets = withEditedRecord(
+            item.targets, 0, [](CleanupTarget& bundle) { bundle.url = "/Applications/Editor.app"; });
     if (withInfo)
         item.appInfo = AppCleanupInfo{QStringLiteral("org.example.editor"),
                                       QStringLiteral("/Applications/Editor.app"),
@@ -280,7 +281,8 @@ private slots:
             QFile::encodeName(folder.filePath("Big Editor.app")).toStdString();
         std::filesystem::create_directories(bundle / "Contents");
         CleanupItem value = application({true});
-        value.targets.front().url = bundle;
+        value.targets =
+            withEditedRecord(value.targets, 0, [&bundle](CleanupTarget& made) { made.url = bundle; });
         Card card(value);
         auto* icon = card.row->findChild<IconTile*>(QStringLiteral("appIcon"));
         QVERIFY(!icon->showsPicture());
@@ -418,7 +420,7 @@ private slots:
         for (size_t n = 0; n < before.targets.size(); ++n) {
             const CleanupTarget& was = before.targets[n];
             const CleanupTarget& is = after.targets[n];
-            QCOMPARE(is.isSelected, n != 1);
+            QCOMPARE(after.targets.isSelected(n), n != 1);
             QCOMPARE(is.id, was.id);
             QCOMPARE(is.url, was.url);
             QCOMPARE(is.name, was.name);
@@ -468,7 +470,7 @@ private slots:
         QCOMPARE(announced.size(), 1);
         QCOMPARE(announced.front().at(0).value<QModelIndex>().row(), 4321);
         QCOMPARE(announced.front().at(1).value<QModelIndex>().row(), 4321);
-        QVERIFY(!card.item().targets[4321].isSelected);
+        QVERIFY(!card.item().targets.isSelected(4321));
 
         QTest::mouseClick(mainCheckBox(*card.row), Qt::LeftButton);
         QCOMPARE(writes.size(), 2);
@@ -486,7 +488,9 @@ private slots:
         card.showExpanded();
         card.follows = false;
         CleanupItem replaced = application({true, true});
-        replaced.targets[1] = fixtures::target(QStringLiteral("replacement"), 10, true);
+        replaced.targets = withEditedRecord(replaced.targets, 1, [](CleanupTarget& made) {
+            made = fixtures::target(QStringLiteral("replacement"), 10).record;
+        });
         card.load(replaced);
         QCOMPARE(card.row->leftovers()->rowCount(), 3);
         QVERIFY(!card.leftover(2).data().isValid());

@@ -282,19 +282,17 @@ private slots:
         QCOMPARE(subtitle(sheet), QStringLiteral("已选择 0 个路径，预计释放 %1").arg(formattedBytes(0)));
         for (size_t i : {size_t(0), size_t(3), size_t(4)}) {
             QVERIFY(!loaded.at(i).isSelected);
-            for (const auto& t : loaded.at(i).targets)
-                QVERIFY(!t.isSelected);
+            QCOMPARE(loaded.at(i).targets.flags(), std::vector<bool>(loaded.at(i).targets.size(), false));
         }
         QVERIFY(loaded.at(1).isSelected); // another module's item
         QVERIFY(loaded.at(2).isSelected); // preview only: keeps its flags
-        QVERIFY(loaded.at(2).targets[0].isSelected);
+        QVERIFY(loaded.at(2).targets.isSelected(0));
 
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("selectAllButton")), Qt::LeftButton);
         QCOMPARE(writes.size(), 2);
         for (size_t i : {size_t(0), size_t(3), size_t(4)}) {
             QVERIFY(loaded.at(i).isSelected);
-            for (const auto& t : loaded.at(i).targets)
-                QVERIFY(t.isSelected);
+            QCOMPARE(loaded.at(i).targets.flags(), std::vector<bool>(loaded.at(i).targets.size(), true));
         }
         // Caches a+b and Logs l1+l2; the preview-only item is never counted.
         QCOMPARE(sheet.selectedPathCount(), 4);
@@ -404,7 +402,7 @@ private slots:
         click(sheet, logs);
         QCOMPARE(writes.size(), 1);
         QVERIFY(loaded.at(3).isSelected);
-        QVERIFY(loaded.at(3).targets[0].isSelected && loaded.at(3).targets[1].isSelected);
+        QVERIFY(loaded.at(3).targets.isSelected(0) && loaded.at(3).targets.isSelected(1));
         QCOMPARE(logs.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("2/2 个路径"));
         QCOMPARE(checkState(logs), Qt::Checked);
         QCOMPARE(checkState(sheet.model()->index(1, 0, logs)), Qt::Checked);
@@ -415,11 +413,11 @@ private slots:
         const QModelIndex caches = sheet.model()->categoryIndex(0);
         QCOMPARE(checkState(caches), Qt::Checked);
         click(sheet, caches);
-        QVERIFY(!loaded.at(0).isSelected && !loaded.at(0).targets[0].isSelected);
+        QVERIFY(!loaded.at(0).isSelected && !loaded.at(0).targets.isSelected(0));
         QCOMPARE(checkState(caches), Qt::Unchecked);
         click(sheet, caches);
-        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets[0].isSelected &&
-                loaded.at(0).targets[1].isSelected);
+        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets.isSelected(0) &&
+                loaded.at(0).targets.isSelected(1));
         // Not cleanable: the click changes nothing.
         click(sheet, sheet.model()->categoryIndex(1));
         QCOMPARE(writes.size(), 3);
@@ -445,15 +443,15 @@ private slots:
         const QModelIndex logs = model.categoryIndex(2);
         click(sheet, model.index(1, 0, logs));
         QVERIFY(loaded.at(3).isSelected);
-        QVERIFY(!loaded.at(3).targets[0].isSelected);
-        QVERIFY(loaded.at(3).targets[1].isSelected);
+        QVERIFY(!loaded.at(3).targets.isSelected(0));
+        QVERIFY(loaded.at(3).targets.isSelected(1));
         QCOMPARE(checkState(logs), Qt::Checked);
         QCOMPARE(sheet.selectedPathCount(), 1);
         QCOMPARE(subtitle(sheet), QStringLiteral("已选择 1 个路径，预计释放 %1").arg(formattedBytes(20)));
 
         // The preview-only item's paths cannot be changed.
         click(sheet, model.index(0, 0, model.categoryIndex(1)));
-        QVERIFY(loaded.at(2).targets[0].isSelected);
+        QVERIFY(loaded.at(2).targets.isSelected(0));
         QCOMPARE(writes.size(), 2);
     }
 
@@ -479,7 +477,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(Flags, paths);
         QFETCH(bool, ticked);
-        std::vector<CleanupTarget> targets;
+        std::vector<FlaggedTarget> targets;
         for (size_t t = 0; t < paths.size(); ++t)
             targets.push_back(target(QString::number(t), 10, paths[t]));
         const CleanupItem shown =
@@ -507,8 +505,8 @@ private slots:
             }
             QCOMPARE(boxTicked, ticked);
             std::vector<bool> after{loaded.at(0).isSelected};
-            for (const auto& path : loaded.at(0).targets)
-                after.push_back(path.isSelected);
+            const std::vector<bool>& paths = loaded.at(0).targets.flags();
+            after.insert(after.end(), paths.begin(), paths.end());
             outcomes.emplace_back(boxTicked, after);
             // A ticked box clears the item and every path; an unticked one ticks them all.
             QVERIFY(std::all_of(after.begin(), after.end(), [&](bool flag) { return flag == !ticked; }));
@@ -526,7 +524,7 @@ private slots:
         sheet.view()->setFocus();
         sheet.view()->setCurrentIndex(path);
         QTest::keyClick(sheet.view(), Qt::Key_Space);
-        QVERIFY(loaded.at(0).targets[1].isSelected);
+        QVERIFY(loaded.at(0).targets.isSelected(1));
         // The store's change leaves the view where the user was.
         QCOMPARE(sheet.view()->currentIndex(), path);
         QVERIFY(sheet.view()->hasFocus());
@@ -594,13 +592,13 @@ private slots:
         QVERIFY(sheet.view()->isExpanded(sheet.model()->categoryIndex(2)));
 
         click(sheet, sheet.model()->categoryIndex(0));
-        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets[0].isSelected);
+        QVERIFY(loaded.at(0).isSelected && loaded.at(0).targets.isSelected(0));
         QVERIFY(!loaded.at(3).isSelected); // Logs untouched
     }
 
     void aCategoryOfManyPathsTicksAsOneWrite()
     {
-        std::vector<CleanupTarget> many;
+        std::vector<FlaggedTarget> many;
         for (int n = 0; n < 5000; ++n)
             many.push_back(target(QString::number(n), 10));
         Loaded loaded({item(CleanerModule::systemJunk, QStringLiteral("Caches"), many),
@@ -621,7 +619,7 @@ private slots:
         QCOMPARE(changes[1][0].value<QModelIndex>(), caches);
         QCOMPARE(caches.data(CleanupDetailModel::DetailTextRole).toString(), QStringLiteral("0/5000 个路径"));
         QCOMPARE(checkState(sheet.model()->index(4999, 0, caches)), Qt::Unchecked);
-        QVERIFY(!loaded.at(0).targets[4999].isSelected);
+        QVERIFY(!loaded.at(0).targets.isSelected(4999));
     }
 
     void returnCloses()
@@ -649,7 +647,9 @@ private slots:
         L::setCurrent(language);
         std::vector<CleanupItem> items = mixedItems();
         items[0].title = QString(QStringLiteral("A very long category title ")).repeated(6);
-        items[0].targets[0].name = QString(QStringLiteral("long-file-name-")).repeated(12);
+        items[0].targets = withEditedRecord(items[0].targets, 0, [](CleanupTarget& target) {
+            target.name = QString(QStringLiteral("long-file-name-")).repeated(12);
+        });
         Loaded loaded(items, candidates(8));
         CleanupDetailSheet sheet(loaded.store(), CleanerModule::smartScan);
         sheet.show();

@@ -109,13 +109,13 @@ private:
     mutable Engine engine_{*this};
 };
 
-CleanupTarget sample(bool selected)
+FlaggedTarget sample(bool selected)
 {
-    CleanupTarget target = fixtures::target(QStringLiteral("Caches"), 2'500'000, selected);
-    target.url = "/home/someone/Library/Caches";
-    target.location = QStringLiteral("~/Library");
-    target.files = 42;
-    target.modified = QStringLiteral("3 天前");
+    FlaggedTarget target = fixtures::target(QStringLiteral("Caches"), 2'500'000, selected);
+    target.record.url = "/home/someone/Library/Caches";
+    target.record.location = QStringLiteral("~/Library");
+    target.record.files = 42;
+    target.record.modified = QStringLiteral("3 天前");
     return target;
 }
 
@@ -134,22 +134,22 @@ QStyleOptionViewItem optionFor(const QWidget& view)
     return option;
 }
 
-void record(Recording& device, const QWidget& view, const CleanupTarget& target, int width)
+void record(Recording& device, const QWidget& view, const FlaggedTarget& target, int width)
 {
     const CleanupTargetPainter painter;
     QPainter on(&device);
     const QStyleOptionViewItem option = optionFor(view);
-    painter.paint(on, option, lineRect(painter, width), target, true);
+    painter.paint(on, option, lineRect(painter, width), target.record, target.selected, true);
 }
 
-QImage picture(const QWidget& view, const CleanupTarget& target, int width, bool enabled = true)
+QImage picture(const QWidget& view, const FlaggedTarget& target, int width, bool enabled = true)
 {
     const CleanupTargetPainter painter;
     QImage image(width, painter.height(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter on(&image);
     const QStyleOptionViewItem option = optionFor(view);
-    painter.paint(on, option, lineRect(painter, width), target, enabled);
+    painter.paint(on, option, lineRect(painter, width), target.record, target.selected, enabled);
     on.end();
     return image;
 }
@@ -246,9 +246,9 @@ private slots:
     void longNameAndLocationStayOnOneLine()
     {
         L::setCurrent(AppLanguage::chinese);
-        CleanupTarget target = sample(true);
-        target.name = QString(200, QLatin1Char('n'));
-        target.location = QString(200, QLatin1Char('l'));
+        FlaggedTarget target = sample(true);
+        target.record.name = QString(200, QLatin1Char('n'));
+        target.record.location = QString(200, QLatin1Char('l'));
         Recording line;
         record(line, view_, target, 400);
         QCOMPARE(line.texts.size(), size_t(4));

@@ -109,10 +109,7 @@ void clickRow(QWidget& panel, size_t position)
 
 std::vector<bool> targetFlags(const CleanupItem& item)
 {
-    std::vector<bool> flags;
-    for (const auto& t : item.targets)
-        flags.push_back(t.isSelected);
-    return flags;
+    return item.targets.flags();
 }
 
 } // namespace
@@ -144,7 +141,7 @@ private slots:
         QFETCH(bool, itemSelected);
         QFETCH(std::vector<bool>, targets);
         QFETCH(bool, value);
-        std::vector<CleanupTarget> files;
+        std::vector<FlaggedTarget> files;
         for (size_t i = 0; i < targets.size(); ++i)
             files.push_back(target(QStringLiteral("f%1").arg(i), 100, targets[i]));
         PanelRig panels;

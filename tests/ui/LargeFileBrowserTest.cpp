@@ -32,9 +32,9 @@ platform::Services fixedClock()
 // A large-file item: one target, the file, modified the given number of days ago.
 CleanupItem largeFile(const char* name, int64_t bytes, qint64 daysAgo, bool selected = false)
 {
-    CleanupTarget file = fixtures::target(QString::fromUtf8(name), bytes, selected);
-    file.url = std::filesystem::path("/home/u/Downloads") / name;
-    file.modifiedAt = now.addSecs(-daysAgo * day);
+    FlaggedTarget file = fixtures::target(QString::fromUtf8(name), bytes, selected);
+    file.record.url = std::filesystem::path("/home/u/Downloads") / name;
+    file.record.modifiedAt = now.addSecs(-daysAgo * day);
     return fixtures::item(CleanerModule::largeFiles, QString::fromUtf8(name), {file}, true, selected);
 }
 
@@ -67,8 +67,8 @@ struct Browser
     {
         std::map<QString, bool> result;
         for (const auto& item : rig.store->cleanupItems()) {
-            for (const auto& t : item.targets)
-                if (t.isSelected != item.isSelected)
+            for (size_t t = 0; t < item.targets.size(); ++t)
+                if (item.targets.isSelected(t) != item.isSelected)
                     qWarning() << item.title << "has a target that differs from the item";
             result[item.title] = item.isSelected;
         }
@@ -172,7 +172,7 @@ private slots:
         Browser browser;
         auto items = mixed();
         items[0].isSelected = true;
-        items[0].targets[0].isSelected = true;
+        items[0].targets.setSelected(0, true);
         browser.show(items);
         browser.state.setLargeFileKind(LargeFileKindFilter::installers);
         LargeFileBrowser panel(browser.context, nullptr);

@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(LargeFileKindFilter)
 namespace {
 CleanupTarget fileNamed(const QByteArray& name)
 {
-    CleanupTarget target = fixtures::target(QString::fromUtf8(name), 1000);
+    CleanupTarget target = fixtures::target(QString::fromUtf8(name), 1000).record;
     target.url = std::filesystem::path("/home/u/Downloads") / name.toStdString();
     return target;
 }

@@ -34,11 +34,11 @@ SymbolLabel* fact(const QWidget& row, const char* name)
 
 CleanupItem largeFile(const std::filesystem::path& file, bool selected = false)
 {
-    CleanupTarget target = fixtures::target(QStringLiteral("file"), 3'000'000'000, selected);
-    target.url = file;
-    target.location = QStringLiteral("~/Downloads");
-    target.modified = QStringLiteral("8 天前");
-    target.symbol = QStringLiteral("film");
+    FlaggedTarget target = fixtures::target(QStringLiteral("file"), 3'000'000'000, selected);
+    target.record.url = file;
+    target.record.location = QStringLiteral("~/Downloads");
+    target.record.modified = QStringLiteral("8 天前");
+    target.record.symbol = QStringLiteral("film");
     CleanupItem item = fixtures::item(CleanerModule::largeFiles, QString::fromStdString(file.filename()),
                                       {target}, true, selected, CleanupRisk::cautious);
     item.symbol = QStringLiteral("doc");
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(row.outline(), Theme::blLine());
         QTest::mouseClick(checkBox(row), Qt::LeftButton);
         QVERIFY(item.value.isSelected);
-        QVERIFY(item.value.targets.front().isSelected);
+        QVERIFY(item.value.targets.isSelected(0));
         QCOMPARE(item.commands.size(), size_t(1));
         QVERIFY(checkBox(row)->isChecked());
         QCOMPARE(row.fillOpacity(), 0.62);
@@ -203,7 +203,9 @@ private slots:
     {
         const std::string name = std::string(180, 'n') + ".dmg";
         CleanupItem value = largeFile("/d/" + name);
-        value.targets.front().location = QStringLiteral("/very") + QString(200, QLatin1Char('/')) + "end";
+        value.targets = withEditedRecord(value.targets, 0, [](CleanupTarget& file) {
+            file.location = QStringLiteral("/very") + QString(200, QLatin1Char('/')) + "end";
+        });
         ItemOwner item(value);
         LargeFileRow row(item.value, item.onSelect());
         item.follow(row);

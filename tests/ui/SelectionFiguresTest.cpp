@@ -46,12 +46,11 @@ std::vector<CleanupItem> itemsOf(const TemporaryHome& home, const Offers& offers
         const fs::path url = home / offer.path;
         if (!fs::exists(url))
             home.writeFile(fs::path(offer.path) / "content");
-        CleanupTarget target =
-            fixtures::target(QString::fromStdString(url.filename()), offer.bytes, offer.selected);
+        CleanupTarget target = fixtures::target(QString::fromStdString(url.filename()), offer.bytes).record;
         target.url = url;
         target.identity = platform::entryStatus(url)->identity();
         CleanupItem& item = items[size_t(offer.item)];
-        item.targets.push_back(target);
+        item.targets.push_back(target, offer.selected);
         item.bytes += offer.bytes;
     }
     for (CleanupItem& item : items)

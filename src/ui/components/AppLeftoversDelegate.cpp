@@ -35,7 +35,9 @@ void AppLeftoversDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (!target)
         return;
     painter->save();
-    painter_.paint(*painter, option, line(option.rect), *target, index.flags() & Qt::ItemIsUserCheckable);
+    painter_.paint(*painter, option, line(option.rect), *target,
+                   index.data(Qt::CheckStateRole).toInt() == Qt::Checked,
+                   index.flags() & Qt::ItemIsUserCheckable);
     painter->restore();
 }
 

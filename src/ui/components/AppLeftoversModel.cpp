@@ -12,7 +12,7 @@ void AppLeftoversModel::load(const CleanupItem& item)
 {
     itemId_ = item.id;
     cleanable_ = item.isCleanable;
-    flags_ = TargetFlags::of(item.targets);
+    flags_ = item.targets.flags();
 }
 
 void AppLeftoversModel::setItem(const CleanupItem& item)
@@ -69,7 +69,7 @@ QVariant AppLeftoversModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return shown->name;
     case Qt::CheckStateRole:
-        return int(shown->isSelected ? Qt::Checked : Qt::Unchecked);
+        return int(item()->targets.isSelected(size_t(index.row())) ? Qt::Checked : Qt::Unchecked);
     default:
         return {};
     }

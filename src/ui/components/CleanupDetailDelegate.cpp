@@ -270,7 +270,8 @@ void CleanupDetailDelegate::paintTarget(QPainter& painter, const QStyleOptionVie
     const CleanupItem* owner = model ? model->item(index) : nullptr;
     if (!target || !owner)
         return;
-    target_.paint(painter, option, targetLine(option.rect), *target, owner->isCleanable);
+    target_.paint(painter, option, targetLine(option.rect), *target,
+                  owner->targets.isSelected(size_t(index.row())), owner->isCleanable);
 }
 
 bool CleanupDetailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

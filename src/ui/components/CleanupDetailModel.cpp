@@ -29,7 +29,7 @@ void CleanupDetailModel::load()
         if (module_ != CleanerModule::smartScan && item.module != module_)
             continue;
         categories_.push_back(
-            Category{item.id, int(i), TargetFlags::of(item.targets),
+            Category{item.id, int(i), item.targets.flags(),
                      CleanupDetailCategoryHeader::checkState(item, store_.itemFigures(item))});
     }
 }
@@ -90,7 +90,7 @@ void CleanupDetailModel::selectionChanged(const CleanerStore::SelectionChange& c
         const QModelIndex parentIndex = categoryIndex(int(shown - categories_.begin()));
         if (change.target && size_t(*change.target) < category.flags.size()) {
             const int t = *change.target;
-            const bool ticked = item.targets[size_t(t)].isSelected;
+            const bool ticked = item.targets.isSelected(size_t(t));
             if (category.flags[size_t(t)] != ticked) {
                 category.flags[size_t(t)] = ticked;
                 emit dataChanged(index(t, 0, parentIndex), index(t, 0, parentIndex), {Qt::CheckStateRole});
@@ -276,7 +276,7 @@ QVariant CleanupDetailModel::data(const QModelIndex& index, int role) const
         case Qt::AccessibleTextRole:
             return shown->name;
         case Qt::CheckStateRole:
-            return int(shown->isSelected ? Qt::Checked : Qt::Unchecked);
+            return int(item(index)->targets.isSelected(size_t(index.row())) ? Qt::Checked : Qt::Unchecked);
         case ItemIdRole:
             return shown->id;
         case SizeTextRole:

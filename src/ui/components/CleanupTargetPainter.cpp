@@ -74,7 +74,7 @@ QRect CleanupTargetPainter::revealRect(const QRect& line)
 }
 
 void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& option, const QRect& line,
-                                 const CleanupTarget& target, bool enabled) const
+                                 const CleanupTarget& target, bool selected, bool enabled) const
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
     const int centreY = line.y() + line.height() / 2;
@@ -82,8 +82,8 @@ void CleanupTargetPainter::paint(QPainter& painter, const QStyleOptionViewItem& 
     const QRect box = checkBoxRect(line);
     // A point above where the shared painter centres the box, where a checkbox widget centred in the line
     // draws it.
-    PaintedRow::paintCheckBox(painter, option, box.translated(0, -1),
-                              target.isSelected ? Qt::Checked : Qt::Unchecked, enabled);
+    PaintedRow::paintCheckBox(painter, option, box.translated(0, -1), selected ? Qt::Checked : Qt::Unchecked,
+                              enabled);
 
     const QRect tile(box.right() + 1 + spacing, centreY - tileSide / 2, tileSide, tileSide);
     const QColor cyan = Theme::color(Tint::cyan);

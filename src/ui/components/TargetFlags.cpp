@@ -7,22 +7,14 @@ constexpr size_t maximumRuns = 32;
 
 namespace TargetFlags {
 
-std::vector<bool> of(const std::vector<CleanupTarget>& targets)
-{
-    std::vector<bool> flags;
-    flags.reserve(targets.size());
-    for (const CleanupTarget& target : targets)
-        flags.push_back(target.isSelected);
-    return flags;
-}
-
-std::vector<std::pair<int, int>> update(std::vector<bool>& flags, const std::vector<CleanupTarget>& targets)
+std::vector<std::pair<int, int>> update(std::vector<bool>& flags, const TargetList& targets)
 {
     std::vector<std::pair<int, int>> runs;
-    for (size_t t = 0; t < targets.size(); ++t) {
-        if (flags[t] == targets[t].isSelected)
+    const std::vector<bool>& now = targets.flags();
+    for (size_t t = 0; t < now.size(); ++t) {
+        if (flags[t] == now[t])
             continue;
-        flags[t] = targets[t].isSelected;
+        flags[t] = now[t];
         if (!runs.empty() && runs.back().second == int(t) - 1)
             runs.back().second = int(t);
         else
