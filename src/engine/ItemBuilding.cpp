@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <thread>
 
@@ -54,11 +53,9 @@ void returnFreedPages()
     platform::returnFreedMemory();
 }
 
-// Targets made between two returns of the walk's freed entries: what is held beside the targets stays
-// under a megabyte.
+// Targets made between two returns of what the walk's threads, and the walks beside this one, have
+// freed: what is held beside the targets stays under a megabyte or two.
 constexpr size_t targetsPerReturn = 8192;
-// Names kept in one text: a text is freed once the targets of all its names are made.
-constexpr size_t namesPerText = 4096;
 
 // The folder holding a run of roots, resolved and opened from "/" once for the whole run: a listing
 // hands over many entries of one folder in a row, and resolving and reopening the folder for each
@@ -156,6 +153,90 @@ void fillListedTarget(CleanupTarget& result, std::string path, std::string_view 
     result.modified = detail::relativeDate(result.modifiedAt, dates);
     result.symbol = detail::symbolFor(name, [&status] { return status; });
 }
+
+// What a walk's thread hands over of one entry of a listing, kept until its target is made.
+struct Listed
+{
+    platform::EntryStatus status;
+    uint32_t position;  // place in the listing
+    uint32_t text;      // which of the thread's texts holds the name
+    uint32_t nameStart; // in that text
+    uint32_t nameLength;
+    bool examined;
+};
+
+// The entries one of the walk's threads met, in the order it met them. They and their names are kept in
+// blocks big enough to be mapped on their own, and each block is freed as soon as the targets of all its
+// entries are made: its memory leaves the process at once, and what is held beside the targets stays
+// small however big the listing.
+class Found
+{
+public:
+    // Blocks of 256 KiB and more are mapped on their own (platform/Allocator.cpp).
+    static constexpr size_t entriesPerChunk = 4096;
+    static constexpr size_t bytesPerText = 256 * 1024; // a few tens of thousands of names
+
+    void add(const platform::EntryStatus* status, uint32_t position, std::string_view name)
+    {
+        if (size_ % entriesPerChunk == 0) {
+            chunks_.emplace_back().reserve(entriesPerChunk);
+            chunkLeft_.push_back(0);
+        }
+        if (texts_.empty() || texts_.back().text.size() + name.size() > bytesPerText) {
+            texts_.emplace_back().text.reserve(std::max(bytesPerText, name.size()));
+        }
+        Text& text = texts_.back();
+        chunks_.back().push_back({status ? *status : platform::EntryStatus{}, position,
+                                  uint32_t(texts_.size() - 1), uint32_t(text.text.size()),
+                                  uint32_t(name.size()), status != nullptr});
+        text.text.append(name);
+        ++text.left;
+        ++chunkLeft_.back();
+        ++size_;
+    }
+
+    size_t size() const { return size_; }
+    const Listed& entry(size_t at) const { return chunks_[at / entriesPerChunk][at % entriesPerChunk]; }
+    std::string_view nameOf(const Listed& entry) const
+    {
+        return std::string_view(texts_[entry.text].text).substr(entry.nameStart, entry.nameLength);
+    }
+
+    // The entry's target is made: its block, and its name's, go once nothing else in them is needed.
+    // Swapped out, as assigning an empty one would keep the memory.
+    void taken(size_t at)
+    {
+        const size_t chunk = at / entriesPerChunk;
+        if (Text& text = texts_[entry(at).text]; --text.left == 0)
+            std::string().swap(text.text);
+        if (--chunkLeft_[chunk] == 0)
+            std::vector<Listed>().swap(chunks_[chunk]);
+    }
+
+private:
+    struct Text
+    {
+        std::string text;
+        size_t left = 0; // names whose targets are still to be made
+    };
+
+    std::vector<std::vector<Listed>> chunks_;
+    std::vector<size_t> chunkLeft_; // entries of each chunk whose targets are still to be made
+    std::vector<Text> texts_;
+    size_t size_ = 0;
+};
+
+static_assert(Found::entriesPerChunk * sizeof(Listed) >= Found::bytesPerText);
+
+// Entries of one thread whose places only grow, from at to end.
+struct Run
+{
+    Found* found;
+    size_t at;
+    size_t end;
+
+    const Listed& front() const { return found->entry(at); }
+};
 
 // The item's figures, texts and flags around its finished targets.
 CleanupItem itemOf(CleanerModule module, const QString& title, const QString& description,
@@ -307,33 +388,7 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     returnFreedPages();
 
     // The listing and each entry's lstat come from one walk that goes no deeper, so the examining is
-    // spread over the walk's threads; each entry keeps its place in the listing. The entries are kept in
-    // chunks and their names in texts of a few thousand names each, every chunk and text freed once its
-    // entries' targets are made: what is held until then, beside the targets, stays small.
-    struct Listed
-    {
-        platform::EntryStatus status;
-        uint32_t position;
-        uint32_t names; // which text of the thread's names holds this one
-        uint32_t nameStart;
-        uint32_t nameLength;
-        bool examined;
-    };
-    struct Names
-    {
-        std::string text;
-        size_t left = 0; // names whose targets are still to be made
-    };
-    struct Found
-    {
-        std::deque<Listed> entries;
-        std::vector<Names> names;
-
-        std::string_view nameOf(const Listed& entry) const
-        {
-            return std::string_view(names[entry.names].text).substr(entry.nameStart, entry.nameLength);
-        }
-    };
+    // spread over the walk's threads; each entry keeps its place in the listing.
     std::vector<Found> perWorker(static_cast<size_t>(platform::walkWorkers()));
     platform::WalkOptions walk;
     walk.includeHidden = includeHidden;
@@ -341,45 +396,12 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
     walk.threads = 0;
     const platform::WalkResult walked =
         platform::walkTree(*real, walk, [&](const platform::WalkEntry& entry) {
-            Found& found = perWorker[size_t(entry.worker)];
-            if (found.names.empty() || found.names.back().left == namesPerText)
-                found.names.emplace_back();
-            Names& names = found.names.back();
-            found.entries.push_back({entry.status ? *entry.status : platform::EntryStatus{},
-                                     entry.order.size() > 1 ? entry.order[1] : 0,
-                                     uint32_t(found.names.size() - 1), uint32_t(names.text.size()),
-                                     uint32_t(entry.name.size()), entry.status != nullptr});
-            names.text.append(entry.name);
-            ++names.left;
+            perWorker[size_t(entry.worker)].add(entry.status, entry.order.size() > 1 ? entry.order[1] : 0,
+                                                entry.name);
             return platform::WalkAction::skipDescendants;
         });
     if (walked == platform::WalkResult::notWalked)
         return std::nullopt;
-    // Each thread's entries in listing order, then taken from the fronts in turn: an entry's chunk is
-    // freed once its target is made.
-    size_t listed = 0;
-    for (Found& found : perWorker) {
-        const auto byPosition = [](const Listed& a, const Listed& b) { return a.position < b.position; };
-        if (!std::is_sorted(found.entries.begin(), found.entries.end(), byPosition))
-            std::sort(found.entries.begin(), found.entries.end(), byPosition);
-        listed += found.entries.size();
-    }
-    // The thread holding the next entry in listing order. Places are never shared, so an entry that
-    // follows the last one taken without a gap is the next whichever thread holds it: mostly one thread's
-    // entries run on, and the others are looked at only where a run ends.
-    Found* last = nullptr;
-    uint32_t lastPosition = 0;
-    const auto next = [&]() -> Found* {
-        if (last && !last->entries.empty() && last->entries.front().position == lastPosition + 1)
-            return last;
-        Found* first = nullptr;
-        for (Found& found : perWorker) {
-            if (!found.entries.empty() &&
-                (!first || found.entries.front().position < first->entries.front().position))
-                first = &found;
-        }
-        return first;
-    };
 
     const std::string prefix = real->native() == "/" ? real->native() : real->native() + '/';
     const auto pathOf = [&prefix](std::string_view name) {
@@ -389,23 +411,28 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
         path.append(prefix).append(name);
         return path;
     };
-
+    // Each thread's entries in runs of places that only grow, as the thread met them: the targets are
+    // made from the runs' fronts in turn, in listing order.
+    std::vector<Run> runs;
+    size_t listed = 0;
     std::vector<std::pair<uint32_t, std::string>> folders; // place in the listing and path
-    size_t examined = 0;
-    for (const Found& found : perWorker) {
-        for (const Listed& entry : found.entries) {
-            examined += entry.examined ? 1 : 0;
+    for (Found& found : perWorker) {
+        for (size_t at = 0; at < found.size(); ++at) {
+            const Listed& entry = found.entry(at);
+            if (at == 0 || entry.position < found.entry(at - 1).position)
+                runs.push_back({&found, at, at});
+            ++runs.back().end;
             if (entry.examined && entry.status.type == platform::EntryType::directory)
                 folders.emplace_back(entry.position, pathOf(found.nameOf(entry)));
         }
+        listed += found.size();
     }
     std::sort(folders.begin(), folders.end());
     std::vector<CleanupTarget> targets;
     targets.reserve(listed);
 
-    // Folders are measured in one walk, and their sums written in once the targets are made. Where a
-    // thread can be started, both happen on it beside the making: it first makes the targets' memory
-    // present, which the making would otherwise fault in a page at a time.
+    // Folders are measured in one walk, on a thread of its own beside the making of the targets where
+    // one can be started, and their sums written in once both are done.
     std::vector<PathStats> measured;
     std::exception_ptr measureFailed;
     const auto measure = [&folders, &measured, &measureFailed, token = platform::currentStopToken()] {
@@ -418,45 +445,54 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
             measureFailed = std::current_exception();
         }
     };
-    std::optional<std::jthread> beside =
-        platform::services().startThread([&measure, memory = static_cast<void*>(targets.data()),
-                                          bytes = examined * sizeof(CleanupTarget)](std::stop_token) {
-            platform::populateForWriting(memory, bytes);
-            measure();
-        });
-    if (!beside)
+    std::optional<std::jthread> measuring;
+    if (!folders.empty())
+        measuring = platform::services().startThread([&measure](std::stop_token) { measure(); });
+    if (!measuring)
         measure();
 
+    // The run holding the next entry in listing order. Places are never shared, so an entry that
+    // follows the last one taken without a gap is the next whichever run holds it: mostly one run goes
+    // on, and the others are looked at only where it stops.
+    Run* last = nullptr;
+    uint32_t lastPosition = 0;
+    const auto next = [&]() -> Run* {
+        if (last && last->at < last->end && last->front().position == lastPosition + 1)
+            return last;
+        Run* first = nullptr;
+        for (Run& run : runs) {
+            if (run.at < run.end && (!first || run.front().position < first->front().position))
+                first = &run;
+        }
+        return first;
+    };
     const QString location = displayPath(*real);
     const auto dates = detail::DateSetting::current();
     std::vector<size_t> folderTargets; // the targets of folders, in the order of folders
     folderTargets.reserve(folders.size());
     size_t nextFolder = 0; // of folders, met in the same order
-    while (Found* found = next()) {
-        const Listed entry = found->entries.front();
-        found->entries.pop_front();
-        last = found;
+    while (Run* run = next()) {
+        const Listed& entry = run->front();
+        last = run;
         lastPosition = entry.position;
         // As categoryItem: what cannot be looked at, or is a link that leads nowhere, is no root.
-        const std::string_view name = found->nameOf(entry);
+        const std::string_view name = run->found->nameOf(entry);
         std::string path = pathOf(name);
         const bool kept = entry.examined &&
                           (entry.status.type != platform::EntryType::symlink || platform::pathExists(path));
-        if (kept)
+        if (kept) {
             fillListedTarget(targets.emplace_back(), std::move(path), name, location, entry.status, dates);
-        if (Names& names = found->names[entry.names]; --names.left == 0)
-            names = {};
-        if (!kept)
-            continue;
-        if (nextFolder < folders.size() && folders[nextFolder].first == entry.position) {
-            folderTargets.push_back(targets.size() - 1);
-            ++nextFolder;
+            if (nextFolder < folders.size() && folders[nextFolder].first == entry.position) {
+                folderTargets.push_back(targets.size() - 1);
+                ++nextFolder;
+            }
         }
+        run->found->taken(run->at++);
         if (targets.size() % targetsPerReturn == 0)
             returnFreedPages();
     }
-    if (beside)
-        beside->join();
+    if (measuring)
+        measuring->join();
     if (measureFailed)
         std::rethrow_exception(measureFailed);
     for (size_t j = 0; j < folderTargets.size(); ++j) {

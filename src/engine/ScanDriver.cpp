@@ -122,7 +122,7 @@ private:
     };
 
     std::future<std::vector<CleanupItem>> result_;
-    std::optional<std::jthread> thread_; // stopped and joined first when the scan leaves
+    std::optional<std::jthread> thread_; // stopped and joined when the scan leaves, before its result goes
     std::optional<std::stop_callback<Stop>> stopWithScan_;
 };
 

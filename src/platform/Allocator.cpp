@@ -1,12 +1,9 @@
 #include "platform/Allocator.h"
 
-#include <cstdint>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -39,22 +36,6 @@ void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     ::malloc_trim(0);
-#endif
-}
-
-void populateForWriting(void* data, std::size_t bytes)
-{
-#if defined(MADV_POPULATE_WRITE)
-    // Only the pages wholly inside the buffer: the others may hold what the allocator keeps beside it.
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (uintptr_t(data) + page - 1) / page * page;
-    const uintptr_t end = (uintptr_t(data) + bytes) / page * page;
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin,
-                  MADV_POPULATE_WRITE); // a kernel before 5.14 refuses it
-#else
-    (void)data;
-    (void)bytes;
 #endif
 }
 
