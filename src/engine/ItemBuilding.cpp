@@ -314,10 +314,10 @@ CleanupItem detail::categoryItemOfTexts(CleanerModule module, const QString& tit
             standardized.push_back(detail::standardizedPath(real));
             targets.push_back(std::move(placeholder));
         }
-        text = std::string(); // its memory goes to the targets
+        std::string().swap(text); // its memory goes to the targets; assigning an empty one would keep it
         pending.push_back(root);
     }
-    roots = {};
+    std::vector<std::string>().swap(roots);
     const auto keyOf = [&](size_t i) -> const std::string& {
         return pending[i].isListed() ? targets[i].url.native() : standardized[pending[i].standardized];
     };
