@@ -15,7 +15,7 @@ std::vector<FileCandidate> makeFileCandidates(const std::vector<CleanupItem>& it
     size_t offered = 0;
     for (const auto& item : items)
         offered += item.module == CleanerModule::memoryOptimization ? 0 : item.targets.size();
-    targets.reserve(offered); // grown in steps, it would be held twice while the cover is made
+    targets.reserve(offered); // grown in steps, it could end near twice the size, held beside the cover
     for (const auto& item : items) {
         if (item.module == CleanerModule::memoryOptimization)
             continue;

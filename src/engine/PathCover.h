@@ -28,8 +28,9 @@ public:
     // Over count paths as native(i) gives them, standardized here where they are not already.
     static PathCover of(size_t count, const std::function<const std::string&(size_t)>& native);
     // The same, reading each path through native(i) at every comparison rather than keeping a view of
-    // it: for paths that native reads where they lie, as fast, and no list of views beside them (for a
-    // big Trash it would take more than the cover itself).
+    // it: no list of views beside the paths (for a big Trash it would take more than the cover itself).
+    // For paths that native reads where they lie and that come in runs of one folder, as a scan's do, as
+    // fast; over paths in no order, with many inside others, comparisons cost a read more each.
     static PathCover ofInPlace(size_t count, const std::function<const std::string&(size_t)>& native);
 
     // The nearest path covering path i: the last same path named before it, else the last named of the
