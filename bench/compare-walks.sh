@@ -11,7 +11,10 @@
 # 200,000 files in small folders (cold, with --cold), and the smart scan of a 520,000-file home whose
 # Trash holds 100,000 entries (with its peak memory). Then combs (a chain with a side folder at every
 # level) of 2,000 and 30,000 levels, warm: "comb 30,000 levels warm: ratio ours/du = R, peak memory MB M"
-# and "comb N levels warm: ms T" for each.
+# and "comb N levels warm: ms T" for each. With --cold, last, the smart scan of that 520,000-file home with the
+# page cache dropped, against du -s, with the system CPU time each spends (a cold walk's threads can spend
+# it spinning in the kernel): "home 520,000 files with a Trash of 100,000 entries cold: ratio ours/du = R,
+# system seconds ours S, du D".
 # Missing fixture trees are built first, under DATA (default /tmp/brimlora-bench).
 # Usage: compare-walks.sh BENCH [--cold] [DATA] [RUNS]
 set -eu
@@ -72,6 +75,27 @@ time_us() {
     "$@" >/dev/null 2>&1
     end=$(now_ns)
     echo $(((end - start) / 1000))
+}
+
+# time_sys PREPARE COMMAND...: microseconds and system CPU milliseconds (its threads' included) of one
+# run of COMMAND, PREPARE run first and counted in neither.
+# The shell's times are read in the shell itself: a command substitution would read its own.
+times_before=$(mktemp)
+times_after=$(mktemp)
+trap 'rm -f "$times_before" "$times_after"' EXIT
+children_sys_ms() {
+    sed -n 2p "$1" | awk '{ split($2, t, "m"); sub(/s$/, "", t[2]); printf "%d\n", (t[1] * 60 + t[2]) * 1000 }'
+}
+time_sys() {
+    prepare=$1
+    shift
+    $prepare
+    times >"$times_before"
+    start=$(now_ns)
+    "$@" >/dev/null 2>&1
+    end=$(now_ns)
+    times >"$times_after"
+    echo "$(((end - start) / 1000)) $(($(children_sys_ms "$times_after") - $(children_sys_ms "$times_before")))"
 }
 
 # measure PREPARE DIR OURS...: alternates OURS, du -s DIR and gdu -n DIR; sets ours, du_median and
@@ -164,4 +188,24 @@ if [ "$cold" = yes ]; then
     shape "chain 8,000 levels cold" drop_caches "$chain8k" "$bench" stats "$chain8k"
     shape "flat 200,000 files cold" drop_caches "$flat" "$bench" stats "$flat"
     shape "bushy 200,000 files in small folders cold" drop_caches "$smallfolders" "$bench" stats "$smallfolders"
+    # A minute without drops first, so that other work on the machine finds its cache again.
+    sleep 60
+    ours_times=""
+    ours_sys=""
+    du_times=""
+    du_sys=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        set -- $(time_sys drop_caches "$bench" scan "$trashhome")
+        ours_times="$ours_times $1"
+        ours_sys="$ours_sys $2"
+        set -- $(time_sys drop_caches du -s "$trashhome")
+        du_times="$du_times $1"
+        du_sys="$du_sys $2"
+        i=$((i + 1))
+    done
+    awk -v s="$(median "$ours_times")" -v d="$(median "$du_times")" -v os="$(median "$ours_sys")" \
+        -v ds="$(median "$du_sys")" 'BEGIN {
+        printf "home 520,000 files with a Trash of 100,000 entries cold: ratio ours/du = %.3f, ", s / d
+        printf "system seconds ours %.2f, du %.2f\n", os / 1000, ds / 1000 }'
 fi

@@ -26,6 +26,7 @@
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -245,6 +246,7 @@ struct alignas(64) WorkerState
     std::shared_ptr<const FolderLink> linked;
     Batch children;      // subfolders to enter, met in the current listing
     int64_t entries = 0; // entries met on this thread, for the cancellation poll
+    int lookups = 0;     // entries looked up in the current listing or batch
     // Blocks this thread had read from the disk when last asked (-1 before the walk's first piece).
     long blocksSeen = -1;
     std::chrono::steady_clock::time_point sampledAt;
@@ -332,6 +334,46 @@ constexpr auto sampleAfter = std::chrono::milliseconds(2);
 // Batches of one folder out at a time while it is still being read (all go out once it is read).
 constexpr int batchesWhileListing = 1;
 
+// Once a walk meets a cold cache, its threads look up entries (statx) only with room in the pool's
+// coldLookups(). Looking up an entry the kernel has not cached makes a new one in its caches, under
+// locks that every such lookup takes, whatever the folder: with more threads doing it together than
+// that room, they spend their time spinning on those locks (measured on ext4 with fifteen cores,
+// folders of 200 files: past eight threads the walk got no faster, and with thirty its system time
+// was two to four times that of eight). Reading and opening folders, where a cold walk waits for the
+// disk, takes no room, so as many calls as before wait there.
+//
+// The first few lookups of each listing take none: a folder of a few entries is looked up sooner than
+// its thread would get room when it has to wait (measured: a cold lookup about 8 us, a wait about
+// 150 us), and its thread spends most of its time reading the folder, not spinning.
+constexpr int lookupsWithoutRoom = 16;
+
+// The gate this thread holds room in, if any. Per thread, not per walk, so that a walk started from a
+// visitor goes on with the room its thread holds.
+thread_local LookupGate* holdingRoom = nullptr;
+
+void takeRoom(LookupGate& gate)
+{
+    if (!holdingRoom) {
+        gate.enter();
+        holdingRoom = &gate;
+    }
+}
+
+void giveRoomBack()
+{
+    if (holdingRoom)
+        std::exchange(holdingRoom, nullptr)->leave();
+}
+
+// Gives the room back when a listing or batch ends, however it ends.
+struct RoomGivenBack
+{
+    RoomGivenBack() = default;
+    RoomGivenBack(const RoomGivenBack&) = delete;
+    RoomGivenBack& operator=(const RoomGivenBack&) = delete;
+    ~RoomGivenBack() { giveRoomBack(); }
+};
+
 // Folders held open for waiting pieces, per walk: an eighth of the descriptor limit, which leaves the
 // rest to the program, and never so many that the kernel's per-process table gets in the way.
 int descriptorBudget()
@@ -365,6 +407,9 @@ public:
         if (!buffer)
             buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
     }
+
+    // Whether the next entry needs another read from the folder.
+    bool needsRead() const { return at_ >= end_ && !ended_; }
 
     const dirent64* next()
     {
@@ -727,7 +772,15 @@ private:
         uint32_t position = 0;
         size_t listed = 0;
         const int folder = fd.get();
-        while (const dirent64* entry = entries.next()) {
+        worker.lookups = 0;
+        const RoomGivenBack roomGivenBack;
+        while (true) {
+            // Reading the folder may wait for the disk: it takes no room meanwhile.
+            if (entries.needsRead())
+                giveRoomBack();
+            const dirent64* entry = entries.next();
+            if (!entry)
+                break;
             const uint32_t place = position++;
             const char* name = entry->d_name;
             if (isDotOrDotDot(name) || (!options_.includeHidden && name[0] == '.'))
@@ -768,6 +821,8 @@ private:
         // every call through it, and that one cache line then bounds the whole folder's examining.
         const FolderDescriptor own(::openat(folder.fd.get(), ".", folderOpenFlags));
         const int fd = own.isOpen() ? own.get() : folder.fd.get();
+        worker.lookups = lookupsWithoutRoom; // thousands of lookups: room from the first
+        const RoomGivenBack roomGivenBack;
         for (const Batch::Named& named : piece.batch->entries) {
             if (!visitEntry(fd, piece.batch->names.c_str() + named.offset, named.type, named.place, base,
                             depth, *piece.root, worker))
@@ -805,6 +860,8 @@ private:
         EntryStatus status;
         FileSystem fileSystem;
         if (!type || *type == EntryType::regular || options_.statEveryEntry) {
+            if (++worker.lookups > lookupsWithoutRoom && widened_.load(std::memory_order_relaxed))
+                takeRoom(pool_.coldLookups());
             if (examine(folder, name, status, fileSystem)) {
                 // A file of another file system (a mount on one file) is not this walk's; a folder is
                 // looked at when it is opened.

@@ -89,6 +89,10 @@ enum class WalkResult {
 // - A walk stays on the file system of its root (like du -x): a folder mounted below it, or a file
 //   mounted over one, is neither entered nor reported as a file (a mounted folder is reported as a
 //   folder and not entered).
+// - Once a walk on every thread meets a cold cache, at most eight threads (and at most the cores), over
+//   all such walks of the process, look up the entries of folders of more than a few at once: more
+//   would only spin on the kernel's locks. The other threads read and open folders meanwhile, where a
+//   cold walk waits for the disk.
 // - Each thread polls the calling thread's stop token before every hundredth entry it meets and
 //   before each folder below a root; a set token ends the walk on every thread, and what was visited
 //   stays visited (partial sums).

@@ -89,7 +89,8 @@ constexpr size_t extraStackBytes = 256 * 1024;
 
 FolderWorkPool::FolderWorkPool(int coreThreads, int extraThreads, StartThread start,
                                std::chrono::milliseconds idleLimit)
-    : start_(std::move(start)), idleLimit_(idleLimit), extraThreads_(std::max(extraThreads, 0))
+    : start_(std::move(start)), idleLimit_(idleLimit), extraThreads_(std::max(extraThreads, 0)),
+      coldLookups_(std::clamp(coreThreads + 1, 1, 8))
 {
     // The threads started here wait for the lock until the slots are all counted.
     std::lock_guard lock(mutex_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LookupGate.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -64,6 +66,11 @@ public:
     // Takes the job back; returns once no pool thread is inside it.
     void withdraw(Job& job);
 
+    // The threads of cold walks that may look up entries at once (see platform/DirectoryWalker.cpp):
+    // as many as the cores, and no more than eight. One for the process, as the pool is, so that
+    // walks running side by side share it.
+    LookupGate& coldLookups() { return coldLookups_; }
+
 private:
     struct Offer
     {
@@ -95,6 +102,7 @@ private:
     int extraThreads_ = 0;
     int running_ = 0;
     std::vector<int> freeExtraSlots_; // of the further threads' slots, those no thread holds
+    LookupGate coldLookups_;
 };
 
 } // namespace platform

@@ -145,6 +145,37 @@ QString compareWalks(const std::filesystem::path& root, bool includeHidden, rlim
         return "the second root's entries are not its own";
     return {};
 }
+
+// A file of the given length that the page cache does not hold: reading it makes the reading thread wait
+// for the disk, as the lookups of a tree the cache does not hold would.
+std::filesystem::path uncachedFile(const TemporaryHome& home, const std::filesystem::path& relative,
+                                   int length)
+{
+    const auto file = home.writeFile(relative, QByteArray(length, 'u'));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    return file;
+}
+
+// Reads the file through; the 512-byte blocks this thread read from the disk meanwhile.
+long readThrough(const std::filesystem::path& file)
+{
+    rusage before{};
+    ::getrusage(RUSAGE_THREAD, &before);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(1 << 20);
+    while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0)
+        ;
+    if (fd >= 0)
+        ::close(fd);
+    rusage after{};
+    ::getrusage(RUSAGE_THREAD, &after);
+    return after.ru_inblock - before.ru_inblock;
+}
 } // namespace
 
 class DirectoryWalkerTest : public QObject
@@ -421,6 +452,89 @@ private slots:
         QVERIFY(visits.load() < 64 * 301);
         for (const int64_t late : afterStop)
             QVERIFY2(late < 100, qPrintable(QString::number(late)));
+    }
+
+    // A walk that meets the disk looks up entries only with room in the pool's gate for cold lookups,
+    // gives all of it back however it ends, and meets what a walk on one thread meets. Its visitor reads
+    // a file the page cache does not hold, so the walk finds itself cold without the cache being dropped.
+    void coldWalkLooksUpWithinTheGate_data()
+    {
+        QTest::addColumn<QString>("ending");
+        for (const char* ending : {"completed", "stopped", "visitor threw", "cancelled"})
+            QTest::newRow(ending) << QString(ending);
+    }
+    void coldWalkLooksUpWithinTheGate()
+    {
+        QFETCH(QString, ending);
+        TemporaryHome home;
+        const auto root = home.makeFolder("tree");
+        for (int folder = 0; folder < 40; ++folder) {
+            for (int file = 0; file < 64; ++file)
+                home.writeFile("tree/f" + std::to_string(folder) + "/" + std::to_string(file));
+        }
+        // Split into batches.
+        for (int file = 0; file < 5000; ++file)
+            home.writeFile("tree/big/" + std::to_string(file));
+        const auto uncached = uncachedFile(home, "uncached", 8 << 20);
+
+        platform::LookupGate& gate = platform::FolderWorkPool::shared().coldLookups();
+        std::stop_source source;
+        platform::CancellationScope scope(source.get_token());
+        std::atomic<bool> first{true};
+        std::atomic<long> blocksRead{0};
+        std::atomic<int> mostInside{0};
+        std::atomic<int> visits{0};
+        std::vector<std::vector<Met>> perWorker(static_cast<size_t>(platform::walkWorkers()));
+        platform::WalkOptions options;
+        options.threads = 0;
+        std::optional<WalkResult> result;
+        try {
+            result = platform::walkTree(root, options, [&](const platform::WalkEntry& e) {
+                if (first.exchange(false))
+                    blocksRead = readThrough(uncached);
+                const int inside = gate.inside();
+                for (int seen = mostInside.load();
+                     inside > seen && !mostInside.compare_exchange_weak(seen, inside);)
+                    ;
+                perWorker[size_t(e.worker)].push_back({{e.order.begin(), e.order.end()},
+                                                       std::string(e.path),
+                                                       e.type,
+                                                       e.status ? e.status->allocatedBytes : -1,
+                                                       e.depth,
+                                                       e.root});
+                if (++visits == 4000) {
+                    if (ending == "stopped")
+                        return WalkAction::stop;
+                    if (ending == "visitor threw")
+                        throw std::runtime_error("stop here");
+                    if (ending == "cancelled")
+                        source.request_stop();
+                }
+                return WalkAction::proceed;
+            });
+        } catch (const std::runtime_error&) {
+        }
+        if (blocksRead.load() < 256)
+            QSKIP("the file system here keeps the file cached: the walk never meets the disk");
+        QCOMPARE(gate.inside(), 0);
+        QVERIFY(mostInside.load() > 0);
+        if (ending == "visitor threw") {
+            QVERIFY(!result);
+            return;
+        }
+        QVERIFY(result);
+        const std::map<QString, WalkResult> expected{{"completed", WalkResult::completed},
+                                                     {"stopped", WalkResult::stopped},
+                                                     {"cancelled", WalkResult::cancelled}};
+        QCOMPARE(*result, expected.at(ending));
+        if (ending != "completed")
+            return;
+        std::vector<Met> all;
+        for (auto& met : perWorker)
+            all.insert(all.end(), met.begin(), met.end());
+        std::sort(all.begin(), all.end(), [](const Met& a, const Met& b) { return a.order < b.order; });
+        QCOMPARE(all.size(), size_t(41 + 40 * 64 + 5000));
+        QVERIFY(all == metInOrder({root}, false, 1));
     }
 
     // Ending a walk takes no stack in proportion to its depth: a thread with a small stack, as the pool's
