@@ -67,6 +67,16 @@ struct Met
     bool operator==(const Met&) const = default;
 };
 
+Met metOf(const platform::WalkEntry& e)
+{
+    return {{e.order.begin(), e.order.end()},
+            std::string(e.path),
+            e.type,
+            e.status ? e.status->allocatedBytes : -1,
+            e.depth,
+            e.root};
+}
+
 // Every entry of a walk with the given thread count, in walk order.
 std::vector<Met> metInOrder(const std::vector<std::filesystem::path>& roots, bool includeHidden, int threads)
 {
@@ -75,12 +85,7 @@ std::vector<Met> metInOrder(const std::vector<std::filesystem::path>& roots, boo
     options.includeHidden = includeHidden;
     options.threads = threads;
     platform::walkTrees(roots, options, [&](const platform::WalkEntry& e) {
-        perWorker[size_t(e.worker)].push_back({{e.order.begin(), e.order.end()},
-                                               std::string(e.path),
-                                               e.type,
-                                               e.status ? e.status->allocatedBytes : -1,
-                                               e.depth,
-                                               e.root});
+        perWorker[size_t(e.worker)].push_back(metOf(e));
         return WalkAction::proceed;
     });
     std::vector<Met> all;
@@ -496,12 +501,7 @@ private slots:
                 for (int seen = mostInside.load();
                      inside > seen && !mostInside.compare_exchange_weak(seen, inside);)
                     ;
-                perWorker[size_t(e.worker)].push_back({{e.order.begin(), e.order.end()},
-                                                       std::string(e.path),
-                                                       e.type,
-                                                       e.status ? e.status->allocatedBytes : -1,
-                                                       e.depth,
-                                                       e.root});
+                perWorker[size_t(e.worker)].push_back(metOf(e));
                 if (++visits == 4000) {
                     if (ending == "stopped")
                         return WalkAction::stop;
