@@ -486,10 +486,10 @@ std::optional<detail::FolderItem> detail::folderItem(CleanerModule module, const
                 folderTargets.push_back(targets.size() - 1);
                 ++nextFolder;
             }
+            if (targets.size() % targetsPerReturn == 0)
+                returnFreedPages();
         }
         run->found->taken(run->at++);
-        if (targets.size() % targetsPerReturn == 0)
-            returnFreedPages();
     }
     if (measuring)
         measuring->join();
