@@ -73,9 +73,7 @@ std::vector<CleanupTarget>& TargetList::ownRecords()
     else
         // The last other owner may have let go on another thread; its reads come before our writes.
         std::atomic_thread_fence(std::memory_order_acquire);
-    // Every list of records is made above or by the constructors as a vector that is not const, and
-    // this list is its one owner now.
-    return const_cast<std::vector<CleanupTarget>&>(*records_);
+    return *records_;
 }
 
 void TargetList::push_back(CleanupTarget target, bool selected)

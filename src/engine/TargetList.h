@@ -60,7 +60,8 @@ private:
     static const std::vector<CleanupTarget>& none();
     std::vector<CleanupTarget>& ownRecords();
 
-    std::shared_ptr<const std::vector<CleanupTarget>> records_;
+    // Written only through ownRecords(), which first makes them this list's alone.
+    std::shared_ptr<std::vector<CleanupTarget>> records_;
     std::vector<bool> flags_;
     size_type selectedCount_ = 0;
 };
